@@ -1,0 +1,85 @@
+// The engine frame (LoadRange/StoreRange) and the helpers that several operations share.
+#include "engine/ttsengine.h"
+
+#include "support/error.h"
+#include "support/texthelpers.h"
+
+#include <algorithm>
+
+void TTTSEngine::LoadRange(TRange Range)
+{
+    flst.clear();
+    if (Range.First > Range.Last)
+        return;
+    const qint32 count = fstrings->Count();
+    // The first line that is missing when the lines are read from First upwards.
+    if (Range.First < 0)
+        throw ListIndexError(Range.First);
+    if (Range.Last >= count)
+        throw ListIndexError(std::max(Range.First, count));
+    flst = fstrings->mid(Range.First, qsizetype(Range.Last) - Range.First + 1);
+}
+
+void TTTSEngine::StoreRange(TRange Range)
+{
+    if (NoLines())
+        return;
+    TStringList &strings = *fstrings;
+    const qint32 count = strings.Count();
+    qsizetype removed = 0;
+    if (Range.First <= Range.Last) {
+        if (Range.First < 0)
+            throw ListIndexError(Range.First);
+        if (Range.Last >= count)
+            throw ListIndexError(Range.Last);
+        removed = qsizetype(Range.Last) - Range.First + 1;
+    } else if (Range.First < 0 || Range.First > count) {
+        throw ListIndexError(Range.First);
+    }
+
+    // One splice: overwrite the common part, then open or close the gap in a single move.
+    const qsizetype added = flst.size();
+    const qsizetype common = std::min(removed, added);
+    for (qsizetype i = 0; i < common; ++i)
+        strings[Range.First + i] = flst.at(i);
+    if (added > removed) {
+        strings.insert(Range.First + common, added - common, QString());
+        for (qsizetype i = common; i < added; ++i)
+            strings[Range.First + i] = flst.at(i);
+    } else if (removed > added) {
+        strings.remove(Range.First + common, removed - common);
+    }
+}
+
+qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,
+                                bool aMatchCase)
+{
+    const qsizetype length = aText.size();
+    const qsizetype symbolLength = aSymbol.size();
+    qint32 found = 0;
+    for (qsizetype p = 0; p + symbolLength <= length; ++p) {
+        const QStringView piece = aText.mid(p, symbolLength);
+        if (aMatchCase ? piece == aSymbol : SameTextAscii(piece, aSymbol)) {
+            ++found;
+            if (found == aInstance)
+                return qint32(p + 1);
+        }
+    }
+    return 0;
+}
+
+QString TTTSEngine::StripLeadingChar(const QString &aText, QChar aChar)
+{
+    qsizetype i = 0;
+    while (i < aText.size() && aText[i] == aChar)
+        ++i;
+    return aText.mid(i);
+}
+
+QString TTTSEngine::StripTrailingChar(const QString &aText, QChar aChar)
+{
+    qsizetype n = aText.size();
+    while (n > 0 && aText[n - 1] == aChar)
+        --n;
+    return aText.left(n);
+}

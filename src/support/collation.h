@@ -1,0 +1,16 @@
+// The default comparison of lines: the user's locale collation with case ignored. Sort and
+// the duplicate filters use it.
+#pragma once
+
+#include <QCollator>
+#include <QStringList>
+
+// The collator for the default comparison. It is built from the system locale, or from
+// English when the system has no real locale (C/POSIX), where Qt would otherwise compare
+// code points case-sensitively.
+const QCollator &DefaultCollator();
+
+int DefaultCompare(const QString &a, const QString &b);
+
+// Sorts ascending by the default comparison; lines that compare equal keep their order.
+void SortByDefaultCompare(QStringList &aLines);

@@ -1,0 +1,21 @@
+// The one error type of the program: every failure is thrown as a StrandloomError carrying the
+// text that the user is shown.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class StrandloomError : public std::exception {
+public:
+    explicit StrandloomError(QString message);
+
+    const QString &message() const { return fMessage; }
+    const char *what() const noexcept override { return fUtf8.constData(); }
+
+private:
+    QString fMessage;
+    QByteArray fUtf8;
+};
+
+// "List index out of bounds (N)": the error of every list read or written at a bad index.
+StrandloomError ListIndexError(qint64 aIndex);

@@ -1,0 +1,56 @@
+// Encodings of text files: byte-order-mark detection when reading, the remembered encoding
+// when writing, and the ANSI code page (Windows-1252) for files without a mark.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+class TStringList;
+
+enum class TFileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Windows-1252. Characters the code page lacks become '?'.
+QString DecodeAnsi(QByteArrayView aBytes);
+QByteArray EncodeAnsi(QStringView aText);
+
+// The byte-order mark of an encoding (empty for the ANSI code page).
+QByteArray ByteOrderMark(TFileEncoding aEncoding);
+
+// Decodes file bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding
+// for the rest, otherwise all bytes are decoded as aNoMarkEncoding. Malformed sequences
+// become U+FFFD. The encoding used is stored in *aDetected.
+QString DecodeFileBytes(const QByteArray &aBytes, TFileEncoding aNoMarkEncoding,
+                        TFileEncoding *aDetected);
+
+QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding);
+
+// Reads the whole file, then replaces aList's lines and encoding. On a failure aList is left
+// as it was and a StrandloomError is thrown.
+void ReadDocumentFile(const QString &aFileName, TStringList &aList,
+                      TFileEncoding aNoMarkEncoding = TFileEncoding::Ansi);
+
+// Writes the lines, each followed by aLineBreak, in aEncoding, optionally after its
+// byte-order mark. Encodes in chunks so that a large document needs no second full copy.
+void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEncoding,
+                bool aWithMark, QStringView aLineBreak);
+
+// Writes aList in its remembered encoding, with its byte-order mark and CR LF after every
+// line. The target is replaced only once the whole file is written.
+void WriteDocumentFile(const QString &aFileName, const TStringList &aList);
+
+// Creates or replaces the file with what aWrite puts into the device. The target is
+// replaced only when everything was written, so a failure never leaves a half-written file.
+void WriteFileAtomically(const QString &aFileName, const std::function<void(QIODevice &)> &aWrite);
+
+// Replaces the file's content with aBytes; the target is replaced only when complete.
+void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes);
+
+// Writes all of aBytes; throws the device's error otherwise.
+void WriteAll(QIODevice &aDevice, const QByteArray &aBytes);
+
+// Reads all of a file; throws a StrandloomError naming the file when it cannot be read.
+QByteArray ReadFileBytes(const QString &aFileName);

@@ -1,0 +1,54 @@
+// The text form of TStringList.
+#include "support/stringlist.h"
+
+#include "support/error.h"
+
+QStringList SplitLines(QStringView aText)
+{
+    const qsizetype nul = aText.indexOf(QChar(0));
+    if (nul >= 0)
+        aText = aText.left(nul);
+
+    QStringList lines;
+    const QChar *data = aText.data();
+    const qsizetype length = aText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(QString(data + start, i - start));
+        if (c == u'\r' && i + 1 < length && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < length)
+        lines.append(QString(data + start, length - start));
+    return lines;
+}
+
+const QString &TStringList::Get(qint32 aIndex) const
+{
+    if (aIndex < 0 || aIndex >= size())
+        throw ListIndexError(aIndex);
+    return at(aIndex);
+}
+
+QString TStringList::Text() const
+{
+    qsizetype total = 0;
+    for (const QString &line : *this)
+        total += line.size() + 2;
+    QString text;
+    text.reserve(total);
+    for (const QString &line : *this) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+void TStringList::setText(QStringView aText)
+{
+    QStringList::operator=(SplitLines(aText));
+}

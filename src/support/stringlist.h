@@ -1,0 +1,38 @@
+// TStringList: the list of lines that holds the document, every snapshot and every work list.
+// It remembers the encoding of the file it was read from, and has a text form: every line
+// followed by CR LF.
+#pragma once
+
+#include "support/fileencoding.h"
+
+#include <QStringList>
+
+// Splits a text into lines at CR LF, at a lone LF and at a lone CR; a break at the very end
+// adds no empty line, and a NUL character ends the text.
+QStringList SplitLines(QStringView aText);
+
+class TStringList : public QStringList {
+public:
+    TStringList() = default;
+    TStringList(const QStringList &aLines) : QStringList(aLines) {}
+    TStringList(QStringList &&aLines) : QStringList(std::move(aLines)) {}
+    TStringList(std::initializer_list<QString> aLines) : QStringList(aLines) {}
+
+    qint32 Count() const { return qint32(size()); }
+    // The line at aIndex; a bad index throws "List index out of bounds (N)".
+    const QString &Get(qint32 aIndex) const;
+
+    // Every line followed by CR LF; the empty text for no lines.
+    QString Text() const;
+    // Replaces the lines by those of aText (see SplitLines); the encoding stays.
+    void setText(QStringView aText);
+
+    TFileEncoding Encoding() const { return fEncoding; }
+    void setEncoding(TFileEncoding aEncoding) { fEncoding = aEncoding; }
+
+    // Replaces the lines and the encoding, as an assignment from another list does.
+    void Assign(const TStringList &aSource) { *this = aSource; }
+
+private:
+    TFileEncoding fEncoding = TFileEncoding::Ansi;
+};

@@ -1,0 +1,85 @@
+// Shared text helpers.
+#include "support/texthelpers.h"
+
+#include "support/fileencoding.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+char16_t UpCaseAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+bool SameTextAscii(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (UpCaseAscii(a[i].unicode()) != UpCaseAscii(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)
+{
+    aList.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        if (aText[i] == aSeparator) {
+            aList.append(aText.mid(start, i - start).toString());
+            start = i + 1;
+        }
+    }
+    aList.append(aText.mid(start).toString());
+}
+
+bool IsDigits(QStringView aText)
+{
+    return !aText.isEmpty() &&
+           std::all_of(aText.begin(), aText.end(),
+                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+bool EndsWith(QStringView aText, QStringView aSuffix, bool aIgnoreCase)
+{
+    if (aSuffix.size() > aText.size())
+        return false;
+    const QStringView tail = aText.right(aSuffix.size());
+    return aIgnoreCase ? SameTextAscii(tail, aSuffix) : tail == aSuffix;
+}
+
+void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProgressProc &aProgress)
+{
+    aList.clear();
+    if (QFileInfo::exists(aFileName)) {
+        const QByteArray bytes = ReadFileBytes(aFileName);
+        const qint32 size = qint32(std::min<qint64>(bytes.size(), std::numeric_limits<qint32>::max()));
+        qint64 readSoFar = 0;
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = bytes.size();
+            QByteArray raw = bytes.mid(start, end - start);
+            raw.replace('\r', QByteArray());
+            const QString line = DecodeAnsi(raw);
+            aList.append(line);
+            readSoFar += line.size();
+            if (aProgress)
+                aProgress(qint32(std::min<qint64>(readSoFar, std::numeric_limits<qint32>::max())),
+                          size);
+            start = end + 1;
+        }
+    }
+    if (aProgress)
+        aProgress(100, 100);
+}
+
+void WriteTextFile(const QString &aFileName, const QString &aText)
+{
+    SaveBytesToFile(aFileName, EncodeAnsi(aText + QLatin1String("\r\n")));
+}

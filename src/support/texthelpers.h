@@ -1,0 +1,27 @@
+// Small text helpers shared across the program: splitting, digit and suffix tests, ASCII
+// case folding, and the plain text files of the clipboard commands (ANSI code page, no mark).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Called with (characters read so far, file size in bytes).
+using TProgressProc = std::function<void(qint32, qint32)>;
+
+// ASCII case folding only: a-z equal A-Z, nothing else is folded.
+char16_t UpCaseAscii(char16_t c);
+bool SameTextAscii(QStringView a, QStringView b);
+
+// Clears aList, then appends the pieces of aText between the separators; always at least one.
+void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList);
+// True for a non-empty text of the code units 0 to 9 only.
+bool IsDigits(QStringView aText);
+bool EndsWith(QStringView aText, QStringView aSuffix, bool aIgnoreCase);
+
+// Reads an ANSI text file line by line (lines end at LF, CR is dropped everywhere) into
+// aList. A missing file leaves aList empty and is not an error.
+void ReadTextFileLines(const QString &aFileName, QStringList &aList,
+                       const TProgressProc &aProgress = {});
+// Creates or replaces the file with aText and CR LF, in the ANSI code page.
+void WriteTextFile(const QString &aFileName, const QString &aText);

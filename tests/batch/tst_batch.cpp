@@ -1,0 +1,185 @@
+// strandloom-batch end to end: options, input decoding, output, errors and exit codes.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray())
+{
+    QProcess p;
+    p.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
+    if (!p.waitForStarted())
+        return {};
+    p.write(aInput);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(240000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QByteArray readBytes(const QString &aName)
+{
+    QFile f(aName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &aName, const QByteArray &aBytes)
+{
+    QFile f(aName);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(aBytes);
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("sort") << QStringList{"sort"} << QByteArray("b\nA\nc\n")
+                              << QByteArray("A\nb\nc\n");
+        QTest::newRow("range") << QStringList{"--range", "1:2", "reverse"}
+                               << QByteArray("a\nb\nc\nd\n") << QByteArray("a\nc\nb\nd\n");
+        QTest::newRow("crlf") << QStringList{"--crlf", "swap"} << QByteArray("a\nb\n")
+                              << QByteArray("b\r\na\r\n");
+        QTest::newRow("empty input") << QStringList{"sort"} << QByteArray() << QByteArray();
+        QTest::newRow("no final break") << QStringList{"reverse"} << QByteArray("a\r\nb")
+                                        << QByteArray("b\na\n");
+        QTest::newRow("CR-only line ends") << QStringList{"sort"} << QByteArray("b\rA\r")
+                                           << QByteArray("A\nb\n");
+        QTest::newRow("invalid UTF-8 becomes U+FFFD")
+            << QStringList{"reverse"} << QByteArray("\xc3(\xfd!\nok\n")
+            << QByteArray("ok\n\xef\xbf\xbd(\xef\xbf\xbd!\n");
+        QTest::newRow("UTF-16 LE mark in, UTF-8 out")
+            << QStringList{"reverse"} << QByteArray("\xff\xfe" "a\0\n\0\x41\x01\n\0", 10)
+            << QByteArray("\xc5\x81\na\n");
+        QTest::newRow("UTF-8 mark dropped") << QStringList{"compact"}
+                                            << QByteArray("\xef\xbb\xbfx\n \n") << QByteArray("x\n");
+        QTest::newRow("delete a range") << QStringList{"--range", "0:1", "delete"}
+                                        << QByteArray("a\nb\nc\n") << QByteArray("c\n");
+        QTest::newRow("operation on empty document ignores range")
+            << QStringList{"--range", "0:0", "swap"} << QByteArray() << QByteArray();
+    }
+    void runs()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const Result r = runBatch(args, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    void nulEndsTheTextWithAWarning()
+    {
+        const Result r = runBatch({"sort"}, QByteArray("b\na\0x\ny\n", 9));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("a\nb\n"));
+        QVERIFY2(r.err.contains("NUL") && r.err.contains("line 2"), r.err.constData());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("range past the end")
+            << QStringList{"--range", "1:5", "sort"} << 1 << QByteArray("List index out of bounds (3)");
+        QTest::newRow("missing input file")
+            << QStringList{"--in", "/nonexistent/in.txt", "sort"} << 1 << QByteArray("Cannot open file");
+        QTest::newRow("unknown operation") << QStringList{"frobnicate"} << 2
+                                           << QByteArray("unknown operation 'frobnicate'");
+        QTest::newRow("no operation") << QStringList{} << 2 << QByteArray("no operation given");
+        QTest::newRow("extra argument") << QStringList{"sort", "x"} << 2
+                                        << QByteArray("sort takes 0 argument(s), 1 given");
+        QTest::newRow("bad range") << QStringList{"--range", "1-2", "sort"} << 2
+                                   << QByteArray("--range must be FIRST:LAST");
+        QTest::newRow("option without value") << QStringList{"--in"} << 2
+                                              << QByteArray("--in needs a value");
+        QTest::newRow("unknown option") << QStringList{"--fast", "sort"} << 2
+                                        << QByteArray("unknown option --fast");
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, message);
+        const Result r = runBatch(args, "c\nb\na\n");
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QCOMPARE(r.err.contains("Usage: strandloom-batch"), exitCode == 2);
+    }
+
+    void helpListsTheOperations()
+    {
+        const Result r = runBatch({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage: strandloom-batch"));
+        for (const char *op : {"sort", "reverse", "swap", "compact", "delete"})
+            QVERIFY2(r.out.contains(QByteArray("\n  ") + op + "\n"), op);
+    }
+
+    void filesInAndOut()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        const QString out = dir.filePath("out.txt");
+        writeBytes(in, "b\nA\n");
+        Result r = runBatch({"--in", in, "--out", out, "sort"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(readBytes(out), QByteArray("A\nb\n"));
+
+        // A failing operation writes nothing: the earlier result stays as it was.
+        r = runBatch({"--in", in, "--out", out, "--range", "0:9", "reverse"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readBytes(out), QByteArray("A\nb\n"));
+
+        r = runBatch({"--in", in, "--out", dir.filePath("no/such/dir/out.txt"), "sort"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Cannot create file"), r.err.constData());
+    }
+
+    // About 200 MB of 60-character lines in and out through files.
+    void largeFile()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("big.txt");
+        const QString out = dir.filePath("big-out.txt");
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray block;
+            for (int i = 0; i < 10000; ++i)
+                block += QByteArray::number(i).rightJustified(8, '0') +
+                         " the quick brown fox jumps over the lazy dog, again\n";
+            for (int i = 0; i < 340; ++i)
+                f.write(block);
+        }
+        QVERIFY(QFileInfo(in).size() > 200'000'000);
+        const Result r = runBatch({"--in", in, "--out", out, "reverse"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QFileInfo(out).size(), QFileInfo(in).size());
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine(), QByteArray("00009999 the quick brown fox jumps over the lazy dog, again\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "tst_batch.moc"

@@ -1,0 +1,206 @@
+// TStringList's text form, and reading and writing document files in their encodings.
+#include "../testhelpers.h"
+#include "support/stringlist.h"
+
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TFileEncoding)
+
+namespace {
+
+void writeBytes(const QString &aName, const QByteArray &aBytes)
+{
+    QFile f(aName);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(aBytes);
+}
+
+QByteArray readBytes(const QString &aName)
+{
+    QFile f(aName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestStringList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("lone LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
+        QTest::newRow("final break adds no line") << "a\r" << QStringList{"a"};
+        QTest::newRow("only a break") << "\r\n" << QStringList{""};
+        QTest::newRow("blank lines kept") << "\n\n" << QStringList{"", ""};
+        QTest::newRow("NUL ends the text") << QString("ab\ncd") + QChar(0) + "ef\ngh"
+                                           << QStringList{"ab", "cd"};
+        QTest::newRow("NUL first") << QString(QChar(0)) + "x" << QStringList{};
+    }
+    void setText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TStringList list{"stale"};
+        list.setEncoding(TFileEncoding::Utf16BE);
+        list.setText(text);
+        QCOMPARE(QStringList(list), expected);
+        QCOMPARE(list.Encoding(), TFileEncoding::Utf16BE);
+    }
+
+    void textEndsEveryLineWithCrLf()
+    {
+        QCOMPARE(TStringList().Text(), QString());
+        QCOMPARE(TStringList({""}).Text(), QString("\r\n"));
+        QCOMPARE(TStringList({"a", "", "b"}).Text(), QString("a\r\n\r\nb\r\n"));
+    }
+
+    void getChecksTheIndex()
+    {
+        TStringList list{"a"};
+        QCOMPARE(list.Get(0), QString("a"));
+        QCOMPARE(errorOf([&] { list.Get(1); }), QString("List index out of bounds (1)"));
+        QCOMPARE(errorOf([&] { list.Get(-1); }), QString("List index out of bounds (-1)"));
+    }
+
+    void copiesCarryTheEncoding()
+    {
+        TStringList list{"x"};
+        list.setEncoding(TFileEncoding::Utf16LE);
+        TStringList copy;
+        copy.Assign(list);
+        QCOMPARE(copy.Encoding(), TFileEncoding::Utf16LE);
+        TStringList constructed(list);
+        QCOMPARE(constructed.Encoding(), TFileEncoding::Utf16LE);
+    }
+
+    // The hand-made Windows-1252 table must agree with the system codec in both directions.
+    void ansiTableMatchesTheSystemCodec()
+    {
+        QStringDecoder system("windows-1252");
+        if (!system.isValid())
+            QSKIP("no windows-1252 codec on this system");
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString decoded = system.decode(all);
+        QCOMPARE(DecodeAnsi(all), decoded);
+        QCOMPARE(EncodeAnsi(decoded), all);
+    }
+
+    void readDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<TFileEncoding>("encoding");
+        QTest::newRow("UTF-8 mark")
+            << QByteArray("\xef\xbb\xbf\xc5\x81x\r\ny\r\n") << QStringList{"\u0141x", "y"}
+            << TFileEncoding::Utf8;
+        QTest::newRow("UTF-16 LE mark")
+            << QByteArray("\xff\xfe\x41\x01\n\0b\0", 8) << QStringList{"\u0141", "b"}
+            << TFileEncoding::Utf16LE;
+        QTest::newRow("UTF-16 BE mark")
+            << QByteArray("\xfe\xff\x01\x41\0\r\0b", 8) << QStringList{"\u0141", "b"}
+            << TFileEncoding::Utf16BE;
+        QTest::newRow("no mark: ANSI, lone LF")
+            << QByteArray("\x80\na\xe9") << QStringList{"\u20ac", "a\u00e9"} << TFileEncoding::Ansi;
+        QTest::newRow("no final break") << QByteArray("a\r\nlast") << QStringList{"a", "last"}
+                                        << TFileEncoding::Ansi;
+        QTest::newRow("empty file") << QByteArray() << QStringList{} << TFileEncoding::Ansi;
+        QTest::newRow("only a UTF-8 mark") << QByteArray("\xef\xbb\xbf") << QStringList{}
+                                           << TFileEncoding::Utf8;
+        QTest::newRow("broken UTF-8 after the mark")
+            << QByteArray("\xef\xbb\xbf\xff\xc3(") << QStringList{"\ufffd\ufffd("}
+            << TFileEncoding::Utf8;
+        QTest::newRow("odd UTF-16 byte") << QByteArray("\xff\xfe\x61\x00\x62", 5)
+                                         << QStringList{"a\ufffd"} << TFileEncoding::Utf16LE;
+    }
+    void readDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QFETCH(TFileEncoding, encoding);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("doc.txt");
+        writeBytes(name, bytes);
+        TStringList list{"stale"};
+        ReadDocumentFile(name, list);
+        QCOMPARE(QStringList(list), expected);
+        QCOMPARE(list.Encoding(), encoding);
+    }
+
+    void writeDocument_data()
+    {
+        QTest::addColumn<TFileEncoding>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        const QStringList lines{"\u0141a", ""};
+        QTest::newRow("ANSI replaces what it lacks")
+            << TFileEncoding::Ansi << QByteArray("?a\r\n\r\n");
+        QTest::newRow("UTF-8") << TFileEncoding::Utf8 << QByteArray("\xef\xbb\xbf\xc5\x81" "a\r\n\r\n");
+        QTest::newRow("UTF-16 LE")
+            << TFileEncoding::Utf16LE << QByteArray("\xff\xfe\x41\x01\x61\0\r\0\n\0\r\0\n\0", 14);
+        QTest::newRow("UTF-16 BE")
+            << TFileEncoding::Utf16BE << QByteArray("\xfe\xff\x01\x41\0\x61\0\r\0\n\0\r\0\n", 14);
+    }
+    void writeDocument()
+    {
+        QFETCH(TFileEncoding, encoding);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("doc.txt");
+        writeBytes(name, "previous content, longer than the new one");
+        TStringList list{"\u0141a", ""};
+        list.setEncoding(encoding);
+        WriteDocumentFile(name, list);
+        QCOMPARE(readBytes(name), bytes);
+    }
+
+    void roundTripKeepsTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("UTF-8 with CR LF") << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n")
+                                          << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
+        QTest::newRow("ANSI with LF") << QByteArray("one\ntw\xf6") << QByteArray("one\r\ntw\xf6\r\n");
+    }
+    void roundTripKeepsTheEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("in.txt"), bytes);
+        TStringList list;
+        ReadDocumentFile(dir.filePath("in.txt"), list);
+        WriteDocumentFile(dir.filePath("out.txt"), list);
+        QCOMPARE(readBytes(dir.filePath("out.txt")), saved);
+    }
+
+    void failedReadLeavesTheListAlone()
+    {
+        QTemporaryDir dir;
+        TStringList list{"keep"};
+        list.setEncoding(TFileEncoding::Utf8);
+        QVERIFY(errorOf([&] { ReadDocumentFile(dir.filePath("missing.txt"), list); })
+                    .startsWith("Cannot open file"));
+        QVERIFY(errorOf([&] { ReadDocumentFile(dir.path(), list); }) != "<no error>");
+        QCOMPARE(QStringList(list), QStringList{"keep"});
+        QCOMPARE(list.Encoding(), TFileEncoding::Utf8);
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(errorOf([&] { WriteDocumentFile(dir.filePath("no/dir/x.txt"), TStringList{"a"}); })
+                    .startsWith("Cannot create file"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStringList)
+#include "tst_stringlist.moc"

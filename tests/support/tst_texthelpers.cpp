@@ -1,0 +1,166 @@
+// SplitByChar, IsDigits, EndsWith and the ANSI text files of the clipboard commands.
+#include "../testhelpers.h"
+#include "support/texthelpers.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeBytes(const QString &aName, const QByteArray &aBytes)
+{
+    QFile f(aName);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(aBytes);
+}
+
+QByteArray readBytes(const QString &aName)
+{
+    QFile f(aName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestTextHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitByChar_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("empty text") << "" << QStringList{""};
+        QTest::newRow("separators at both ends") << ",a," << QStringList{"", "a", ""};
+        QTest::newRow("no separator") << "abc" << QStringList{"abc"};
+        QTest::newRow("adjacent separators") << "a,,b" << QStringList{"a", "", "b"};
+    }
+    void splitByChar()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pieces);
+        QStringList list{"stale"};
+        SplitByChar(text, QLatin1Char(','), list);
+        QCOMPARE(list, pieces);
+    }
+
+    void isDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("digits");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("digits") << "0123456789" << true;
+        QTest::newRow("space") << "12 3" << false;
+        QTest::newRow("sign") << "-12" << false;
+        QTest::newRow("fullwidth one") << "\uff11" << false;
+        QTest::newRow("arabic-indic digit") << "\u0661" << false;
+    }
+    void isDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, digits);
+        QCOMPARE(IsDigits(text), digits);
+    }
+
+    void endsWith_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("case differs, match case") << "abc" << "BC" << false << false;
+        QTest::newRow("case differs, ignore case") << "abc" << "BC" << true << true;
+        QTest::newRow("empty suffix") << "abc" << "" << false << true;
+        QTest::newRow("empty suffix, empty text") << "" << "" << false << true;
+        QTest::newRow("suffix longer than text") << "bc" << "abc" << true << false;
+        QTest::newRow("only ASCII folds") << "\u00e9" << "\u00c9" << true << false;
+        QTest::newRow("exact") << "abc" << "bc" << false << true;
+    }
+    void endsWith()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, suffix);
+        QFETCH(bool, ignoreCase);
+        QFETCH(bool, result);
+        QCOMPARE(EndsWith(text, suffix, ignoreCase), result);
+    }
+
+    void readTextFileLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("lone CR is dropped") << QByteArray("a\rb\n") << QStringList{"ab"};
+        QTest::newRow("final LF adds no line") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("empty lines") << QByteArray("\n\nx") << QStringList{"", "", "x"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("ANSI code page") << QByteArray("\x80\xe9\x81")
+                                        << QStringList{QString("\u20ac\u00e9\u0081")};
+        QTest::newRow("no byte-order-mark detection")
+            << QByteArray("\xef\xbb\xbfx") << QStringList{QString("\u00ef\u00bb\u00bfx")};
+    }
+    void readTextFileLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("in.txt");
+        writeBytes(name, bytes);
+        QStringList list{"stale"};
+        QList<QPair<qint32, qint32>> progress;
+        ReadTextFileLines(name, list, [&](qint32 a, qint32 b) { progress.append({a, b}); });
+        QCOMPARE(list, expected);
+
+        QList<QPair<qint32, qint32>> expectedProgress;
+        qint32 sum = 0;
+        for (const QString &line : expected) {
+            sum += qint32(line.size());
+            expectedProgress.append({sum, qint32(bytes.size())});
+        }
+        expectedProgress.append({100, 100});
+        QCOMPARE(progress, expectedProgress);
+    }
+
+    void readMissingFileGivesNoLines()
+    {
+        QTemporaryDir dir;
+        QStringList list{"stale"};
+        QList<QPair<qint32, qint32>> progress;
+        ReadTextFileLines(dir.filePath("missing.txt"), list,
+                          [&](qint32 a, qint32 b) { progress.append({a, b}); });
+        QVERIFY(list.isEmpty());
+        QCOMPARE(progress, (QList<QPair<qint32, qint32>>{{100, 100}}));
+        ReadTextFileLines(dir.filePath("missing.txt"), list);
+        QVERIFY(list.isEmpty());
+    }
+
+    void writeTextFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two lines") << "a\r\nb" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty") << "" << QByteArray("\r\n");
+        QTest::newRow("ANSI with replacement")
+            << "\u20ac\u00e9\u0141\u0081" << QByteArray("\x80\xe9?\x81\r\n");
+    }
+    void writeTextFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("out.txt");
+        writeBytes(name, "an existing, much longer content that must go away");
+        WriteTextFile(name, text);
+        QCOMPARE(readBytes(name), bytes);
+    }
+
+    void writeIntoMissingFolderFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(errorOf([&] { WriteTextFile(dir.filePath("nope/x.txt"), "x"); })
+                    .startsWith("Cannot create file"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTextHelpers)
+#include "tst_texthelpers.moc"
