@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -55,17 +56,25 @@ int main()
         {"compact", [](TTTSEngine &e, TRange r) { e.TTSCompact(r); }},
         {"delete", [](TTTSEngine &e, TRange r) { e.TTSDelete(r); }},
     };
-    out << "operation      100k lines (ms)   1M lines (ms)   ratio\n";
-    const TStringList small = makeDocument(100'000);
-    const TStringList large = makeDocument(1'000'000);
+    // 4M lines shows where the cost per line settles once the data no longer fits the caches.
+    const int sizes[] = {100'000, 1'000'000, 4'000'000};
+    out << "operation        100k (ms)     1M (ms)     4M (ms)   1M/100k   4M/1M   ns/line at 4M\n";
+    std::vector<TStringList> documents;
+    for (int size : sizes)
+        documents.push_back(makeDocument(size));
     for (const auto &[name, op] : ops) {
-        const double a = timeIt(small, op);
-        const double b = timeIt(large, op);
-        out << QString("%1 %2 %3 %4\n")
+        double ms[3];
+        for (int i = 0; i < 3; ++i)
+            ms[i] = timeIt(documents[size_t(i)], op);
+        out << QString("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(QString(name), -10)
-                   .arg(a, 17, 'f', 1)
-                   .arg(b, 15, 'f', 1)
-                   .arg(b / a, 7, 'f', 1);
+                   .arg(ms[0], 13, 'f', 1)
+                   .arg(ms[1], 11, 'f', 1)
+                   .arg(ms[2], 11, 'f', 1)
+                   .arg(ms[1] / std::max(ms[0], 0.01), 9, 'f', 1)
+                   .arg(ms[2] / std::max(ms[1], 0.01), 7, 'f', 1)
+                   .arg(ms[2] * 1e6 / sizes[2], 15, 'f', 1);
+        out.flush();
     }
     return 0;
 }

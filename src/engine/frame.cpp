@@ -37,18 +37,28 @@ void TTTSEngine::StoreRange(TRange Range)
         throw ListIndexError(Range.First);
     }
 
-    // One splice: overwrite the common part, then open or close the gap in a single move.
-    const qsizetype added = flst.size();
+    // The whole document: hand the work list over instead of copying it line by line.
+    QStringList &target = strings;
+    QStringList &work = flst;
+    if (Range.First == 0 && removed == count) {
+        target = std::move(work);
+        work.clear();
+        return;
+    }
+
+    // One splice: move the common part over, then open or close the gap in a single move.
+    const qsizetype added = work.size();
     const qsizetype common = std::min(removed, added);
     for (qsizetype i = 0; i < common; ++i)
-        strings[Range.First + i] = flst.at(i);
+        target[Range.First + i] = std::move(work[i]);
     if (added > removed) {
-        strings.insert(Range.First + common, added - common, QString());
+        target.insert(Range.First + common, added - common, QString());
         for (qsizetype i = common; i < added; ++i)
-            strings[Range.First + i] = flst.at(i);
+            target[Range.First + i] = std::move(work[i]);
     } else if (removed > added) {
-        strings.remove(Range.First + common, removed - common);
+        target.remove(Range.First + common, removed - common);
     }
+    work.clear();
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

@@ -29,6 +29,31 @@ private slots:
         QCOMPARE(input, sorted);
     }
 
+    // Large inputs are sorted in slices on several threads and merged: the result must be the
+    // same ordered, stable sort.
+    void largeSortIsOrderedAndStable()
+    {
+        const QStringList words{"delta", "Alpha", "alpha", "\u00e9cho", "echo", "ECHO", "b", " ", "z9"};
+        QRandomGenerator rng(7);
+        QStringList input;
+        for (int i = 0; i < 60000; ++i)
+            input.append(words[rng.bounded(int(words.size()))] + words[rng.bounded(int(words.size()))]);
+        QHash<const QChar *, int> position;
+        for (int i = 0; i < input.size(); ++i) {
+            input[i].detach();
+            position.insert(input[i].constData(), i);
+        }
+        QStringList sorted = input;
+        SortByDefaultCompare(sorted);
+        QCOMPARE(sorted.size(), input.size());
+        for (int i = 1; i < sorted.size(); ++i) {
+            const int order = DefaultCompare(sorted[i - 1], sorted[i]);
+            QVERIFY2(order <= 0, qPrintable(QString::number(i)));
+            if (order == 0)
+                QVERIFY(position.value(sorted[i - 1].constData()) < position.value(sorted[i].constData()));
+        }
+    }
+
     void compareIgnoresCaseOnly()
     {
         QCOMPARE(DefaultCompare("abc", "ABC"), 0);
