@@ -9,12 +9,13 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 TStringList makeDocument(int aLines)
 {
-    static const QString words[] = {"alpha", "Bravo", "charlie", "Delta", "echo", "foxtrot",
-                                    "Golf", "hotel", "India", "juliet", "kilo", "\u00e9cole"};
+    static const QString words[] = {"alpha", "Bravo", "charlie", "Delta",  "echo", "foxtrot",
+                                    "Golf",  "hotel", "India",   "juliet", "kilo", "\u00e9cole"};
     QRandomGenerator rng(42);
     TStringList doc;
     doc.reserve(aLines);

@@ -3,6 +3,7 @@
 
 #include "support/error.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +22,17 @@ template <typename F> QString errorOf(F f)
 inline QStringList lines(const QString &aPacked)
 {
     return aPacked.isEmpty() ? QStringList() : aPacked.split(QLatin1Char('|'));
+}
+
+// Writes aBytes as the whole content of a file.
+inline bool writeBytes(const QString &aName, const QByteArray &aBytes)
+{
+    QFile f(aName);
+    return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
+}
+
+inline QByteArray readBytes(const QString &aName)
+{
+    QFile f(aName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }

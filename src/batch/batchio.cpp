@@ -40,7 +40,8 @@ TStringList DecodeBatchDocument(const QByteArray &aBytes, qint64 *aNulLine)
     return lines;
 }
 
-namespace {
+namespace
+{
 
 void writeTarget(const QString &aFileName, const std::function<void(QIODevice &)> &aWrite)
 {

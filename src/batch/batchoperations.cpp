@@ -1,7 +1,8 @@
 // The table of batch operations, their argument parsing and the usage text.
 #include "batch/batchoperations.h"
 
-namespace {
+namespace
+{
 
 using Args = const BatchArgs &;
 using Ctx = BatchContext &;

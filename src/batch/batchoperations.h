@@ -21,7 +21,8 @@ struct BatchArgSpec {
 using BatchArgValue = std::variant<bool, qint32, QChar, QString, std::vector<qint32>>;
 
 // The arguments of one run, already checked against the operation's specs.
-class BatchArgs {
+class BatchArgs
+{
 public:
     explicit BatchArgs(std::vector<BatchArgValue> aValues) : fValues(std::move(aValues)) {}
     bool Bool(size_t i) const { return std::get<bool>(fValues.at(i)); }
@@ -39,8 +40,8 @@ private:
 
 // What an operation reads from and writes to the text source.
 struct BatchContext {
-    QString sourceText;   // what the text source holds (--source)
-    QString sourceOut;    // what the operation sent to the text source or clipboard
+    QString sourceText; // what the text source holds (--source)
+    QString sourceOut;  // what the operation sent to the text source or clipboard
     bool sourceOutWritten = false;
 };
 

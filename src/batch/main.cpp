@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;

@@ -18,7 +18,8 @@ enum TLocationFlag { lfContains, lfStartsWith, lfEndsWith };
 
 using TLogProc = std::function<void(const QString &)>;
 
-class TTTSEngine {
+class TTTSEngine
+{
 public:
     TTTSEngine() = default;
     virtual ~TTTSEngine() = default;

@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QLocale collationLocale()
 {
@@ -52,9 +53,8 @@ void SortByDefaultCompare(QStringList &aLines)
     // One sort key per line, compared bytewise, is far cheaper than collating at every
     // comparison. Keys are made and sorted in contiguous slices, one thread per slice, and the
     // sorted slices merged; the merges keep equal lines in their order.
-    const size_t slices = n < kParallelThreshold
-                              ? 1
-                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t slices =
+        n < kParallelThreshold ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::vector<QCollatorSortKey>> sliceKeys(slices);
     std::vector<qsizetype> bounds(slices + 1);
     for (size_t s = 0; s <= slices; ++s)

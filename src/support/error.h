@@ -5,7 +5,8 @@
 #include <QString>
 #include <exception>
 
-class StrandloomError : public std::exception {
+class StrandloomError : public std::exception
+{
 public:
     explicit StrandloomError(QString message);
 

@@ -11,7 +11,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the
 // C1 control characters of the same value, as the system codec does.
@@ -134,12 +135,12 @@ QByteArray ReadFileBytes(const QString &aFileName)
 {
     QFile file(aFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw StrandloomError(fileError(QStringLiteral("Cannot open file"), aFileName,
-                                        file.errorString()));
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot open file"), aFileName, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw StrandloomError(fileError(QStringLiteral("Cannot read file"), aFileName,
-                                        file.errorString()));
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot read file"), aFileName, file.errorString()));
     return bytes;
 }
 
@@ -177,18 +178,18 @@ void WriteFileAtomically(const QString &aFileName, const std::function<void(QIOD
 {
     QSaveFile file(aFileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw StrandloomError(fileError(QStringLiteral("Cannot create file"), aFileName,
-                                        file.errorString()));
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot create file"), aFileName, file.errorString()));
     try {
         aWrite(file);
     } catch (const StrandloomError &e) {
         file.cancelWriting();
-        throw StrandloomError(fileError(QStringLiteral("Cannot write file"), aFileName,
-                                        e.message()));
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot write file"), aFileName, e.message()));
     }
     if (!file.commit())
-        throw StrandloomError(fileError(QStringLiteral("Cannot write file"), aFileName,
-                                        file.errorString()));
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot write file"), aFileName, file.errorString()));
 }
 
 void WriteAll(QIODevice &aDevice, const QByteArray &aBytes)

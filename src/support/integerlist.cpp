@@ -120,8 +120,7 @@ void TIntegerList::Shuffle()
 {
     if (fItems.empty())
         return;
-    std::mt19937 generator(
-        quint32(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 generator(quint32(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<qint32> position(0, Count() - 1);
     for (qint32 i = 0; i < Count(); ++i)
         Swap(i, position(generator));

@@ -9,7 +9,8 @@
 using IntegerArray = std::vector<qint32>;
 
 // Reference-counted enumerator interface; hand it around as a shared pointer.
-class IIntegerEnumerator {
+class IIntegerEnumerator
+{
 public:
     virtual ~IIntegerEnumerator() = default;
     virtual qint32 GetCurrent() const = 0;
@@ -20,7 +21,8 @@ public:
 };
 
 // Enumerates its own copy of the items, so the list may change while it runs.
-class IntegerEnumerator : public IIntegerEnumerator {
+class IntegerEnumerator : public IIntegerEnumerator
+{
 public:
     explicit IntegerEnumerator(IntegerArray aItems);
     qint32 GetCurrent() const override;
@@ -32,7 +34,8 @@ private:
     IntegerArray fItems;
 };
 
-class TIntegerList {
+class TIntegerList
+{
 public:
     TIntegerList() = default;
     virtual ~TIntegerList() = default;

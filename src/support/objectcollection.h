@@ -6,12 +6,14 @@
 #include <vector>
 
 // Root of the objects that a collection can hold.
-class TObject {
+class TObject
+{
 public:
     virtual ~TObject() = default;
 };
 
-class IList {
+class IList
+{
 public:
     virtual ~IList() = default;
     virtual TObject *GetItems(qint32 aIndex) const = 0;
@@ -23,7 +25,8 @@ public:
     virtual void Insert(qint32 aIndex, TObject *aObject) = 0;
 };
 
-class IEnumerable {
+class IEnumerable
+{
 public:
     virtual ~IEnumerable() = default;
     virtual TObject *First() = 0;
@@ -34,7 +37,8 @@ public:
 
 // Base of the enumerable lists; hand it around as a shared pointer. Only the index check of
 // SetItems, Delete and Insert lives here.
-class TAbstractEnumerableList : public IList, public IEnumerable {
+class TAbstractEnumerableList : public IList, public IEnumerable
+{
 public:
     void SetItems(qint32 aIndex, TObject *aValue) override;
     void Delete(qint32 aIndex) override;
@@ -51,7 +55,8 @@ protected:
     qint32 fCapacity = 0;
 };
 
-class TObjectCollection : public TAbstractEnumerableList {
+class TObjectCollection : public TAbstractEnumerableList
+{
 public:
     TObjectCollection();
 

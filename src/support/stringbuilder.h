@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <initializer_list>
 
-class TStringBuilder {
+class TStringBuilder
+{
 public:
     TStringBuilder() = default;
     virtual ~TStringBuilder() = default;

@@ -11,7 +11,8 @@
 // adds no empty line, and a NUL character ends the text.
 QStringList SplitLines(QStringView aText);
 
-class TStringList : public QStringList {
+class TStringList : public QStringList
+{
 public:
     TStringList() = default;
     TStringList(const QStringList &aLines) : QStringList(aLines) {}

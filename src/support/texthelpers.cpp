@@ -39,9 +39,9 @@ void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)
 
 bool IsDigits(QStringView aText)
 {
-    return !aText.isEmpty() &&
-           std::all_of(aText.begin(), aText.end(),
-                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+    return !aText.isEmpty() && std::all_of(aText.begin(), aText.end(), [](QChar c) {
+        return c.unicode() >= u'0' && c.unicode() <= u'9';
+    });
 }
 
 bool EndsWith(QStringView aText, QStringView aSuffix, bool aIgnoreCase)
@@ -57,7 +57,8 @@ void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProg
     aList.clear();
     if (QFileInfo::exists(aFileName)) {
         const QByteArray bytes = ReadFileBytes(aFileName);
-        const qint32 size = qint32(std::min<qint64>(bytes.size(), std::numeric_limits<qint32>::max()));
+        const qint32 size =
+            qint32(std::min<qint64>(bytes.size(), std::numeric_limits<qint32>::max()));
         qint64 readSoFar = 0;
         qsizetype start = 0;
         while (start < bytes.size()) {

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-TStringSelectList::TStringSelectList(QWidget *aOwner) : QWidget(aOwner)
-{
-}
+TStringSelectList::TStringSelectList(QWidget *aOwner) : QWidget(aOwner) {}
 
 void TStringSelectList::SetSelected(qint32 aIndex, bool Value)
 {

@@ -7,7 +7,8 @@
 
 #include <QWidget>
 
-class TStringSelectList : public QWidget {
+class TStringSelectList : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -1,9 +1,12 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
+#include "../testhelpers.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 struct Result {
     int exitCode = -1;
@@ -25,22 +28,10 @@ Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray(
             p.readAllStandardError()};
 }
 
-QByteArray readBytes(const QString &aName)
-{
-    QFile f(aName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &aName, const QByteArray &aBytes)
-{
-    QFile f(aName);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(aBytes);
-}
-
 } // namespace
 
-class TestBatch : public QObject {
+class TestBatch : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -56,18 +47,20 @@ private slots:
         QTest::newRow("crlf") << QStringList{"--crlf", "swap"} << QByteArray("a\nb\n")
                               << QByteArray("b\r\na\r\n");
         QTest::newRow("empty input") << QStringList{"sort"} << QByteArray() << QByteArray();
-        QTest::newRow("no final break") << QStringList{"reverse"} << QByteArray("a\r\nb")
-                                        << QByteArray("b\na\n");
-        QTest::newRow("CR-only line ends") << QStringList{"sort"} << QByteArray("b\rA\r")
-                                           << QByteArray("A\nb\n");
+        QTest::newRow("no final break")
+            << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\na\n");
+        QTest::newRow("CR-only line ends")
+            << QStringList{"sort"} << QByteArray("b\rA\r") << QByteArray("A\nb\n");
         QTest::newRow("invalid UTF-8 becomes U+FFFD")
             << QStringList{"reverse"} << QByteArray("\xc3(\xfd!\nok\n")
             << QByteArray("ok\n\xef\xbf\xbd(\xef\xbf\xbd!\n");
-        QTest::newRow("UTF-16 LE mark in, UTF-8 out")
-            << QStringList{"reverse"} << QByteArray("\xff\xfe" "a\0\n\0\x41\x01\n\0", 10)
-            << QByteArray("\xc5\x81\na\n");
-        QTest::newRow("UTF-8 mark dropped") << QStringList{"compact"}
-                                            << QByteArray("\xef\xbb\xbfx\n \n") << QByteArray("x\n");
+        QTest::newRow("UTF-16 LE mark in, UTF-8 out") << QStringList{"reverse"}
+                                                      << QByteArray("\xff\xfe"
+                                                                    "a\0\n\0\x41\x01\n\0",
+                                                                    10)
+                                                      << QByteArray("\xc5\x81\na\n");
+        QTest::newRow("UTF-8 mark dropped")
+            << QStringList{"compact"} << QByteArray("\xef\xbb\xbfx\n \n") << QByteArray("x\n");
         QTest::newRow("delete a range") << QStringList{"--range", "0:1", "delete"}
                                         << QByteArray("a\nb\nc\n") << QByteArray("c\n");
         QTest::newRow("operation on empty document ignores range")
@@ -97,21 +90,21 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("range past the end")
-            << QStringList{"--range", "1:5", "sort"} << 1 << QByteArray("List index out of bounds (3)");
-        QTest::newRow("missing input file")
-            << QStringList{"--in", "/nonexistent/in.txt", "sort"} << 1 << QByteArray("Cannot open file");
-        QTest::newRow("unknown operation") << QStringList{"frobnicate"} << 2
-                                           << QByteArray("unknown operation 'frobnicate'");
+        QTest::newRow("range past the end") << QStringList{"--range", "1:5", "sort"} << 1
+                                            << QByteArray("List index out of bounds (3)");
+        QTest::newRow("missing input file") << QStringList{"--in", "/nonexistent/in.txt", "sort"}
+                                            << 1 << QByteArray("Cannot open file");
+        QTest::newRow("unknown operation")
+            << QStringList{"frobnicate"} << 2 << QByteArray("unknown operation 'frobnicate'");
         QTest::newRow("no operation") << QStringList{} << 2 << QByteArray("no operation given");
-        QTest::newRow("extra argument") << QStringList{"sort", "x"} << 2
-                                        << QByteArray("sort takes 0 argument(s), 1 given");
+        QTest::newRow("extra argument")
+            << QStringList{"sort", "x"} << 2 << QByteArray("sort takes 0 argument(s), 1 given");
         QTest::newRow("bad range") << QStringList{"--range", "1-2", "sort"} << 2
                                    << QByteArray("--range must be FIRST:LAST");
-        QTest::newRow("option without value") << QStringList{"--in"} << 2
-                                              << QByteArray("--in needs a value");
-        QTest::newRow("unknown option") << QStringList{"--fast", "sort"} << 2
-                                        << QByteArray("unknown option --fast");
+        QTest::newRow("option without value")
+            << QStringList{"--in"} << 2 << QByteArray("--in needs a value");
+        QTest::newRow("unknown option")
+            << QStringList{"--fast", "sort"} << 2 << QByteArray("unknown option --fast");
     }
     void failures()
     {
@@ -139,7 +132,7 @@ private slots:
         QTemporaryDir dir;
         const QString in = dir.filePath("in.txt");
         const QString out = dir.filePath("out.txt");
-        writeBytes(in, "b\nA\n");
+        QVERIFY(writeBytes(in, "b\nA\n"));
         Result r = runBatch({"--in", in, "--out", out, "sort"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray());
@@ -177,7 +170,8 @@ private slots:
         QCOMPARE(QFileInfo(out).size(), QFileInfo(in).size());
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readLine(), QByteArray("00009999 the quick brown fox jumps over the lazy dog, again\n"));
+        QCOMPARE(f.readLine(),
+                 QByteArray("00009999 the quick brown fox jumps over the lazy dog, again\n"));
     }
 };
 

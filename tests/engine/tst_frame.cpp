@@ -5,7 +5,8 @@
 #include <QtTest>
 
 // Exposes the frame so that it can be driven with any work-list result.
-class FrameProbe : public TTTSEngine {
+class FrameProbe : public TTTSEngine
+{
 public:
     void replaceRangeWith(TRange aRange, const QStringList &aResult)
     {
@@ -18,7 +19,8 @@ public:
     }
 };
 
-class TestFrame : public QObject {
+class TestFrame : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -29,13 +31,20 @@ private slots:
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("same size") << "a|b|c|d" << 1 << 2 << "X|Y" << "a|X|Y|d";
-        QTest::newRow("grows") << "a|b|c|d" << 1 << 2 << "X|Y|Z|W" << "a|X|Y|Z|W|d";
-        QTest::newRow("shrinks") << "a|b|c|d" << 1 << 2 << "X" << "a|X|d";
-        QTest::newRow("vanishes") << "a|b|c|d" << 0 << 3 << "" << "";
-        QTest::newRow("at the end") << "a|b|c" << 2 << 2 << "X|Y" << "a|b|X|Y";
-        QTest::newRow("empty range inserts at First") << "a|b" << 1 << 0 << "X" << "a|X|b";
-        QTest::newRow("empty range at the end") << "a|b" << 2 << 1 << "X" << "a|b|X";
+        QTest::newRow("same size") << "a|b|c|d" << 1 << 2 << "X|Y"
+                                   << "a|X|Y|d";
+        QTest::newRow("grows") << "a|b|c|d" << 1 << 2 << "X|Y|Z|W"
+                               << "a|X|Y|Z|W|d";
+        QTest::newRow("shrinks") << "a|b|c|d" << 1 << 2 << "X"
+                                 << "a|X|d";
+        QTest::newRow("vanishes") << "a|b|c|d" << 0 << 3 << ""
+                                  << "";
+        QTest::newRow("at the end") << "a|b|c" << 2 << 2 << "X|Y"
+                                    << "a|b|X|Y";
+        QTest::newRow("empty range inserts at First") << "a|b" << 1 << 0 << "X"
+                                                      << "a|X|b";
+        QTest::newRow("empty range at the end") << "a|b" << 2 << 1 << "X"
+                                                << "a|b|X";
     }
     void storeRangeSplices()
     {
@@ -114,17 +123,28 @@ private slots:
         QTest::addColumn<int>("instance");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<int>("position");
-        QTest::newRow("first") << "a,b,c" << "," << 1 << true << 2;
-        QTest::newRow("second") << "a,b,c" << "," << 2 << true << 4;
-        QTest::newRow("beyond the occurrences") << "a,b,c" << "," << 3 << true << 0;
-        QTest::newRow("overlapping") << "aaa" << "aa" << 2 << true << 2;
-        QTest::newRow("case folded") << "xAbx" << "aB" << 1 << false << 2;
-        QTest::newRow("case kept") << "xAbx" << "aB" << 1 << true << 0;
-        QTest::newRow("only ASCII folds") << "\u00e9" << "\u00c9" << 1 << false << 0;
-        QTest::newRow("empty symbol matches everywhere") << "ab" << "" << 3 << true << 3;
-        QTest::newRow("empty symbol past L+1") << "ab" << "" << 4 << true << 0;
-        QTest::newRow("symbol longer than text") << "ab" << "abc" << 1 << true << 0;
-        QTest::newRow("symbol is the text") << "abc" << "abc" << 1 << true << 1;
+        QTest::newRow("first") << "a,b,c"
+                               << "," << 1 << true << 2;
+        QTest::newRow("second") << "a,b,c"
+                                << "," << 2 << true << 4;
+        QTest::newRow("beyond the occurrences") << "a,b,c"
+                                                << "," << 3 << true << 0;
+        QTest::newRow("overlapping") << "aaa"
+                                     << "aa" << 2 << true << 2;
+        QTest::newRow("case folded") << "xAbx"
+                                     << "aB" << 1 << false << 2;
+        QTest::newRow("case kept") << "xAbx"
+                                   << "aB" << 1 << true << 0;
+        QTest::newRow("only ASCII folds") << "\u00e9"
+                                          << "\u00c9" << 1 << false << 0;
+        QTest::newRow("empty symbol matches everywhere") << "ab"
+                                                         << "" << 3 << true << 3;
+        QTest::newRow("empty symbol past L+1") << "ab"
+                                               << "" << 4 << true << 0;
+        QTest::newRow("symbol longer than text") << "ab"
+                                                 << "abc" << 1 << true << 0;
+        QTest::newRow("symbol is the text") << "abc"
+                                            << "abc" << 1 << true << 1;
     }
     void findInstance()
     {
@@ -141,10 +161,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("leading");
         QTest::addColumn<QString>("trailing");
-        QTest::newRow("both ends") << "--a-b--" << "a-b--" << "--a-b";
-        QTest::newRow("only the char") << "---" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("none") << "a-" << "a-" << "a";
+        QTest::newRow("both ends") << "--a-b--"
+                                   << "a-b--"
+                                   << "--a-b";
+        QTest::newRow("only the char") << "---"
+                                       << ""
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("none") << "a-"
+                              << "a-"
+                              << "a";
     }
     void stripChars()
     {

@@ -4,7 +4,8 @@
 
 #include <QtTest>
 
-class TestLineOrder : public QObject {
+class TestLineOrder : public QObject
+{
     Q_OBJECT
 
 private:
@@ -32,23 +33,34 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("sort ignores case") << "sort" << "b|A|c" << 0 << 2 << "A|b|c";
-        QTest::newRow("sort middle range") << "sort" << "z|b|A|c|a" << 1 << 3 << "z|A|b|c|a";
-        QTest::newRow("sort one line") << "sort" << "b|a" << 1 << 1 << "b|a";
-        QTest::newRow("sort accents by collation")
-            << "sort" << "f|\u00e9|e|E" << 0 << 3 << "e|E|\u00e9|f";
-        QTest::newRow("reverse middle") << "reverse" << "a|b|c|d|e" << 1 << 3 << "a|d|c|b|e";
-        QTest::newRow("reverse whole") << "reverse" << "a|b" << 0 << 1 << "b|a";
-        QTest::newRow("swap two lines") << "swap" << "a|b" << 0 << 1 << "b|a";
-        QTest::newRow("swap keeps the middle") << "swap" << "a|b|c|d" << 0 << 3 << "d|b|c|a";
-        QTest::newRow("swap one line") << "swap" << "a|b" << 1 << 1 << "a|b";
+        QTest::newRow("sort ignores case") << "sort"
+                                           << "b|A|c" << 0 << 2 << "A|b|c";
+        QTest::newRow("sort middle range") << "sort"
+                                           << "z|b|A|c|a" << 1 << 3 << "z|A|b|c|a";
+        QTest::newRow("sort one line") << "sort"
+                                       << "b|a" << 1 << 1 << "b|a";
+        QTest::newRow("sort accents by collation") << "sort"
+                                                   << "f|\u00e9|e|E" << 0 << 3 << "e|E|\u00e9|f";
+        QTest::newRow("reverse middle") << "reverse"
+                                        << "a|b|c|d|e" << 1 << 3 << "a|d|c|b|e";
+        QTest::newRow("reverse whole") << "reverse"
+                                       << "a|b" << 0 << 1 << "b|a";
+        QTest::newRow("swap two lines") << "swap"
+                                        << "a|b" << 0 << 1 << "b|a";
+        QTest::newRow("swap keeps the middle") << "swap"
+                                               << "a|b|c|d" << 0 << 3 << "d|b|c|a";
+        QTest::newRow("swap one line") << "swap"
+                                       << "a|b" << 1 << 1 << "a|b";
         QTest::newRow("compact blank and control lines")
             << "compact" << QString("a| |\t|\u0001 \u0002||.|b") << 0 << 6 << "a|.|b";
         QTest::newRow("compact keeps a non-blank above U+0020")
             << "compact" << QString("\u00a0| x |") << 0 << 2 << QString("\u00a0| x ");
-        QTest::newRow("compact only the range") << "compact" << "|a||b|" << 1 << 3 << "|a|b|";
-        QTest::newRow("delete middle") << "delete" << "a|b|c|d" << 1 << 2 << "a|d";
-        QTest::newRow("delete all") << "delete" << "a|b" << 0 << 1 << "";
+        QTest::newRow("compact only the range") << "compact"
+                                                << "|a||b|" << 1 << 3 << "|a|b|";
+        QTest::newRow("delete middle") << "delete"
+                                       << "a|b|c|d" << 1 << 2 << "a|d";
+        QTest::newRow("delete all") << "delete"
+                                    << "a|b" << 0 << 1 << "";
     }
     void operations()
     {
@@ -87,7 +99,10 @@ private slots:
         TStringList doc{"c", "b", "a"};
         TTTSEngine engine;
         engine.setStrings(&doc);
-        QCOMPARE(errorOf([&] { run(engine, op, {0, 3}); }), QString("List index out of bounds (3)"));
+        QCOMPARE(errorOf([&] {
+                     run(engine, op, {0, 3});
+                 }),
+                 QString("List index out of bounds (3)"));
         QCOMPARE(QStringList(doc), (QStringList{"c", "b", "a"}));
     }
 

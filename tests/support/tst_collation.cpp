@@ -4,7 +4,8 @@
 
 #include <QtTest>
 
-class TestCollation : public QObject {
+class TestCollation : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -15,8 +16,8 @@ private slots:
         QTest::newRow("case ignored") << QStringList{"b", "A", "c"} << QStringList{"A", "b", "c"};
         QTest::newRow("accents by collation, not code point")
             << QStringList{"f", "\u00e9", "e", "z"} << QStringList{"e", "\u00e9", "f", "z"};
-        QTest::newRow("accented capital") << QStringList{"\u00c9a", "eb", "Ea"}
-                                          << QStringList{"Ea", "\u00c9a", "eb"};
+        QTest::newRow("accented capital")
+            << QStringList{"\u00c9a", "eb", "Ea"} << QStringList{"Ea", "\u00c9a", "eb"};
         QTest::newRow("empty line first") << QStringList{"a", ""} << QStringList{"", "a"};
         QTest::newRow("equal lines keep their order")
             << QStringList{"b", "X", "a", "x"} << QStringList{"a", "b", "X", "x"};
@@ -33,11 +34,13 @@ private slots:
     // same ordered, stable sort.
     void largeSortIsOrderedAndStable()
     {
-        const QStringList words{"delta", "Alpha", "alpha", "\u00e9cho", "echo", "ECHO", "b", " ", "z9"};
+        const QStringList words{"delta", "Alpha", "alpha", "\u00e9cho", "echo",
+                                "ECHO",  "b",     " ",     "z9"};
         QRandomGenerator rng(7);
         QStringList input;
         for (int i = 0; i < 60000; ++i)
-            input.append(words[rng.bounded(int(words.size()))] + words[rng.bounded(int(words.size()))]);
+            input.append(words[rng.bounded(int(words.size()))] +
+                         words[rng.bounded(int(words.size()))]);
         QHash<const QChar *, int> position;
         for (int i = 0; i < input.size(); ++i) {
             input[i].detach();
@@ -50,7 +53,8 @@ private slots:
             const int order = DefaultCompare(sorted[i - 1], sorted[i]);
             QVERIFY2(order <= 0, qPrintable(QString::number(i)));
             if (order == 0)
-                QVERIFY(position.value(sorted[i - 1].constData()) < position.value(sorted[i].constData()));
+                QVERIFY(position.value(sorted[i - 1].constData()) <
+                        position.value(sorted[i].constData()));
         }
     }
 

@@ -9,7 +9,8 @@
 
 Q_DECLARE_METATYPE(std::function<void(TIntegerList &)>)
 
-namespace {
+namespace
+{
 
 TIntegerList listOf(const IntegerArray &aItems)
 {
@@ -28,7 +29,8 @@ IntegerArray itemsOf(const TIntegerList &aList)
 
 } // namespace
 
-class TestIntegerList : public QObject {
+class TestIntegerList : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -38,22 +40,30 @@ private slots:
         QTest::addColumn<IntegerArray>("items");
         QTest::addColumn<Op>("op");
         QTest::addColumn<QString>("message");
-        QTest::newRow("delete missing") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Delete(7); })
-                                        << "Item not found in collection.";
-        QTest::newRow("removeAt on empty") << IntegerArray{} << Op([](TIntegerList &l) { l.RemoveAt(0); })
-                                           << "Index out of bounds (0)";
-        QTest::newRow("insert at count") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Insert(2, 9); })
-                                         << "Index out of bounds (2)";
-        QTest::newRow("insert negative") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Insert(-1, 9); })
-                                         << "Index out of bounds (-1)";
+        QTest::newRow("delete missing")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Delete(7); })
+            << "Item not found in collection.";
+        QTest::newRow("removeAt on empty")
+            << IntegerArray{} << Op([](TIntegerList &l) { l.RemoveAt(0); })
+            << "Index out of bounds (0)";
+        QTest::newRow("insert at count")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Insert(2, 9); })
+            << "Index out of bounds (2)";
+        QTest::newRow("insert negative")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Insert(-1, 9); })
+            << "Index out of bounds (-1)";
         QTest::newRow("swap checks first index first")
-            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Swap(5, 9); }) << "Index out of bounds (5)";
-        QTest::newRow("swap second index") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Swap(1, 2); })
-                                           << "Index out of bounds (2)";
-        QTest::newRow("get past end") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.GetItems(2); })
-                                      << "List index out of bounds (2)";
-        QTest::newRow("set negative") << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.SetItems(-1, 0); })
-                                      << "List index out of bounds (-1)";
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Swap(5, 9); })
+            << "Index out of bounds (5)";
+        QTest::newRow("swap second index")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.Swap(1, 2); })
+            << "Index out of bounds (2)";
+        QTest::newRow("get past end")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.GetItems(2); })
+            << "List index out of bounds (2)";
+        QTest::newRow("set negative")
+            << IntegerArray{1, 2} << Op([](TIntegerList &l) { l.SetItems(-1, 0); })
+            << "List index out of bounds (-1)";
         QTest::newRow("sort") << IntegerArray{2, 1} << Op([](TIntegerList &l) { l.Sort(); })
                               << "Sort not implemented.";
     }

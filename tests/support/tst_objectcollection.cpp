@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Counts its own destruction, to show that the collection frees nothing.
 struct Item : TObject {
@@ -29,7 +30,8 @@ std::vector<TObject *> contents(const TObjectCollection &c)
 
 } // namespace
 
-class TestObjectCollection : public QObject {
+class TestObjectCollection : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class StringBuilderProbe : public TStringBuilder {
+class StringBuilderProbe : public TStringBuilder
+{
 public:
     const QStringList &parts() const { return fStrings; }
 };
 
-class TestStringBuilder : public QObject {
+class TestStringBuilder : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -72,8 +74,9 @@ private slots:
         QTemporaryDir dir;
         TStringBuilder b;
         b.Append("x");
-        QVERIFY(errorOf([&] { b.BuildToFile(dir.filePath("no/such/folder/f.txt")); })
-                    .startsWith("Cannot create file"));
+        QVERIFY(errorOf([&] {
+                    b.BuildToFile(dir.filePath("no/such/folder/f.txt"));
+                }).startsWith("Cannot create file"));
     }
 };
 

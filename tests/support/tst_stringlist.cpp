@@ -8,24 +8,8 @@
 
 Q_DECLARE_METATYPE(TFileEncoding)
 
-namespace {
-
-void writeBytes(const QString &aName, const QByteArray &aBytes)
+class TestStringList : public QObject
 {
-    QFile f(aName);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(aBytes);
-}
-
-QByteArray readBytes(const QString &aName)
-{
-    QFile f(aName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
-class TestStringList : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,8 +24,8 @@ private slots:
         QTest::newRow("final break adds no line") << "a\r" << QStringList{"a"};
         QTest::newRow("only a break") << "\r\n" << QStringList{""};
         QTest::newRow("blank lines kept") << "\n\n" << QStringList{"", ""};
-        QTest::newRow("NUL ends the text") << QString("ab\ncd") + QChar(0) + "ef\ngh"
-                                           << QStringList{"ab", "cd"};
+        QTest::newRow("NUL ends the text")
+            << QString("ab\ncd") + QChar(0) + "ef\ngh" << QStringList{"ab", "cd"};
         QTest::newRow("NUL first") << QString(QChar(0)) + "x" << QStringList{};
     }
     void setText()
@@ -100,22 +84,19 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<TFileEncoding>("encoding");
-        QTest::newRow("UTF-8 mark")
-            << QByteArray("\xef\xbb\xbf\xc5\x81x\r\ny\r\n") << QStringList{"\u0141x", "y"}
-            << TFileEncoding::Utf8;
-        QTest::newRow("UTF-16 LE mark")
-            << QByteArray("\xff\xfe\x41\x01\n\0b\0", 8) << QStringList{"\u0141", "b"}
-            << TFileEncoding::Utf16LE;
-        QTest::newRow("UTF-16 BE mark")
-            << QByteArray("\xfe\xff\x01\x41\0\r\0b", 8) << QStringList{"\u0141", "b"}
-            << TFileEncoding::Utf16BE;
+        QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf\xc5\x81x\r\ny\r\n")
+                                    << QStringList{"\u0141x", "y"} << TFileEncoding::Utf8;
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xff\xfe\x41\x01\n\0b\0", 8)
+                                        << QStringList{"\u0141", "b"} << TFileEncoding::Utf16LE;
+        QTest::newRow("UTF-16 BE mark") << QByteArray("\xfe\xff\x01\x41\0\r\0b", 8)
+                                        << QStringList{"\u0141", "b"} << TFileEncoding::Utf16BE;
         QTest::newRow("no mark: ANSI, lone LF")
             << QByteArray("\x80\na\xe9") << QStringList{"\u20ac", "a\u00e9"} << TFileEncoding::Ansi;
-        QTest::newRow("no final break") << QByteArray("a\r\nlast") << QStringList{"a", "last"}
-                                        << TFileEncoding::Ansi;
+        QTest::newRow("no final break")
+            << QByteArray("a\r\nlast") << QStringList{"a", "last"} << TFileEncoding::Ansi;
         QTest::newRow("empty file") << QByteArray() << QStringList{} << TFileEncoding::Ansi;
-        QTest::newRow("only a UTF-8 mark") << QByteArray("\xef\xbb\xbf") << QStringList{}
-                                           << TFileEncoding::Utf8;
+        QTest::newRow("only a UTF-8 mark")
+            << QByteArray("\xef\xbb\xbf") << QStringList{} << TFileEncoding::Utf8;
         QTest::newRow("broken UTF-8 after the mark")
             << QByteArray("\xef\xbb\xbf\xff\xc3(") << QStringList{"\ufffd\ufffd("}
             << TFileEncoding::Utf8;
@@ -129,7 +110,7 @@ private slots:
         QFETCH(TFileEncoding, encoding);
         QTemporaryDir dir;
         const QString name = dir.filePath("doc.txt");
-        writeBytes(name, bytes);
+        QVERIFY(writeBytes(name, bytes));
         TStringList list{"stale"};
         ReadDocumentFile(name, list);
         QCOMPARE(QStringList(list), expected);
@@ -143,7 +124,9 @@ private slots:
         const QStringList lines{"\u0141a", ""};
         QTest::newRow("ANSI replaces what it lacks")
             << TFileEncoding::Ansi << QByteArray("?a\r\n\r\n");
-        QTest::newRow("UTF-8") << TFileEncoding::Utf8 << QByteArray("\xef\xbb\xbf\xc5\x81" "a\r\n\r\n");
+        QTest::newRow("UTF-8") << TFileEncoding::Utf8
+                               << QByteArray("\xef\xbb\xbf\xc5\x81"
+                                             "a\r\n\r\n");
         QTest::newRow("UTF-16 LE")
             << TFileEncoding::Utf16LE << QByteArray("\xff\xfe\x41\x01\x61\0\r\0\n\0\r\0\n\0", 14);
         QTest::newRow("UTF-16 BE")
@@ -155,7 +138,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString name = dir.filePath("doc.txt");
-        writeBytes(name, "previous content, longer than the new one");
+        QVERIFY(writeBytes(name, "previous content, longer than the new one"));
         TStringList list{"\u0141a", ""};
         list.setEncoding(encoding);
         WriteDocumentFile(name, list);
@@ -166,16 +149,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("UTF-8 with CR LF") << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n")
-                                          << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
-        QTest::newRow("ANSI with LF") << QByteArray("one\ntw\xf6") << QByteArray("one\r\ntw\xf6\r\n");
+        QTest::newRow("UTF-8 with CR LF")
+            << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n") << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
+        QTest::newRow("ANSI with LF")
+            << QByteArray("one\ntw\xf6") << QByteArray("one\r\ntw\xf6\r\n");
     }
     void roundTripKeepsTheEncoding()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, saved);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("in.txt"), bytes);
+        QVERIFY(writeBytes(dir.filePath("in.txt"), bytes));
         TStringList list;
         ReadDocumentFile(dir.filePath("in.txt"), list);
         WriteDocumentFile(dir.filePath("out.txt"), list);
@@ -187,8 +171,9 @@ private slots:
         QTemporaryDir dir;
         TStringList list{"keep"};
         list.setEncoding(TFileEncoding::Utf8);
-        QVERIFY(errorOf([&] { ReadDocumentFile(dir.filePath("missing.txt"), list); })
-                    .startsWith("Cannot open file"));
+        QVERIFY(errorOf([&] {
+                    ReadDocumentFile(dir.filePath("missing.txt"), list);
+                }).startsWith("Cannot open file"));
         QVERIFY(errorOf([&] { ReadDocumentFile(dir.path(), list); }) != "<no error>");
         QCOMPARE(QStringList(list), QStringList{"keep"});
         QCOMPARE(list.Encoding(), TFileEncoding::Utf8);
@@ -197,8 +182,9 @@ private slots:
     void failedWriteKeepsTheOldFile()
     {
         QTemporaryDir dir;
-        QVERIFY(errorOf([&] { WriteDocumentFile(dir.filePath("no/dir/x.txt"), TStringList{"a"}); })
-                    .startsWith("Cannot create file"));
+        QVERIFY(errorOf([&] {
+                    WriteDocumentFile(dir.filePath("no/dir/x.txt"), TStringList{"a"});
+                }).startsWith("Cannot create file"));
     }
 };
 

@@ -5,24 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-void writeBytes(const QString &aName, const QByteArray &aBytes)
+class TestTextHelpers : public QObject
 {
-    QFile f(aName);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(aBytes);
-}
-
-QByteArray readBytes(const QString &aName)
-{
-    QFile f(aName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
-class TestTextHelpers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,13 +52,20 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<bool>("ignoreCase");
         QTest::addColumn<bool>("result");
-        QTest::newRow("case differs, match case") << "abc" << "BC" << false << false;
-        QTest::newRow("case differs, ignore case") << "abc" << "BC" << true << true;
-        QTest::newRow("empty suffix") << "abc" << "" << false << true;
-        QTest::newRow("empty suffix, empty text") << "" << "" << false << true;
-        QTest::newRow("suffix longer than text") << "bc" << "abc" << true << false;
-        QTest::newRow("only ASCII folds") << "\u00e9" << "\u00c9" << true << false;
-        QTest::newRow("exact") << "abc" << "bc" << false << true;
+        QTest::newRow("case differs, match case") << "abc"
+                                                  << "BC" << false << false;
+        QTest::newRow("case differs, ignore case") << "abc"
+                                                   << "BC" << true << true;
+        QTest::newRow("empty suffix") << "abc"
+                                      << "" << false << true;
+        QTest::newRow("empty suffix, empty text") << ""
+                                                  << "" << false << true;
+        QTest::newRow("suffix longer than text") << "bc"
+                                                 << "abc" << true << false;
+        QTest::newRow("only ASCII folds") << "\u00e9"
+                                          << "\u00c9" << true << false;
+        QTest::newRow("exact") << "abc"
+                               << "bc" << false << true;
     }
     void endsWith()
     {
@@ -94,8 +85,8 @@ private slots:
         QTest::newRow("final LF adds no line") << QByteArray("a\n") << QStringList{"a"};
         QTest::newRow("empty lines") << QByteArray("\n\nx") << QStringList{"", "", "x"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("ANSI code page") << QByteArray("\x80\xe9\x81")
-                                        << QStringList{QString("\u20ac\u00e9\u0081")};
+        QTest::newRow("ANSI code page")
+            << QByteArray("\x80\xe9\x81") << QStringList{QString("\u20ac\u00e9\u0081")};
         QTest::newRow("no byte-order-mark detection")
             << QByteArray("\xef\xbb\xbfx") << QStringList{QString("\u00ef\u00bb\u00bfx")};
     }
@@ -105,7 +96,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         const QString name = dir.filePath("in.txt");
-        writeBytes(name, bytes);
+        QVERIFY(writeBytes(name, bytes));
         QStringList list{"stale"};
         QList<QPair<qint32, qint32>> progress;
         ReadTextFileLines(name, list, [&](qint32 a, qint32 b) { progress.append({a, b}); });
@@ -126,8 +117,9 @@ private slots:
         QTemporaryDir dir;
         QStringList list{"stale"};
         QList<QPair<qint32, qint32>> progress;
-        ReadTextFileLines(dir.filePath("missing.txt"), list,
-                          [&](qint32 a, qint32 b) { progress.append({a, b}); });
+        ReadTextFileLines(dir.filePath("missing.txt"), list, [&](qint32 a, qint32 b) {
+            progress.append({a, b});
+        });
         QVERIFY(list.isEmpty());
         QCOMPARE(progress, (QList<QPair<qint32, qint32>>{{100, 100}}));
         ReadTextFileLines(dir.filePath("missing.txt"), list);
@@ -149,7 +141,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString name = dir.filePath("out.txt");
-        writeBytes(name, "an existing, much longer content that must go away");
+        QVERIFY(writeBytes(name, "an existing, much longer content that must go away"));
         WriteTextFile(name, text);
         QCOMPARE(readBytes(name), bytes);
     }
@@ -157,8 +149,9 @@ private slots:
     void writeIntoMissingFolderFails()
     {
         QTemporaryDir dir;
-        QVERIFY(errorOf([&] { WriteTextFile(dir.filePath("nope/x.txt"), "x"); })
-                    .startsWith("Cannot create file"));
+        QVERIFY(errorOf([&] {
+                    WriteTextFile(dir.filePath("nope/x.txt"), "x");
+                }).startsWith("Cannot create file"));
     }
 };
 

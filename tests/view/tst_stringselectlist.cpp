@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QList<int> marksOf(const TStringSelectList &v)
 {
@@ -22,7 +23,8 @@ void fill(TStringSelectList &v, int aCount)
 
 } // namespace
 
-class TestStringSelectList : public QObject {
+class TestStringSelectList : public QObject
+{
     Q_OBJECT
 
 private slots:
