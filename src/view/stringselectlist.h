@@ -1,11 +1,16 @@
 // TStringSelectList: the line view. It owns the document's lines and the user's marks (line
-// indices), and keeps the scroll position and how many rows and columns fit on screen.
+// indices), paints a window onto the lines in a fixed-pitch font, and toggles a line's mark on
+// every mouse press.
 #pragma once
 
 #include "support/integerlist.h"
 #include "support/stringlist.h"
+#include "view/colorset.h"
 
 #include <QWidget>
+
+class THRuler;
+class TVRuler;
 
 class TStringSelectList : public QWidget
 {
@@ -19,10 +24,11 @@ public:
     const TStringList *Strings() const { return &fStrings; }
 
     qint32 ColIndex() const { return fColIndex; }
-    // Stores the value only; the caller repaints.
-    void setColIndex(qint32 aValue) { fColIndex = aValue; }
+    // Stores the value and moves an attached column ruler; the caller repaints the view.
+    void setColIndex(qint32 aValue);
     qint32 RowIndex() const { return fRowIndex; }
-    void setRowIndex(qint32 aValue) { fRowIndex = aValue; }
+    // Stores the value and moves an attached line-number ruler; the caller repaints the view.
+    void setRowIndex(qint32 aValue);
     qint32 ColsVisible() const { return fColsVisible; }
     void setColsVisible(qint32 aValue) { fColsVisible = aValue; }
     qint32 RowsVisible() const { return fRowsVisible; }
@@ -36,14 +42,41 @@ public:
     // Marks the first and the last line only: the range of the next command is the whole
     // document.
     void SelectAll();
+    // Removes every mark from aFirst to aLast, then repaints once.
+    void UnselectRange(qint32 aFirst, qint32 aLast);
     const TIntegerList &SelectedRows() const { return fSelectedRows; }
 
     // FirstSelection and LastSelection become the smallest and largest mark, or -1.
     void UpdateSelectionBounds();
-    // Drops the marks beyond the document's last line; the paint runs it first.
+    // Drops the marks beyond the document's last line; every paint runs it first.
     void PurgeSelection();
 
+    THRuler *HRuler() const { return fHRuler; }
+    void setHRuler(THRuler *aRuler) { fHRuler = aRuler; }
+    TVRuler *VRuler() const { return fVRuler; }
+    void setVRuler(TVRuler *aRuler) { fVRuler = aRuler; }
+
+    // A new set holding the current face and colours.
+    IColorSetRef ColorSet() const;
+    // Takes over face and colours, recomputes the visible rows and columns, repaints.
+    void setColorSet(const IColorSetRef &aColorSet);
+
+    // Pixel height of one text row and width of one column in the view's font.
+    int GetRowHeight() const;
+    int GetColWidth() const;
+    // The visible row under pixel row aY of the client area.
+    int RowAtY(int aY) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void ToggleAt(int aY);
+    void UpdateVisibleCounts();
+
     TStringList fStrings;
     TIntegerList fSelectedRows;
     qint32 fRowIndex = 0;
@@ -52,4 +85,13 @@ private:
     qint32 fRowsVisible = 0;
     qint32 fFirstSelection = 0;
     qint32 fLastSelection = 0;
+
+    THRuler *fHRuler = nullptr;
+    TVRuler *fVRuler = nullptr;
+    TColor fSelectedForeColor = clBlack;
+    TColor fSelectedBackColor = clBlack;
+    TColor fBackColor = clBlack;
+    TColor fForeColor = clBlack;
+    TColor fBetweenBackColor = clBlack;
+    TColor fBetweenForeColor = clBlack;
 };

@@ -1,0 +1,32 @@
+// Commands that reorder, compact or delete the lines of the range.
+#include "document/frmmain.h"
+
+void Tfrmmain::SortCommand()
+{
+    RecordLastAction(&Tfrmmain::SortCommand);
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSSort(r); });
+}
+
+void Tfrmmain::ReverseCommand()
+{
+    RecordLastAction(&Tfrmmain::ReverseCommand);
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSReverse(r); });
+}
+
+void Tfrmmain::SwapCommand()
+{
+    RecordLastAction(&Tfrmmain::SwapCommand);
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSSwap(r); });
+}
+
+void Tfrmmain::CompactCommand()
+{
+    RecordLastAction(&Tfrmmain::CompactCommand);
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSCompact(r); });
+}
+
+void Tfrmmain::DeleteCommand()
+{
+    // Not recorded; the marks go with the lines.
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSDelete(r); }, [this] { UnmarkAll(); });
+}
