@@ -1,89 +1,168 @@
-// The button grid as data.
+// The command table and the menu layouts as data.
 #include "document/commandtable.h"
 
-const std::vector<TButtonCell> &ButtonGrid()
+const std::vector<TCommandRow> &CommandTable()
 {
     using M = Tfrmmain;
-    static const std::vector<TButtonCell> grid = {
-        {"New", 0, 0, nullptr},
-        {"Open", 1, 0, nullptr},
-        {"Save", 2, 0, nullptr},
-        {"Save As...", 3, 0, nullptr},
-        {"Copy", 4, 0, nullptr},
-        {"Cut", 5, 0, nullptr},
-        {"Paste", 6, 0, nullptr},
-        {"Insert", 7, 0, nullptr},
-        {"Delete", 8, 0, &M::DeleteCommand},
-        {"Compact", 9, 0, &M::CompactCommand},
-        {"Inflate", 10, 0, nullptr},
-        {"Inflate Pattern", 11, 0, nullptr},
-        {"Trim", 12, 0, nullptr},
-        {"Indent", 13, 0, nullptr},
-        {"Undent", 14, 0, nullptr},
-        {"RShave", 15, 0, nullptr},
-        {"LShave", 16, 0, nullptr},
-        {"FixLShave", 17, 0, nullptr},
-        {"FixRShave", 18, 0, nullptr},
-        {"Edit", 19, 0, nullptr},
-        {"Undo", 20, 0, nullptr},
-        {"Redo", 21, 0, nullptr},
-        {"Unmark All", 22, 0, nullptr},
-        {"Mark All", 23, 0, nullptr},
-        {"Token", 24, 0, nullptr},
-
-        {"SingleSpace", 0, 1, nullptr},
-        {"DoubleSpace", 1, 1, nullptr},
-        {"HalfSpace", 2, 1, nullptr},
-        {"Double Tab", 3, 1, nullptr},
-        {"Half Tab", 4, 1, nullptr},
-        {"Fixed Tab", 5, 1, nullptr},
-        {"Sort", 6, 1, &M::SortCommand},
-        {"Reverse", 7, 1, &M::ReverseCommand},
-        {"Swap", 8, 1, &M::SwapCommand},
-        {"Uppercase", 9, 1, nullptr},
-        {"Lowercase", 10, 1, nullptr},
-        {"Toggle Case", 11, 1, nullptr},
-        {"Mixed Case", 12, 1, nullptr},
-        {"PiggyBack", 13, 1, nullptr},
-        {"PiggyFront", 14, 1, nullptr},
-        {"Merge", 15, 1, nullptr},
-        {"Prefix", 16, 1, nullptr},
-        {"Suffix", 17, 1, nullptr},
-        {"Del FOL", 18, 1, nullptr},
-        {"Del EOL", 19, 1, nullptr},
-        {"Justify", 20, 1, nullptr},
-        {"Replace", 21, 1, nullptr},
-        {"Delete Lines", 22, 1, nullptr},
-        {"Exp Template", 23, 1, nullptr},
-        {"Unused", 24, 1, nullptr},
-
-        {"Add Breaks", 0, 2, nullptr},
-        {"Fix Symbols", 1, 2, nullptr},
-        {"No Space", 2, 2, nullptr},
-        {"White Space", 3, 2, nullptr},
-        {"Make Chars", 4, 2, nullptr},
-        {"SubString", 5, 2, nullptr},
-        {"Parse", 6, 2, nullptr},
-        {"UnParse", 7, 2, nullptr},
-        {"Unparse 2", 8, 2, nullptr},
-        {"UnParseX", 9, 2, nullptr},
-        {"Line Count", 10, 2, nullptr},
-        {"Number", 11, 2, nullptr},
-        {"Ruler", 12, 2, nullptr},
-        {"Keep Unique", 13, 2, nullptr},
-        {"Keep Multiples", 14, 2, nullptr},
-        {"No Dupes", 15, 2, nullptr},
-        {"All Multiples", 16, 2, nullptr},
-        {"Rotate", 17, 2, nullptr},
-        {"Duplicate", 18, 2, nullptr},
-        {"HexView", 19, 2, nullptr},
-        {"RTrim", 20, 2, nullptr},
-        {"LTrim", 21, 2, nullptr},
-        {"Align", 22, 2, nullptr},
-        {"Align All", 23, 2, nullptr},
-        {"Unused", 24, 2, nullptr},
+    // clang-format off
+    static const std::vector<TCommandRow> table = {
+        // name, button, row, column, menu items, handler, recording
+        {"Undo", "Undo", 20, 0, {{"&Edit|Undo", "Ctrl+Z"}, {"Actions|Action History|Undo"}}, &M::UndoCommand, rcNever},
+        {"Redo", "Redo", 21, 0, {{"&Edit|Redo", "Ctrl+Alt+Z"}, {"Actions|Action History|Redo"}}, &M::RedoCommand, rcNever},
+        {"Repeat Last Action", nullptr, 0, 0, {{"Action|Repeat Last Action", "Ctrl+R"}}, &M::RepeatLastActionCommand, rcNever},
+        {"Revert", nullptr, 0, 0, {{"Actions|Action History|Revert..."}}, &M::RevertCommand, rcNever},
+        {"New", "New", 0, 0, {{"&File|&New"}, {"Actions|Document|New"}}, &M::NewCommand, rcNever},
+        {"Open", "Open", 1, 0, {{"&File|&Open"}, {"Actions|Document|Open"}}, &M::OpenCommand, rcNever},
+        {"Save", "Save", 2, 0, {{"&File|&Save", "Ctrl+S"}, {"Actions|Document|Save"}}, &M::SaveCommand, rcNever},
+        {"Save As", "Save As...", 3, 0, {{"&File|Save &As..."}, {"Actions|Document|Save As..."}}, &M::SaveAsCommand, rcNever},
+        {"Exit", nullptr, 0, 0, {{"&File|E&xit", "Ctrl+Q"}}, &M::ExitCommand, rcNever},
+        {"Obtain from Clipboard", nullptr, 0, 0, {{"Source|Obtain from Clipboard", nullptr, true}}, &M::ObtainFromClipboardCommand, rcNever},
+        {"Obtain from Editor", nullptr, 0, 0, {{"Source|Obtain from Editor", nullptr, true}}, &M::ObtainFromEditorCommand, rcNever},
+        {"Open Editor", nullptr, 0, 0, {{"Source|Open Editor", "Ctrl+E"}}, &M::OpenEditorCommand, rcFirst},
+        {"Load file into clipboard", nullptr, 0, 0, {{"Source|Load file into clipboard"}}, &M::LoadFileIntoClipboardCommand, rcNever},
+        {"Load file into editor", nullptr, 0, 0, {{"Source|Load file into editor"}}, &M::LoadFileIntoEditorCommand, rcNever},
+        {"Write editor text to clipboard", nullptr, 0, 0, {{"Source|Write editor text to clipboard"}}, &M::WriteEditorTextToClipboardCommand, rcNever},
+        {"Write editor text to file", nullptr, 0, 0, {{"Source|Write editor text to file"}}, &M::WriteEditorTextToFileCommand, rcNever},
+        {"Paste clipboard text to editor", nullptr, 0, 0, {{"Source|Paste clipboard text to editor"}}, &M::PasteClipboardTextToEditorCommand, rcNever},
+        {"Paste clipboard text to file", nullptr, 0, 0, {{"Source|Paste clipboard text to file"}}, &M::PasteClipboardTextToFileCommand, rcNever},
+        {"Line Count", "Line Count", 10, 2, {{"Tools|Line Count"}}, &M::LineCountCommand, rcNever},
+        {"Copy", "Copy", 4, 0, {{"&Edit|Copy", "Ctrl+C"}, {"Actions|Clipboard|Copy"}}, &M::CopyCommand, rcNever},
+        {"Cut", "Cut", 5, 0, {{"&Edit|Cut", "Ctrl+X"}, {"Actions|Clipboard|Cut"}}, &M::CutCommand, rcNever},
+        {"Paste", "Paste", 6, 0, {{"&Edit|Paste", "Ctrl+V"}, {"Actions|Clipboard|Paste"}}, &M::PasteCommand, rcNever},
+        {"Insert", "Insert", 7, 0, {{"Actions|Clipboard|Insert"}}, &M::InsertCommand, rcNever},
+        {"Delete", "Delete", 8, 0, {{"&Edit|Delete", "Ctrl+D"}, {"Actions|Manage Lines|Delete"}}, &M::DeleteCommand, rcNever},
+        {"Edit", "Edit", 19, 0, {{"Actions|Manage Lines|Edit"}}, &M::EditCommand, rcFirst},
+        {"Unmark All", "Unmark All", 22, 0, {{"&Edit|Unmark All", "Ctrl+Alt+A"}, {"Actions|Manage Lines|Unmark All"}}, &M::UnmarkAllCommand, rcNever},
+        {"Mark All", "Mark All", 23, 0, {{"&Edit|Mark All", "Ctrl+A"}, {"Actions|Manage Lines|Mark All"}}, &M::MarkAllCommand, rcNever},
+        {"White Space", "White Space", 3, 2, {{"Actions|Spacing|White Space"}}, &M::WhiteSpaceCommand, rcNever},
+        {"About", nullptr, 0, 0, {{"&Help|&About", "F1"}}, &M::AboutCommand, rcNever},
+        {"Sort", "Sort", 6, 1, {{"Actions|Line Order|Sort"}}, &M::SortCommand, rcFirst},
+        {"Reverse", "Reverse", 7, 1, {{"Actions|Line Order|Reverse"}}, &M::ReverseCommand, rcFirst},
+        {"Swap", "Swap", 8, 1, {{"Actions|Line Order|Swap"}}, &M::SwapCommand, rcFirst},
+        {"Compact", "Compact", 9, 0, {{"Actions|Manage Lines|Compact"}}, &M::CompactCommand, rcFirst},
+        {"Prefix", "Prefix", 16, 1, {{"Actions|Merging|Prefix"}}, nullptr, rcFirst},
+        {"Suffix", "Suffix", 17, 1, {{"Actions|Merging|Suffix"}}, nullptr, rcFirst},
+        {"Delete to FOL", "Del FOL", 18, 1, {{"Actions|Crop|Delete to FOL"}}, nullptr, rcFirst},
+        {"Delete to EOL", "Del EOL", 19, 1, {{"Actions|Crop|Delete to EOL"}}, nullptr, rcFirst},
+        {"Right Trim", "RTrim", 20, 2, {{"Actions|Crop|Trim Right"}}, nullptr, rcFirst},
+        {"Left Trim", "LTrim", 21, 2, {{"Actions|Crop|Trim Left"}}, nullptr, rcFirst},
+        {"Trim", "Trim", 12, 0, {{"Actions|Crop|Trim"}}, nullptr, rcFirst},
+        {"Right Shave", "RShave", 15, 0, {{"Actions|Crop|Shave Right"}, {"Actions|Crop|Fixed Shave Right"}}, nullptr, rcFirst},
+        {"Left Shave", "LShave", 16, 0, {{"Actions|Crop|Shave Left"}, {"Actions|Crop|Fixed Shave Left"}}, nullptr, rcFirst},
+        {"Fixed Left Shave", "FixLShave", 17, 0, {}, nullptr, rcSelf},
+        {"Fixed Right Shave", "FixRShave", 18, 0, {}, nullptr, rcSelf},
+        {"SubString", "SubString", 5, 2, {{"Actions|Crop|SubString"}}, nullptr, rcFirst},
+        {"Upper Case", "Uppercase", 9, 1, {{"Actions|Case|Upper Case"}}, nullptr, rcFirst},
+        {"Lower Case", "Lowercase", 10, 1, {{"Actions|Case|Lower Case"}}, nullptr, rcFirst},
+        {"Toggle Case", "Toggle Case", 11, 1, {}, nullptr, rcFirst},
+        {"Mixed Case", "Mixed Case", 12, 1, {{"Actions|Case|Mixed Case"}}, nullptr, rcFirst},
+        {"Single Space", "SingleSpace", 0, 1, {{"Actions|Spacing|Single Space"}}, nullptr, rcFirst},
+        {"Double Space", "DoubleSpace", 1, 1, {{"Actions|Spacing|Double Space"}}, nullptr, rcFirst},
+        {"Half Space", "HalfSpace", 2, 1, {{"Actions|Spacing|Half Space"}}, nullptr, rcFirst},
+        {"No Space", "No Space", 2, 2, {{"Actions|Spacing|No Space"}}, nullptr, rcFirst},
+        {"Double Tab", "Double Tab", 3, 1, {{"Actions|Indentation|Double Tab"}}, nullptr, rcFirst},
+        {"Half Tab", "Half Tab", 4, 1, {{"Actions|Indentation|Half Tab"}}, nullptr, rcFirst},
+        {"Fixed Tab", "Fixed Tab", 5, 1, {{"Actions|Indentation|Fixed Tab"}}, nullptr, rcFirst},
+        {"Indent", "Indent", 13, 0, {{"Actions|Indentation|Indent"}}, nullptr, rcFirst},
+        {"Undent", "Undent", 14, 0, {{"Actions|Indentation|Undent"}}, nullptr, rcFirst},
+        {"Justify", "Justify", 20, 1, {{"Actions|Spacing|Justify"}}, nullptr, rcNever},
+        {"Align", "Align", 22, 2, {{"Actions|Spacing|]"}}, nullptr, rcFirst},
+        {"Align All", "Align All", 23, 2, {{"Actions|Spacing|Align All Tokens"}}, nullptr, rcFirst},
+        {"Number", "Number", 11, 2, {{"Actions|Transformations|Number"}}, nullptr, rcFirst},
+        {"Ruler", "Ruler", 12, 2, {{"Actions|Format|Ruler"}}, nullptr, rcFirst},
+        {"Replace", "Replace", 21, 1, {{"Actions|Merging|Replace"}}, nullptr, rcFirst},
+        {"No Dupes", "No Dupes", 15, 2, {{"Actions|Duplicate|No Dupes"}}, nullptr, rcFirst},
+        {"Keep Unique", "Keep Unique", 13, 2, {{"Actions|Duplicate|Keep Unique"}}, nullptr, rcFirst},
+        {"Keep Multiples", "Keep Multiples", 14, 2, {{"Actions|Duplicate|Keep Multiples"}}, nullptr, rcFirst},
+        {"Keep All Multiples", "All Multiples", 16, 2, {{"Actions|Duplicate|Keep ALL Multiples"}}, nullptr, rcFirst},
+        {"Duplicate", "Duplicate", 18, 2, {{"Actions|Duplicate|Duplicate Lines"}}, nullptr, rcNever},
+        {"Inflate", "Inflate", 10, 0, {{"Actions|Manage Lines|Inflate"}}, nullptr, rcFirst},
+        {"Inflate Pattern", "Inflate Pattern", 11, 0, {}, nullptr, rcFirst},
+        {"Parse", "Parse", 6, 2, {{"Actions|Transformations|Parse"}}, nullptr, rcNever},
+        {"Unparse", "UnParse", 7, 2, {{"Actions|Transformations|Unparse"}}, nullptr, rcFirst},
+        {"Unparse 2", "Unparse 2", 8, 2, {{"Actions|Transformations|Unparse2"}}, nullptr, rcFirst},
+        {"Rotate", "Rotate", 17, 2, {{"Actions|Transformations|Rotate"}}, nullptr, rcNever},
+        {"Unparse Advanced", "UnParseX", 9, 2, {{"Actions|Transformations|UnparseX"}}, nullptr, rcFirst},
+        {"Merge", "Merge", 15, 1, {{"Actions|Merging|Merge"}}, nullptr, rcFirst},
+        {"PiggyBack", "PiggyBack", 13, 1, {{"Actions|Merging|PiggyBack"}}, nullptr, rcFirst},
+        {"PiggyFront", "PiggyFront", 14, 1, {{"Actions|Merging|PiggyFront"}}, nullptr, rcFirst},
+        {"Expand Template", "Exp Template", 23, 1, {{"Actions|Transformations|Expand Template"}}, nullptr, rcFirst},
+        {"Token", "Token", 24, 0, {}, nullptr, rcNever},
+        {"Delete Lines", "Delete Lines", 22, 1, {{"Actions|Manage Lines|Delete Lines..."}}, nullptr, rcNever},
+        {"Fix Symbols", "Fix Symbols", 1, 2, {{"Actions|Transformations|Fix Symbols"}}, nullptr, rcSelf},
+        {"Add Breaks", "Add Breaks", 0, 2, {{"Actions|Format|Add Breaks"}}, nullptr, rcNever},
+        {"Appearance", nullptr, 0, 0, {{"Options|Appearance..."}}, &M::AppearanceCommand, rcNever},
+        {"Filter Active", nullptr, 0, 0, {{"Filter|Active"}}, nullptr, rcNever},
+        {"Edit Filter", nullptr, 0, 0, {{"Filter|Edit Filter...", "Ctrl+F"}}, nullptr, rcNever},
+        {"Hex View", "HexView", 19, 2, {{"Tools|Hex View"}}, nullptr, rcFirst},
+        {"Make Chars", "Make Chars", 4, 2, {}, nullptr, rcFirst},
+        {"Unused", "Unused", 24, 1, {}, nullptr, rcNever},
+        {"Unused", "Unused", 24, 2, {}, nullptr, rcNever},
     };
-    return grid;
+    // clang-format on
+    return table;
+}
+
+const TCommandRow *FindCommand(TCommandProc aHandler)
+{
+    for (const TCommandRow &row : CommandTable()) {
+        if (row.handler && row.handler == aHandler)
+            return &row;
+    }
+    return nullptr;
+}
+
+const std::vector<const char *> &MainMenuLayout()
+{
+    static const std::vector<const char *> layout = {
+        "&File|&New", "&File|&Open", "&File|&Save", "&File|Save &As...", "&File|-", "&File|E&xit",
+        "&Edit|Undo", "&Edit|Redo", "&Edit|-", "&Edit|Copy", "&Edit|Cut", "&Edit|Paste",
+        "&Edit|Delete", "&Edit|-", "&Edit|Mark All", "&Edit|Unmark All",
+        "Options|Appearance...",
+        "Source|Obtain from Clipboard", "Source|Obtain from Editor", "Source|-",
+        "Source|Open Editor", "Source|Load file into clipboard", "Source|Load file into editor",
+        "Source|Write editor text to clipboard", "Source|Write editor text to file",
+        "Source|Paste clipboard text to editor", "Source|Paste clipboard text to file",
+        "Action|Repeat Last Action", "Action|-", "Action|Actions", "Action|Tools",
+        "Filter|Active", "Filter|Edit Filter...",
+        "&Help|&About",
+    };
+    return layout;
+}
+
+const std::vector<const char *> &ActionsTemplateLayout()
+{
+    static const std::vector<const char *> layout = {
+        "Clipboard|Copy", "Clipboard|Cut", "Clipboard|Paste", "Clipboard|Insert",
+        "Crop|Trim", "Crop|Trim Right", "Crop|Trim Left", "Crop|Shave Left", "Crop|Shave Right",
+        "Crop|Fixed Shave Right", "Crop|Fixed Shave Left", "Crop|Delete to EOL",
+        "Crop|Delete to FOL", "Crop|SubString",
+        "Manage Lines|Inflate", "Manage Lines|Compact", "Manage Lines|Edit", "Manage Lines|Delete",
+        "Manage Lines|Unmark All", "Manage Lines|Mark All", "Manage Lines|Delete Lines...",
+        "Spacing|]", "Spacing|Align All Tokens", "Spacing|Single Space", "Spacing|Double Space",
+        "Spacing|Half Space", "Spacing|Justify", "Spacing|No Space", "Spacing|White Space",
+        "Action History|Undo", "Action History|Redo", "Action History|Revert...",
+        "Document|New", "Document|Open", "Document|Save", "Document|Save As...",
+        "Indentation|Double Tab", "Indentation|Half Tab", "Indentation|Fixed Tab",
+        "Indentation|Indent", "Indentation|Undent",
+        "Line Order|Sort", "Line Order|Reverse", "Line Order|Swap",
+        "Merging|Merge", "Merging|PiggyBack", "Merging|PiggyFront", "Merging|Prefix",
+        "Merging|Suffix", "Merging|Replace",
+        "Case|Upper Case", "Case|Lower Case", "Case|Mixed Case",
+        "Transformations|Rotate", "Transformations|Fix Symbols", "Transformations|Parse",
+        "Transformations|Unparse", "Transformations|Unparse2", "Transformations|UnparseX",
+        "Transformations|Number", "Transformations|Expand Template",
+        "Format|Add Breaks", "Format|Ruler",
+        "Duplicate|No Dupes", "Duplicate|Duplicate Lines", "Duplicate|Keep Unique",
+        "Duplicate|Keep Multiples", "Duplicate|Keep ALL Multiples",
+    };
+    return layout;
+}
+
+const std::vector<const char *> &ToolsTemplateLayout()
+{
+    static const std::vector<const char *> layout = {"Hex View", "Line Count"};
+    return layout;
 }
 
 QString ButtonObjectName(const QString &aCaption, int aOccurrence)

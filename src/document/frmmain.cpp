@@ -4,12 +4,15 @@
 
 #include "document/anchorlayout.h"
 #include "document/commandtable.h"
+#include "document/filedialogs.h"
 #include "document/frmabout.h"
 #include "support/error.h"
 #include "view/appearance.h"
+#include "view/fonts.h"
 #include "view/rulers.h"
 #include "view/stringselectlist.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,16 +46,14 @@ const char *const kTitle = "Strandloom";
 
 Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
 {
-    // Where the window's faces are missing, prefer faces of the same widths to the system's
-    // default sans serif, so that the captions fit their buttons.
-    for (const char *face : {"Microsoft Sans Serif", "MS Sans Serif"})
-        QFont::insertSubstitutions(QString::fromLatin1(face),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    RegisterFontSubstitutes();
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8));
     BuildLayout();
     setWindowTitle(QStringLiteral("Strandloom v0.08"));
     fengine = new TTTSEngine;
     flst = fListBox->Strings();
+    fOpenDialog = MakeOpenDialog(this);
+    fSaveDialog = MakeSaveDialog(this);
     BuildButtons();
     BuildMenus();
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
@@ -120,37 +121,156 @@ void Tfrmmain::BuildLayout()
 void Tfrmmain::BuildButtons()
 {
     QHash<QString, int> seen;
-    for (const TButtonCell &cell : ButtonGrid()) {
-        const QString caption = QString::fromLatin1(cell.caption);
+    for (const TCommandRow &row : CommandTable()) {
+        if (!row.button)
+            continue;
+        const QString caption = QString::fromLatin1(row.button);
         auto *button = new QPushButton(caption, fClient);
         button->setObjectName(ButtonObjectName(caption, ++seen[caption]));
-        button->setGeometry(kButtonColumns[cell.column], kButtonRowStep * cell.row, kButtonWidth,
+        button->setGeometry(kButtonColumns[row.column], kButtonRowStep * row.row, kButtonWidth,
                             kButtonHeight);
         button->setAutoDefault(false);
-        if (cell.command) {
-            const TCommandProc command = cell.command;
-            connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
-        } else {
-            button->setEnabled(false);
-        }
+        if (row.handler)
+            connect(button, &QPushButton::clicked, this, [this, &row] { Execute(row); });
+        else
+            button->setEnabled(false); // its command comes later
         fAnchors->Anchor(button, akTop | akRight);
         fButtons.append(button);
     }
 }
 
+namespace {
+
+const TCommandRow *rowOf(const QAction *aAction)
+{
+    return static_cast<const TCommandRow *>(aAction->data().value<const void *>());
+}
+
+// The submenu of aParent with that caption, made when it is not there yet.
+QMenu *submenu(QWidget *aParent, const QString &aCaption)
+{
+    const QList<QAction *> actions = aParent->actions();
+    for (QAction *action : actions) {
+        if (action->menu() && action->text() == aCaption)
+            return action->menu();
+    }
+    if (auto *bar = qobject_cast<QMenuBar *>(aParent))
+        return bar->addMenu(aCaption);
+    return static_cast<QMenu *>(aParent)->addMenu(aCaption);
+}
+
+} // namespace
+
+QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption)
+{
+    if (aCaption == QLatin1String("-"))
+        return aMenu->addSeparator();
+    QAction *action = aMenu->addAction(aCaption);
+    for (const TCommandRow &row : CommandTable()) {
+        for (const TMenuPlace &place : row.menus) {
+            if (aPath != QLatin1String(place.path))
+                continue;
+            action->setData(QVariant::fromValue<const void *>(&row));
+            if (place.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
+            action->setCheckable(place.radio);
+        }
+    }
+    const TCommandRow *row = rowOf(action);
+    action->setEnabled(row && row->handler);
+    connect(action, &QAction::triggered, this, [this, action] {
+        if (const TCommandRow *command = rowOf(action))
+            Execute(*command);
+    });
+    return action;
+}
+
 void Tfrmmain::BuildMenus()
 {
-    QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
-    QAction *appearance = options->addAction(QStringLiteral("Appearance..."));
-    appearance->setObjectName(QStringLiteral("mnuAppearance"));
-    connect(appearance, &QAction::triggered, this,
-            [this] { RunCommand(&Tfrmmain::AppearanceCommand); });
+    // The two templates are menus of their own that are never shown; the Action menu shows
+    // copies of them.
+    fActionsTemplate = new QMenu(QStringLiteral("Actions"), this);
+    fToolsTemplate = new QMenu(QStringLiteral("Tools"), this);
+    const std::pair<QMenu *, const std::vector<const char *> *> templates[] = {
+        {fActionsTemplate, &ActionsTemplateLayout()}, {fToolsTemplate, &ToolsTemplateLayout()}};
+    for (const auto &[menu, layout] : templates) {
+        for (const char *entry : *layout) {
+            const QStringList parts = QString::fromLatin1(entry).split(QLatin1Char('|'));
+            QMenu *target = parts.size() > 1 ? submenu(menu, parts.first()) : menu;
+            AddMenuItem(target, menu->title() + QLatin1Char('|') + QLatin1String(entry),
+                        parts.last());
+        }
+    }
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction *about = help->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("mnuAbout"));
-    about->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(about, &QAction::triggered, this, [this] { RunCommand(&Tfrmmain::AboutCommand); });
+    auto *radios = new QActionGroup(this);
+    for (const char *entry : MainMenuLayout()) {
+        const QString path = QString::fromLatin1(entry);
+        const QStringList parts = path.split(QLatin1Char('|'));
+        QMenu *menu = submenu(menuBar(), parts.first());
+        if (path == QLatin1String("Action|Actions") || path == QLatin1String("Action|Tools")) {
+            QMenu *copy = menu->addMenu(parts.last());
+            CopyMenuItems(parts.last() == QLatin1String("Actions") ? fActionsTemplate
+                                                                   : fToolsTemplate,
+                          copy);
+            continue;
+        }
+        QAction *action = AddMenuItem(menu, path, parts.last());
+        if (action->isCheckable())
+            radios->addAction(action);
+    }
+    FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
+    fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
+}
+
+void Tfrmmain::CopyMenuItems(const QMenu *aSource, QMenu *aTarget)
+{
+    const QList<QAction *> actions = aSource->actions();
+    for (const QAction *from : actions) {
+        if (from->isSeparator()) {
+            aTarget->addSeparator();
+            continue;
+        }
+        if (from->menu()) {
+            CopyMenuItems(from->menu(), aTarget->addMenu(from->text()));
+            continue;
+        }
+        auto *to = new QAction(aTarget);
+        to->setText(from->text());
+        to->setCheckable(from->isCheckable());
+        to->setChecked(from->isChecked());
+        to->setEnabled(from->isEnabled());
+        to->setVisible(from->isVisible());
+        to->setShortcut(from->shortcut());
+        to->setIcon(from->icon());
+        to->setToolTip(from->toolTip());
+        to->setStatusTip(from->statusTip());
+        to->setWhatsThis(from->whatsThis());
+        to->setData(from->data());
+        to->setActionGroup(from->actionGroup());
+        // The copy runs whatever its original runs.
+        connect(to, &QAction::triggered, from, &QAction::trigger);
+        aTarget->addAction(to);
+    }
+}
+
+QAction *Tfrmmain::FindMenuItem(const QString &aPath) const
+{
+    const QStringList parts = aPath.split(QLatin1Char('|'));
+    QList<QAction *> actions = menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &caption : parts) {
+        found = nullptr;
+        for (QAction *action : std::as_const(actions)) {
+            if (!action->isSeparator() && action->text() == caption) {
+                found = action;
+                break;
+            }
+        }
+        if (!found)
+            return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction *>();
+    }
+    return found;
 }
 
 QPushButton *Tfrmmain::Button(const QString &aCaption) const
@@ -160,6 +280,20 @@ QPushButton *Tfrmmain::Button(const QString &aCaption) const
             return button;
     }
     return nullptr;
+}
+
+void Tfrmmain::Execute(const TCommandRow &aCommand)
+{
+    RunCommand([this, &aCommand] {
+        if (aCommand.recording == rcFirst)
+            flastaction = &aCommand;
+        (this->*aCommand.handler)();
+    });
+}
+
+void Tfrmmain::RecordLastAction(TCommandProc aCommand)
+{
+    flastaction = FindCommand(aCommand);
 }
 
 void Tfrmmain::RunCommand(TCommandProc aCommand)
@@ -304,12 +438,6 @@ void Tfrmmain::ClearUndoHistory()
     fundopointer = -1;
 }
 
-void Tfrmmain::UnmarkAll()
-{
-    fListBox->UnselectRange(0, flst->Count() - 1);
-    fListBox->update();
-}
-
 void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
                                   const std::function<void()> &aCleanup)
 {
@@ -374,6 +502,16 @@ void Tfrmmain::WheelTurned(QWheelEvent *aEvent)
         fListBox->setRowIndex(qint32(std::min<qint64>(row + n, std::max(flst->Count() - 1, 0))));
     RefreshView();
     fVScroll->setValue(fListBox->RowIndex());
+}
+
+void Tfrmmain::ExitCommand()
+{
+    close();
+}
+
+void Tfrmmain::WhiteSpaceCommand()
+{
+    ShowLogText(QStringLiteral("Not yet implemented."));
 }
 
 void Tfrmmain::AboutCommand()

@@ -1,6 +1,6 @@
-// Tfrmmain: the main window. It owns the document (the line view's lines), the engine and the
-// undo history, runs every command on the marked range, and keeps the view, the scroll bars
-// and the status bar in step with the document.
+// Tfrmmain: the main window. It owns the document (the line view's lines), the engine, the
+// undo history, the editor buffer and the text source, runs every command on the marked range,
+// and keeps the view, the scroll bars and the status bar in step with the document.
 #pragma once
 
 #include "engine/ttsengine.h"
@@ -11,16 +11,21 @@
 
 #include <functional>
 
+class QAction;
+class QActionGroup;
+class QFileDialog;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QWheelEvent;
 class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
+struct TCommandRow;
 
 class Tfrmmain;
-// A command of the main window, as the last-action record stores it.
+// A command of the main window.
 using TCommandProc = void (Tfrmmain::*)();
 
 class Tfrmmain : public QMainWindow
@@ -31,8 +36,10 @@ public:
     explicit Tfrmmain(QWidget *aParent = nullptr);
     ~Tfrmmain() override;
 
-    // Runs a command under the general error handler: an error ends the command and its text
-    // is shown in a message box.
+    // Runs a command from its button or menu item: it records itself when its row says so,
+    // and any error ends it with its text shown in a message box.
+    void Execute(const TCommandRow &aCommand);
+    // Runs a command under the general error handler.
     void RunCommand(TCommandProc aCommand);
     void RunCommand(const std::function<void()> &aCommand);
 
@@ -49,18 +56,53 @@ public:
     void PushUndo();
     void TruncateRedo();
     void ClearUndoHistory();
-    void UnmarkAll();
+    void RestoreSnapshot();
     // The engine part of the protocol: range, Strings, the operation, then PushUndo. Whatever
     // happens, aCleanup (when given) and then DocumentChanged run afterwards.
     void RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
                             const std::function<void()> &aCleanup = {});
 
+    // The text source: the clipboard or the editor buffer, as the Source menu says.
+    QString GetSourceText() const;
+    void SetSourceText(const QString &aText);
+    bool SourceIsEditor() const;
+    QString GetSelectedText();
+    void MarkAll();
+    void UnmarkAll();
+
     // Commands.
+    void UndoCommand();
+    void RedoCommand();
+    void RepeatLastActionCommand();
+    void RevertCommand();
+    void NewCommand();
+    void OpenCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+    void ExitCommand();
+    void ObtainFromClipboardCommand();
+    void ObtainFromEditorCommand();
+    void OpenEditorCommand();
+    void LoadFileIntoClipboardCommand();
+    void LoadFileIntoEditorCommand();
+    void WriteEditorTextToClipboardCommand();
+    void WriteEditorTextToFileCommand();
+    void PasteClipboardTextToEditorCommand();
+    void PasteClipboardTextToFileCommand();
+    void LineCountCommand();
+    void CopyCommand();
+    void CutCommand();
+    void PasteCommand();
+    void InsertCommand();
+    void DeleteCommand();
+    void EditCommand();
+    void UnmarkAllCommand();
+    void MarkAllCommand();
+    void WhiteSpaceCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();
     void CompactCommand();
-    void DeleteCommand();
     void AboutCommand();
     void AppearanceCommand();
 
@@ -76,8 +118,20 @@ public:
     qint32 SelectedCount() const { return fselectedcount; }
     const QList<TStringList> &UndoHistory() const { return fundohistory; }
     qint32 UndoPointer() const { return fundopointer; }
-    TCommandProc LastAction() const { return flastaction; }
+    const TCommandRow *LastAction() const { return flastaction; }
+    const TStringList &EditorSource() const { return fEditorSource; }
+    QString FileName() const { return ffilename; }
+    QFileDialog *OpenDialog() const { return fOpenDialog; }
+    QFileDialog *SaveDialog() const { return fSaveDialog; }
     QPushButton *Button(const QString &aCaption) const;
+    // The menu item at a path of captions from the menu bar down, "&Edit|Undo" or
+    // "Action|Actions|Line Order|Sort"; nullptr when there is none.
+    QAction *FindMenuItem(const QString &aPath) const;
+    QMenu *ActionsTemplate() const { return fActionsTemplate; }
+
+    // Appends copies of the source menu's items (and of their submenus) to the target; a copy
+    // runs the same command as its original.
+    static void CopyMenuItems(const QMenu *aSource, QMenu *aTarget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,10 +140,14 @@ private:
     void BuildLayout();
     void BuildButtons();
     void BuildMenus();
-    void RecordLastAction(TCommandProc aCommand) { flastaction = aCommand; }
+    QAction *AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption);
+    // Records a command that records itself only after a valid answer.
+    void RecordLastAction(TCommandProc aCommand);
     void WheelTurned(QWheelEvent *aEvent);
     void VScrollChanged(int aValue);
     void HScrollChanged(int aValue);
+    // Replaces the range by the lines of lst plus the source's lines, after or before them.
+    void PasteSourceLines(bool aBefore);
 
     bool fmodified = false;
     TStringList *flst = nullptr;
@@ -102,7 +160,9 @@ private:
     TStringSelectList *fListBox = nullptr;
     QList<TStringList> fundohistory;
     qint32 fundopointer = -1;
-    TCommandProc flastaction = nullptr;
+    const TCommandRow *flastaction = nullptr;
+    TStringList fEditorSource;
+    QString ffilename;
     qint32 fcumulativewheeldelta = 0;
     THRuler *fHRuler = nullptr;
 
@@ -112,4 +172,9 @@ private:
     QScrollBar *fHScroll = nullptr;
     QList<QLabel *> fPanels;
     QList<QPushButton *> fButtons;
+    QFileDialog *fOpenDialog = nullptr;
+    QFileDialog *fSaveDialog = nullptr;
+    QAction *fObtainFromEditor = nullptr;
+    QMenu *fActionsTemplate = nullptr;
+    QMenu *fToolsTemplate = nullptr;
 };

@@ -3,25 +3,21 @@
 
 void Tfrmmain::SortCommand()
 {
-    RecordLastAction(&Tfrmmain::SortCommand);
     RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSSort(r); });
 }
 
 void Tfrmmain::ReverseCommand()
 {
-    RecordLastAction(&Tfrmmain::ReverseCommand);
     RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSReverse(r); });
 }
 
 void Tfrmmain::SwapCommand()
 {
-    RecordLastAction(&Tfrmmain::SwapCommand);
     RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSSwap(r); });
 }
 
 void Tfrmmain::CompactCommand()
 {
-    RecordLastAction(&Tfrmmain::CompactCommand);
     RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSCompact(r); });
 }
 

@@ -27,6 +27,25 @@ QStringList SplitLines(QStringView aText)
     return lines;
 }
 
+QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak)
+{
+    QString result;
+    result.reserve(aText.size());
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText[i];
+        if (c != u'\r' && c != u'\n') {
+            result += c;
+            continue;
+        }
+        // A CR LF or LF CR pair is one break.
+        if (i + 1 < aText.size() && aText[i + 1] != c &&
+            (aText[i + 1] == u'\r' || aText[i + 1] == u'\n'))
+            ++i;
+        result += aLineBreak;
+    }
+    return result;
+}
+
 const QString &TStringList::Get(qint32 aIndex) const
 {
     if (aIndex < 0 || aIndex >= size())

@@ -11,6 +11,10 @@
 // adds no empty line, and a NUL character ends the text.
 QStringList SplitLines(QStringView aText);
 
+// Replaces every line break (CR LF, LF CR, lone CR, lone LF) with aLineBreak; nothing else
+// changes, a break at the end included.
+QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak);
+
 class TStringList : public QStringList
 {
 public:

@@ -2,6 +2,7 @@
 // read-out, the general error handler, the mouse wheel and start-up.
 #include "../dialoghelper.h"
 #include "../testhelpers.h"
+#include "document/commandtable.h"
 #include "document/frmmain.h"
 #include "document/startup.h"
 #include "view/rulers.h"
@@ -86,7 +87,13 @@ private slots:
             if (b->isEnabled())
                 enabled << b->text();
         enabled.sort();
-        QCOMPARE(enabled, (QStringList{"Compact", "Delete", "Reverse", "Sort", "Swap"}));
+        // Only the buttons whose commands exist.
+        QStringList expected{"New",  "Open",       "Save",        "Save As...", "Copy",
+                             "Cut",  "Paste",      "Insert",      "Delete",     "Compact",
+                             "Edit", "Undo",       "Redo",        "Unmark All", "Mark All",
+                             "Sort", "Reverse",    "Swap",        "White Space", "Line Count"};
+        expected.sort();
+        QCOMPARE(enabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
     }
 
@@ -170,6 +177,8 @@ private slots:
         QCOMPARE(w.UndoHistory().size(), 1);
         QCOMPARE(w.UndoPointer(), 0);
         QCOMPARE(QStringList(w.UndoHistory().at(0)), expected.split('|'));
+        if (records)
+            QCOMPARE(QString(w.LastAction()->button), button);
         QVERIFY(w.Modified());
         QCOMPARE(w.LastAction() != nullptr, records);
         const int lines = expected.split('|').size();
@@ -212,7 +221,9 @@ private slots:
         // An empty document still gets its snapshot.
         w.RunCommand(&Tfrmmain::SortCommand);
         QCOMPARE(w.UndoHistory().size(), 4);
-        QVERIFY(w.LastAction() == &Tfrmmain::SortCommand);
+        QVERIFY(w.LastAction() == nullptr); // run directly, not from its button or menu item
+        w.Execute(*FindCommand(&Tfrmmain::SortCommand));
+        QCOMPARE(w.LastAction(), FindCommand(&Tfrmmain::SortCommand));
     }
 
     void snapshotsKeepTheEncoding()

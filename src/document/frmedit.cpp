@@ -1,0 +1,146 @@
+// The editor window.
+#include "document/frmedit.h"
+
+#include "dialogs/inputdialogs.h"
+#include "document/filedialogs.h"
+#include "support/error.h"
+#include "support/stringlist.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+Tfrmedit::Tfrmedit(QWidget *aParent) : QDialog(aParent)
+{
+    setWindowTitle(QStringLiteral("Edit"));
+    resize(394, 396);
+
+    auto *tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setIconSize(QSize(16, 16));
+    auto addTool = [&](QStyle::StandardPixmap aIcon, const QString &aHint, const QString &aName) {
+        QAction *action = tools->addAction(style()->standardIcon(aIcon), aHint);
+        action->setToolTip(aHint);
+        action->setObjectName(aName);
+        return action;
+    };
+    QAction *accept =
+        addTool(QStyle::SP_DialogApplyButton, QStringLiteral("Accept changes and return"),
+                QStringLiteral("tbAccept"));
+    tools->addSeparator();
+    QAction *clear =
+        addTool(QStyle::SP_FileIcon, QStringLiteral("New"), QStringLiteral("tbNew"));
+    QAction *load = addTool(QStyle::SP_DialogOpenButton, QStringLiteral("Load from file"),
+                            QStringLiteral("tbLoad"));
+    QAction *save = addTool(QStyle::SP_DialogSaveButton, QStringLiteral("Save to file"),
+                            QStringLiteral("tbSave"));
+    tools->addSeparator();
+    QAction *discard =
+        addTool(QStyle::SP_DialogDiscardButton, QStringLiteral("Discard changes and return"),
+                QStringLiteral("tbDiscard"));
+
+    memoText = new QPlainTextEdit(this);
+    memoText->setObjectName(QStringLiteral("memoText"));
+    QFont mono(QStringLiteral("Courier New"), 8);
+    mono.setStyleHint(QFont::TypeWriter);
+    memoText->setFont(mono);
+    memoText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(true);
+    fLinesPanel = new QLabel(status);
+    fLinesPanel->setObjectName(QStringLiteral("panel0"));
+    status->addWidget(fLinesPanel);
+    for (int i = 1; i < 5; ++i) {
+        auto *panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("panel%1").arg(i));
+        status->addWidget(panel);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(tools);
+    layout->addWidget(memoText, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(status);
+
+    fOpenDialog = MakeOpenDialog(this);
+    fSaveDialog = MakeSaveDialog(this);
+
+    connect(accept, &QAction::triggered, this, &QDialog::accept);
+    connect(discard, &QAction::triggered, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(clear, &QAction::triggered, memoText, &QPlainTextEdit::clear);
+    connect(load, &QAction::triggered, this, &Tfrmedit::LoadFromFile);
+    connect(save, &QAction::triggered, this, &Tfrmedit::SaveToFile);
+    connect(memoText, &QPlainTextEdit::textChanged, this, &Tfrmedit::ShowLineCount);
+    ShowLineCount();
+    memoText->setFocus();
+}
+
+QString Tfrmedit::tagText() const
+{
+    return ToCrLfText(memoText->toPlainText());
+}
+
+void Tfrmedit::setTagText(const QString &aValue)
+{
+    memoText->setPlainText(FromCrLfText(aValue));
+    ShowLineCount();
+}
+
+void Tfrmedit::ShowLineCount()
+{
+    const QString text =
+        QStringLiteral("Lines: %1").arg(SplitLines(memoText->toPlainText()).size());
+    fLinesPanel->setText(text);
+    fLinesPanel->setFixedWidth(fLinesPanel->fontMetrics().horizontalAdvance(text));
+}
+
+void Tfrmedit::LoadFromFile()
+{
+    const QString name = ChooseFile(fOpenDialog);
+    if (name.isEmpty())
+        return;
+    try {
+        TStringList lines;
+        ReadDocumentFile(name, lines);
+        setTagText(lines.Text());
+    } catch (const StrandloomError &e) {
+        QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());
+    }
+}
+
+void Tfrmedit::SaveToFile()
+{
+    const QString name = ChooseFile(fSaveDialog);
+    if (name.isEmpty())
+        return;
+    try {
+        TStringList lines;
+        lines.setText(tagText());
+        WriteDocumentFile(name, lines);
+    } catch (const StrandloomError &e) {
+        QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());
+    }
+}
