@@ -88,10 +88,10 @@ private slots:
                 enabled << b->text();
         enabled.sort();
         // Only the buttons whose commands exist.
-        QStringList expected{"New",  "Open",       "Save",        "Save As...", "Copy",
-                             "Cut",  "Paste",      "Insert",      "Delete",     "Compact",
-                             "Edit", "Undo",       "Redo",        "Unmark All", "Mark All",
-                             "Sort", "Reverse",    "Swap",        "White Space", "Line Count"};
+        QStringList expected{"New",  "Open",    "Save",   "Save As...",  "Copy",
+                             "Cut",  "Paste",   "Insert", "Delete",      "Compact",
+                             "Edit", "Undo",    "Redo",   "Unmark All",  "Mark All",
+                             "Sort", "Reverse", "Swap",   "White Space", "Line Count"};
         expected.sort();
         QCOMPARE(enabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
@@ -377,7 +377,7 @@ private slots:
             size = dialog->size();
             dialog->findChild<QPushButton *>("cmdOk")->click();
         });
-        w.findChild<QAction *>("mnuAbout")->trigger();
+        w.FindMenuItem("&Help|&About")->trigger();
         QCOMPARE(title, QString("About"));
         QCOMPARE(heading, QString("Strandloom (64 bit)"));
         QCOMPARE(notes, QString("Strandloom Version : 0.08\nTTSEngine Version : 0.01"));
@@ -394,7 +394,7 @@ private slots:
             combo->setCurrentIndex(combo->findText("Terminal"));
             QTest::keyClick(dialog, Qt::Key_Escape); // no cancel: the choice applies
         });
-        w.findChild<QAction *>("mnuAppearance")->trigger();
+        w.FindMenuItem("Options|Appearance...")->trigger();
         QCOMPARE(w.ListBox()->ColorSet()->FontName(), QString("Terminal"));
         QCOMPARE(w.ListBox()->ColsVisible(), w.ListBox()->width() / w.ListBox()->GetColWidth());
         QCOMPARE(w.ListBox()->RowsVisible(), w.ListBox()->height() / w.ListBox()->GetRowHeight());
