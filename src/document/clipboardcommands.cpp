@@ -39,7 +39,7 @@ void Tfrmmain::CutCommand()
 void Tfrmmain::PasteSourceLines(bool aBefore)
 {
     try {
-        try {
+        WithDocumentChanged([&] {
             GatherSelectedLines();
             const QStringList source = SplitLines(GetSourceText());
             if (aBefore)
@@ -48,11 +48,7 @@ void Tfrmmain::PasteSourceLines(bool aBefore)
                 lst.append(source);
             PutBackSelectedLines();
             PushUndo();
-        } catch (...) {
-            DocumentChanged();
-            throw;
-        }
-        DocumentChanged();
+        });
     } catch (...) {
         // Paste and Insert report nothing: the document is as it was before the failing step.
         lst.clear();
@@ -76,15 +72,11 @@ void Tfrmmain::EditCommand()
     editor.setTagText(lst.Text());
     if (editor.exec() != QDialog::Accepted)
         return;
-    try {
+    WithDocumentChanged([&] {
         lst.setText(editor.tagText());
         PutBackSelectedLines();
         PushUndo();
-    } catch (...) {
-        DocumentChanged();
-        throw;
-    }
-    DocumentChanged();
+    });
 }
 
 void Tfrmmain::MarkAllCommand()

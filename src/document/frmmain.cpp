@@ -438,24 +438,34 @@ void Tfrmmain::ClearUndoHistory()
     fundopointer = -1;
 }
 
+void Tfrmmain::WithDocumentChanged(const std::function<void()> &aBody)
+{
+    try {
+        aBody();
+    } catch (...) {
+        DocumentChanged();
+        throw;
+    }
+    DocumentChanged();
+}
+
 void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
                                   const std::function<void()> &aCleanup)
 {
-    auto finish = [&] {
+    WithDocumentChanged([&] {
+        try {
+            UpdateSelectedRange();
+            fengine->setStrings(flst);
+            aOperation(*fengine, fselectedrange);
+            PushUndo();
+        } catch (...) {
+            if (aCleanup)
+                aCleanup();
+            throw;
+        }
         if (aCleanup)
             aCleanup();
-        DocumentChanged();
-    };
-    try {
-        UpdateSelectedRange();
-        fengine->setStrings(flst);
-        aOperation(*fengine, fselectedrange);
-        PushUndo();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    });
 }
 
 void Tfrmmain::VScrollChanged(int aValue)

@@ -57,6 +57,8 @@ public:
     void TruncateRedo();
     void ClearUndoHistory();
     void RestoreSnapshot();
+    // Runs aBody; DocumentChanged runs afterwards whatever happens (the command's finally part).
+    void WithDocumentChanged(const std::function<void()> &aBody);
     // The engine part of the protocol: range, Strings, the operation, then PushUndo. Whatever
     // happens, aCleanup (when given) and then DocumentChanged run afterwards.
     void RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
