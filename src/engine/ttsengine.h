@@ -40,6 +40,43 @@ public:
     void TTSCompact(TRange Range);
     void TTSDelete(TRange Range);
 
+    // Line edits.
+    void TTSPrefix(TRange Range, const QString &avalue);
+    void TTSSuffix(TRange Range, const QString &avalue);
+    // aValue of the trims is accepted and not used.
+    void TTSTrim(TRange Range, const QString &aValue);
+    void TTSLTrim(TRange Range, const QString &aValue);
+    void TTSRTrim(TRange Range, const QString &aValue);
+    void TTSLShave(TRange Range, qint32 avalue);
+    void TTSRShave(TRange Range, qint32 avalue);
+    void TTSDeleteFOL(TRange Range, const QString &aValue, qint32 aInstance, bool aMatchCase);
+    void TTSDeleteEOL(TRange Range, const QString &aValue, qint32 aInstance, bool aMatchCase);
+
+    // Spacing and indentation (blanks only; a tab is never indentation).
+    void TTSSingleChar(TRange Range, QChar aChar);
+    void TTSDoubleChar(TRange Range, QChar aChar);
+    void TTSHalfChar(TRange Range, QChar aChar);
+    void TTSNoChar(TRange Range, QChar aChar);
+    void TTSDoubleTab(TRange Range);
+    void TTSHalfTab(TRange Range);
+    void TTSFixedTab(TRange Range, qint32 aValue);
+    void TTSIndent(TRange Range, qint32 aValue);
+    void TTSFixedIndent(TRange Range, qint32 aValue);
+    void TTSUndent(TRange Range, qint32 aValue);
+
+    // Case conversions (ASCII letters only).
+    void TTSUpperCase(TRange Range);
+    void TTSLowerCase(TRange Range);
+    void TTSToggleCase(TRange Range);
+    void TTSMixedCase(TRange Range);
+
+    // Parse, unparse and rotate. aQuoteAware is accepted and has no effect.
+    void TTSParse(TRange Range, const QString &aDelimiter, bool aQuoteAware,
+                  qint32 aDelimiterAction);
+    void TTSUnParse(TRange Range, const QString &aDelimiter);
+    void TTSUnparse2(TRange Range, const QString &aDelimiter);
+    void TTSRotate(TRange Range, const QString &aDelimiter, qint32 aInstance, bool aMatchCase);
+
     // Shared helpers, public so that every operation family and its tests can reach them.
 
     // 1-based position where the aInstance-th (possibly overlapping) occurrence of aSymbol
@@ -51,6 +88,15 @@ public:
     static bool HasFlags(quint32 aValue, quint32 aFlags) { return (aValue & aFlags) == aFlags; }
     static qint32 Min(qint32 a, qint32 b) { return a < b ? a : b; }
 
+    // Appends the fields of Line to Fields (after clearing it), split at every occurrence of
+    // Delimiter, overlapping ones included; at least one field. Action 1 keeps the delimiter
+    // on the field before it, 2 moves it to the field after it, 3 makes it a field of its own,
+    // anything else drops it.
+    static void SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
+                                 bool MatchCase, QStringList &Fields);
+    static bool DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase);
+    static QString JoinList(const QStringList &Items, QStringView Separator);
+
 protected:
     // True when there is nothing to work on: the frame's first step.
     bool NoLines() const { return !fstrings || fstrings->isEmpty(); }
@@ -58,6 +104,14 @@ protected:
     void LoadRange(TRange Range);
     // Replaces lines First..Last of Strings by the work list in one splice.
     void StoreRange(TRange Range);
+    // Applies aRule to every line of the range; the number of lines stays.
+    template <typename Rule> void ForEachLine(TRange Range, Rule aRule)
+    {
+        RunFrame(Range, [&aRule](TStringList &lines) {
+            for (QString &line : lines)
+                line = aRule(std::as_const(line));
+        });
+    }
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {

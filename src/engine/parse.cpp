@@ -1,0 +1,96 @@
+// Parse, unparse and rotate, and the field splitter and joiner they share with other
+// operations.
+#include "engine/ttsengine.h"
+
+#include "support/texthelpers.h"
+
+bool TTTSEngine::DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase)
+{
+    return MatchCase ? Delimiter == Candidate : SameTextAscii(Delimiter, Candidate);
+}
+
+void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
+                                  bool MatchCase, QStringList &Fields)
+{
+    Fields.clear();
+    const qsizetype L = Line.size();
+    const qsizetype D = Delimiter.size();
+    qsizetype S = 0; // start of the current field, 0-based
+    for (qsizetype P = 0; P < L; ++P) {
+        const QStringView candidate = Line.mid(P, std::min(D, L - P));
+        if (!DelimiterMatches(Delimiter, candidate, MatchCase))
+            continue;
+        QString field = P > S ? Line.mid(S, P - S).toString() : QString();
+        if (Action == 1)
+            field += candidate;
+        S = Action == 2 ? P : P + D;
+        Fields.append(field);
+        if (Action == 3)
+            Fields.append(candidate.toString());
+    }
+    Fields.append(S >= L ? QString() : Line.mid(S).toString());
+}
+
+QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
+{
+    return Items.join(Separator);
+}
+
+void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool,
+                          qint32 aDelimiterAction)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        QStringList result;
+        QStringList fields;
+        for (const QString &line : std::as_const(lines)) {
+            SplitByDelimiter(line, aDelimiter, aDelimiterAction, true, fields);
+            result.append(fields);
+        }
+        lines = std::move(result);
+    });
+}
+
+void TTTSEngine::TTSUnParse(TRange Range, const QString &aDelimiter)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        if (!lines.isEmpty())
+            lines = QStringList{lines.join(aDelimiter)};
+    });
+}
+
+void TTTSEngine::TTSUnparse2(TRange Range, const QString &aDelimiter)
+{
+    // Joining upwards from the bottom makes every line that ends with the delimiter take the
+    // line below it along, so each group of such lines and the line after them becomes one
+    // line; the lines are checked as they were. The groups are built top-down in one pass.
+    RunFrame(Range, [&](TStringList &lines) {
+        QStringList result;
+        const qsizetype n = lines.size();
+        for (qsizetype start = 0; start < n;) {
+            qsizetype end = start;
+            while (end < n - 1 && EndsWith(lines.at(end), aDelimiter, false))
+                ++end;
+            result.append(end == start ? lines.at(start) : lines.mid(start, end - start + 1).join(QString()));
+            start = end + 1;
+        }
+        lines = std::move(result);
+    });
+}
+
+void TTTSEngine::TTSRotate(TRange Range, const QString &aDelimiter, qint32 aInstance,
+                           bool aMatchCase)
+{
+    ForEachLine(Range, [&](const QString &line) {
+        const qint32 p = FindInstance(line, aDelimiter, aInstance, aMatchCase);
+        if (p == 0)
+            return line;
+        const QStringView view(line);
+        const QStringView before = view.left(p - 1);
+        const QStringView found = view.mid(p - 1, aDelimiter.size());
+        const QStringView after = view.mid(p - 1 + aDelimiter.size());
+        QString rotated;
+        rotated.reserve(line.size());
+        rotated.append(after).append(found).append(before);
+        return rotated;
+    });
+}
