@@ -9,8 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 TStringList makeDocument(int aLines)
 {

@@ -9,8 +9,7 @@
 #include <QPainter>
 #include <QTextStream>
 
-namespace
-{
+namespace {
 
 QStringList makeLines(int aCount)
 {

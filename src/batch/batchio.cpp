@@ -40,8 +40,7 @@ TStringList DecodeBatchDocument(const QByteArray &aBytes, qint64 *aNulLine)
     return lines;
 }
 
-namespace
-{
+namespace {
 
 void writeTarget(const QString &aFileName, const std::function<void(QIODevice &)> &aWrite)
 {

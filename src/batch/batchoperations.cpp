@@ -1,20 +1,75 @@
 // The table of batch operations, their argument parsing and the usage text.
 #include "batch/batchoperations.h"
 
-namespace
-{
+namespace {
 
 using Args = const BatchArgs &;
 using Ctx = BatchContext &;
 
 std::vector<BatchOperation> buildOperations()
 {
+    using K = BatchArgKind;
+    const std::vector<BatchArgSpec> text{{"TEXT", K::Text}};
+    const std::vector<BatchArgSpec> number{{"N", K::Int}};
+    const std::vector<BatchArgSpec> character{{"CHAR", K::Char}};
+    const std::vector<BatchArgSpec> delimiter{{"DELIMITER", K::Text}};
+    const std::vector<BatchArgSpec> instance{
+        {"TEXT", K::Text}, {"INSTANCE", K::Int}, {"MATCHCASE", K::Bool}};
+
     std::vector<BatchOperation> ops;
-    ops.push_back({"sort", {}, {}, [](TTTSEngine &e, TRange r, Args, Ctx) { e.TTSSort(r); }});
-    ops.push_back({"reverse", {}, {}, [](TTTSEngine &e, TRange r, Args, Ctx) { e.TTSReverse(r); }});
-    ops.push_back({"swap", {}, {}, [](TTTSEngine &e, TRange r, Args, Ctx) { e.TTSSwap(r); }});
-    ops.push_back({"compact", {}, {}, [](TTTSEngine &e, TRange r, Args, Ctx) { e.TTSCompact(r); }});
-    ops.push_back({"delete", {}, {}, [](TTTSEngine &e, TRange r, Args, Ctx) { e.TTSDelete(r); }});
+    auto add = [&ops](const char *name, std::vector<BatchArgSpec> args,
+                      std::function<void(TTTSEngine &, TRange, Args)> run) {
+        ops.push_back({QString::fromLatin1(name), std::move(args), QString(),
+                       [run](TTTSEngine &e, TRange r, Args a, Ctx) { run(e, r, a); }});
+    };
+    // Line order.
+    add("sort", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSSort(r); });
+    add("reverse", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSReverse(r); });
+    add("swap", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSSwap(r); });
+    add("compact", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSCompact(r); });
+    add("delete", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSDelete(r); });
+    // Line edits.
+    add("prefix", text, [](TTTSEngine &e, TRange r, Args a) { e.TTSPrefix(r, a.Text(0)); });
+    add("suffix", text, [](TTTSEngine &e, TRange r, Args a) { e.TTSSuffix(r, a.Text(0)); });
+    add("trim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSTrim(r, QString()); });
+    add("ltrim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSLTrim(r, QString()); });
+    add("rtrim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSRTrim(r, QString()); });
+    add("lshave", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSLShave(r, a.Int(0)); });
+    add("rshave", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSRShave(r, a.Int(0)); });
+    add("deletefol", instance,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSDeleteFOL(r, a.Text(0), a.Int(1), a.Bool(2)); });
+    add("deleteeol", instance,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSDeleteEOL(r, a.Text(0), a.Int(1), a.Bool(2)); });
+    // Case.
+    add("uppercase", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSUpperCase(r); });
+    add("lowercase", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSLowerCase(r); });
+    add("togglecase", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSToggleCase(r); });
+    add("mixedcase", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSMixedCase(r); });
+    // Spacing and indentation.
+    add("singlechar", character,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSSingleChar(r, a.Char(0)); });
+    add("doublechar", character,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSDoubleChar(r, a.Char(0)); });
+    add("halfchar", character,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSHalfChar(r, a.Char(0)); });
+    add("nochar", character, [](TTTSEngine &e, TRange r, Args a) { e.TTSNoChar(r, a.Char(0)); });
+    add("halftab", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSHalfTab(r); });
+    add("doubletab", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSDoubleTab(r); });
+    add("fixedtab", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSFixedTab(r, a.Int(0)); });
+    add("indent", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSIndent(r, a.Int(0)); });
+    add("fixedindent", number,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSFixedIndent(r, a.Int(0)); });
+    add("undent", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSUndent(r, a.Int(0)); });
+    // Parse, unparse and rotate.
+    add("parse", {{"DELIMITER", K::Text}, {"ACTION", K::Int}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); });
+    ops.back().note = QStringLiteral("ACTION 0 drops the delimiter, 1 keeps it on the line above, "
+                                     "2 moves it to the line below, 3 gives it its own line");
+    add("unparse", delimiter, [](TTTSEngine &e, TRange r, Args a) { e.TTSUnParse(r, a.Text(0)); });
+    add("unparse2", delimiter,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSUnparse2(r, a.Text(0)); });
+    add("rotate", instance,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSRotate(r, a.Text(0), a.Int(1), a.Bool(2)); });
     return ops;
 }
 

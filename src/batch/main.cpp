@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;

@@ -77,14 +77,38 @@ TfrmInputString::TfrmInputString(QWidget *aParent) : QDialog(aParent)
     txtValue->setFocus();
 }
 
-QString TfrmInputString::tagPrompt() const { return lblPrompt->text(); }
-void TfrmInputString::setTagPrompt(const QString &aValue) { lblPrompt->setText(aValue); }
-QString TfrmInputString::tagValue() const { return txtValue->text(); }
-void TfrmInputString::setTagValue(const QString &aValue) { txtValue->setText(aValue); }
-bool TfrmInputString::tagMatchCase() const { return chkMatchCase->isChecked(); }
-void TfrmInputString::setTagMatchCase(bool aValue) { chkMatchCase->setChecked(aValue); }
-bool TfrmInputString::tagShowMatchCase() const { return !chkMatchCase->isHidden(); }
-void TfrmInputString::setTagShowMatchCase(bool aValue) { chkMatchCase->setHidden(!aValue); }
+QString TfrmInputString::tagPrompt() const
+{
+    return lblPrompt->text();
+}
+void TfrmInputString::setTagPrompt(const QString &aValue)
+{
+    lblPrompt->setText(aValue);
+}
+QString TfrmInputString::tagValue() const
+{
+    return txtValue->text();
+}
+void TfrmInputString::setTagValue(const QString &aValue)
+{
+    txtValue->setText(aValue);
+}
+bool TfrmInputString::tagMatchCase() const
+{
+    return chkMatchCase->isChecked();
+}
+void TfrmInputString::setTagMatchCase(bool aValue)
+{
+    chkMatchCase->setChecked(aValue);
+}
+bool TfrmInputString::tagShowMatchCase() const
+{
+    return !chkMatchCase->isHidden();
+}
+void TfrmInputString::setTagShowMatchCase(bool aValue)
+{
+    chkMatchCase->setHidden(!aValue);
+}
 
 TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : QDialog(aParent)
 {
@@ -103,14 +127,38 @@ TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : QDialog(aParent)
     spinValue->setFocus();
 }
 
-QString TfrmInputNumber::tagText() const { return lblText->text(); }
-void TfrmInputNumber::setTagText(const QString &aValue) { lblText->setText(aValue); }
-qint32 TfrmInputNumber::tagValue() const { return spinValue->Value(); }
-void TfrmInputNumber::setTagValue(qint32 aValue) { spinValue->setValue(aValue); }
-qint32 TfrmInputNumber::tagMinValue() const { return spinValue->MinValue(); }
-void TfrmInputNumber::setTagMinValue(qint32 aValue) { spinValue->setMinValue(aValue); }
-qint32 TfrmInputNumber::tagMaxValue() const { return spinValue->MaxValue(); }
-void TfrmInputNumber::setTagMaxValue(qint32 aValue) { spinValue->setMaxValue(aValue); }
+QString TfrmInputNumber::tagText() const
+{
+    return lblText->text();
+}
+void TfrmInputNumber::setTagText(const QString &aValue)
+{
+    lblText->setText(aValue);
+}
+qint32 TfrmInputNumber::tagValue() const
+{
+    return spinValue->Value();
+}
+void TfrmInputNumber::setTagValue(qint32 aValue)
+{
+    spinValue->setValue(aValue);
+}
+qint32 TfrmInputNumber::tagMinValue() const
+{
+    return spinValue->MinValue();
+}
+void TfrmInputNumber::setTagMinValue(qint32 aValue)
+{
+    spinValue->setMinValue(aValue);
+}
+qint32 TfrmInputNumber::tagMaxValue() const
+{
+    return spinValue->MaxValue();
+}
+void TfrmInputNumber::setTagMaxValue(qint32 aValue)
+{
+    spinValue->setMaxValue(aValue);
+}
 
 TfrmInputDelimiter::TfrmInputDelimiter(QWidget *aParent) : QDialog(aParent)
 {
@@ -150,12 +198,30 @@ void TfrmInputDelimiter::showEvent(QShowEvent *event)
     txtDelimiter->selectAll();
 }
 
-QString TfrmInputDelimiter::tagPrompt() const { return lblPrompt->text(); }
-void TfrmInputDelimiter::setTagPrompt(const QString &aValue) { lblPrompt->setText(aValue); }
-QString TfrmInputDelimiter::tagValue() const { return txtDelimiter->text(); }
-void TfrmInputDelimiter::setTagValue(const QString &aValue) { txtDelimiter->setText(aValue); }
-bool TfrmInputDelimiter::tagMatchCase() const { return chkMatchCase->isChecked(); }
-void TfrmInputDelimiter::setTagMatchCase(bool aValue) { chkMatchCase->setChecked(aValue); }
+QString TfrmInputDelimiter::tagPrompt() const
+{
+    return lblPrompt->text();
+}
+void TfrmInputDelimiter::setTagPrompt(const QString &aValue)
+{
+    lblPrompt->setText(aValue);
+}
+QString TfrmInputDelimiter::tagValue() const
+{
+    return txtDelimiter->text();
+}
+void TfrmInputDelimiter::setTagValue(const QString &aValue)
+{
+    txtDelimiter->setText(aValue);
+}
+bool TfrmInputDelimiter::tagMatchCase() const
+{
+    return chkMatchCase->isChecked();
+}
+void TfrmInputDelimiter::setTagMatchCase(bool aValue)
+{
+    chkMatchCase->setChecked(aValue);
+}
 
 qint32 TfrmInputDelimiter::tagInstance() const
 {
@@ -195,8 +261,14 @@ TfrmInputList::TfrmInputList(QWidget *aParent) : QDialog(aParent)
     memoItems->setFocus();
 }
 
-QString TfrmInputList::tagCaption() const { return lblCaption->text(); }
-void TfrmInputList::setTagCaption(const QString &aValue) { lblCaption->setText(aValue); }
+QString TfrmInputList::tagCaption() const
+{
+    return lblCaption->text();
+}
+void TfrmInputList::setTagCaption(const QString &aValue)
+{
+    lblCaption->setText(aValue);
+}
 
 QString TfrmInputList::tagItemText() const
 {

@@ -12,7 +12,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class TNumberEdit;
 
-class TfrmInputString : public QDialog {
+class TfrmInputString : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -35,7 +36,8 @@ private:
     QCheckBox *chkMatchCase;
 };
 
-class TfrmInputNumber : public QDialog {
+class TfrmInputNumber : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -57,7 +59,8 @@ private:
     TNumberEdit *spinValue;
 };
 
-class TfrmInputDelimiter : public QDialog {
+class TfrmInputDelimiter : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -84,7 +87,8 @@ private:
     QCheckBox *chkMatchCase;
 };
 
-class TfrmInputList : public QDialog {
+class TfrmInputList : public QDialog
+{
     Q_OBJECT
 
 public:

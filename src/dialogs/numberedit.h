@@ -8,7 +8,8 @@
 class QLineEdit;
 class QToolButton;
 
-class TNumberEdit : public QWidget {
+class TNumberEdit : public QWidget
+{
     Q_OBJECT
 
 public:

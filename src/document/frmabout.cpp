@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace
-{
+namespace {
 
 // The program's mark: three strands woven over a grid of lines.
 QPixmap programPicture()

@@ -34,8 +34,7 @@ Tfrmedit::Tfrmedit(QWidget *aParent) : QDialog(aParent)
         addTool(QStyle::SP_DialogApplyButton, QStringLiteral("Accept changes and return"),
                 QStringLiteral("tbAccept"));
     tools->addSeparator();
-    QAction *clear =
-        addTool(QStyle::SP_FileIcon, QStringLiteral("New"), QStringLiteral("tbNew"));
+    QAction *clear = addTool(QStyle::SP_FileIcon, QStringLiteral("New"), QStringLiteral("tbNew"));
     QAction *load = addTool(QStyle::SP_DialogOpenButton, QStringLiteral("Load from file"),
                             QStringLiteral("tbLoad"));
     QAction *save = addTool(QStyle::SP_DialogSaveButton, QStringLiteral("Save to file"),

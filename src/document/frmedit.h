@@ -8,7 +8,8 @@ class QLabel;
 class QPlainTextEdit;
 class QFileDialog;
 
-class Tfrmedit : public QDialog {
+class Tfrmedit : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -25,8 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 constexpr int kClientWidth = 523;
 constexpr int kClientHeight = 424;
@@ -209,9 +208,8 @@ void Tfrmmain::BuildMenus()
         QMenu *menu = submenu(menuBar(), parts.first());
         if (path == QLatin1String("Action|Actions") || path == QLatin1String("Action|Tools")) {
             QMenu *copy = menu->addMenu(parts.last());
-            CopyMenuItems(parts.last() == QLatin1String("Actions") ? fActionsTemplate
-                                                                   : fToolsTemplate,
-                          copy);
+            CopyMenuItems(
+                parts.last() == QLatin1String("Actions") ? fActionsTemplate : fToolsTemplate, copy);
             continue;
         }
         QAction *action = AddMenuItem(menu, path, parts.last());
@@ -449,15 +447,20 @@ void Tfrmmain::WithDocumentChanged(const std::function<void()> &aBody)
     DocumentChanged();
 }
 
+void Tfrmmain::RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aOperation)
+{
+    UpdateSelectedRange();
+    fengine->setStrings(flst);
+    aOperation(*fengine, fselectedrange);
+    PushUndo();
+}
+
 void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
                                   const std::function<void()> &aCleanup)
 {
     WithDocumentChanged([&] {
         try {
-            UpdateSelectedRange();
-            fengine->setStrings(flst);
-            aOperation(*fengine, fselectedrange);
-            PushUndo();
+            RunEngineStep(aOperation);
         } catch (...) {
             if (aCleanup)
                 aCleanup();

@@ -59,6 +59,9 @@ public:
     void RestoreSnapshot();
     // Runs aBody; DocumentChanged runs afterwards whatever happens (the command's finally part).
     void WithDocumentChanged(const std::function<void()> &aBody);
+    // Range, Strings, the operation, then PushUndo: the protocol's steps inside its finally
+    // part, for commands that set that part up themselves.
+    void RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aOperation);
     // The engine part of the protocol: range, Strings, the operation, then PushUndo. Whatever
     // happens, aCleanup (when given) and then DocumentChanged run afterwards.
     void RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
@@ -101,6 +104,34 @@ public:
     void UnmarkAllCommand();
     void MarkAllCommand();
     void WhiteSpaceCommand();
+    void PrefixCommand();
+    void SuffixCommand();
+    void TrimCommand();
+    void LeftTrimCommand();
+    void RightTrimCommand();
+    void LeftShaveCommand();
+    void RightShaveCommand();
+    void FixedLeftShaveCommand();
+    void FixedRightShaveCommand();
+    void DeleteToFOLCommand();
+    void DeleteToEOLCommand();
+    void SingleSpaceCommand();
+    void DoubleSpaceCommand();
+    void HalfSpaceCommand();
+    void NoSpaceCommand();
+    void DoubleTabCommand();
+    void HalfTabCommand();
+    void FixedTabCommand();
+    void IndentCommand();
+    void UndentCommand();
+    void UpperCaseCommand();
+    void LowerCaseCommand();
+    void ToggleCaseCommand();
+    void MixedCaseCommand();
+    void ParseCommand();
+    void UnparseCommand();
+    void Unparse2Command();
+    void RotateCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();
@@ -148,6 +179,8 @@ private:
     void WheelTurned(QWheelEvent *aEvent);
     void VScrollChanged(int aValue);
     void HScrollChanged(int aValue);
+    // Fixed Left/Right Shave: asks for a number of characters and shaves that many.
+    void FixedShave(bool aLeft);
     // Replaces the range by the lines of lst plus the source's lines, after or before them.
     void PasteSourceLines(bool aBefore);
 

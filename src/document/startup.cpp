@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 const char *const kSelfTestFailure = "TStringBuilder failed unit test.";
 

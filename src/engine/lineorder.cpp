@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // Empty once the characters U+0020 and below are trimmed from both ends.
 bool isBlankLine(const QString &aLine)

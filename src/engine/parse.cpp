@@ -36,8 +36,7 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
     return Items.join(Separator);
 }
 
-void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool,
-                          qint32 aDelimiterAction)
+void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
     RunFrame(Range, [&](TStringList &lines) {
         QStringList result;
@@ -70,7 +69,8 @@ void TTTSEngine::TTSUnparse2(TRange Range, const QString &aDelimiter)
             qsizetype end = start;
             while (end < n - 1 && EndsWith(lines.at(end), aDelimiter, false))
                 ++end;
-            result.append(end == start ? lines.at(start) : lines.mid(start, end - start + 1).join(QString()));
+            result.append(end == start ? lines.at(start)
+                                       : lines.mid(start, end - start + 1).join(QString()));
             start = end + 1;
         }
         lines = std::move(result);

@@ -3,8 +3,7 @@
 
 StrandloomError::StrandloomError(QString message)
     : fMessage(std::move(message)), fUtf8(fMessage.toUtf8())
-{
-}
+{}
 
 StrandloomError ListIndexError(qint64 aIndex)
 {

@@ -11,8 +11,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to the
 // C1 control characters of the same value, as the system codec does.

@@ -1,6 +1,7 @@
 // Shared text helpers.
 #include "support/texthelpers.h"
 
+#include "support/error.h"
 #include "support/fileencoding.h"
 
 #include <QFileInfo>
@@ -22,6 +23,15 @@ bool SameTextAscii(QStringView a, QStringView b)
             return false;
     }
     return true;
+}
+
+qint32 StrToInt(const QString &aText)
+{
+    bool ok = false;
+    const qint32 value = aText.toInt(&ok, 10);
+    if (!ok)
+        throw StrandloomError(QStringLiteral("'%1' is not a valid integer value").arg(aText));
+    return value;
 }
 
 void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)

@@ -13,6 +13,10 @@ using TProgressProc = std::function<void(qint32, qint32)>;
 char16_t UpCaseAscii(char16_t c);
 bool SameTextAscii(QStringView a, QStringView b);
 
+// The decimal text as a 32-bit integer; anything else, a number too large included, throws
+// "'TEXT' is not a valid integer value".
+qint32 StrToInt(const QString &aText);
+
 // Clears aList, then appends the pieces of aText between the separators; always at least one.
 void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList);
 // True for a non-empty text of the code units 0 to 9 only.

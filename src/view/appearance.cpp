@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 
 const char *const kDefaultFaces[] = {"Courier New", "Lucida Console", "MS Mincho", "FixedSys",
                                      "Terminal"};

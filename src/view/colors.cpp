@@ -4,8 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace
-{
+namespace {
 
 // System colour indices and the palette roles that stand for them.
 QPalette::ColorRole systemRole(quint8 aIndex)

@@ -8,8 +8,7 @@ TColorSet::TColorSet(const QString &aFontName, TColor aNormalForeColor, TColor a
       fBetweenBackColor(aBetweenBackColor), fBetweenForeColor(aBetweenForeColor),
       fSelectedBackColor(aSelectedBackColor), fNormalBackColor(aNormalBackColor),
       fSelectedForeColor(aSelectedForeColor)
-{
-}
+{}
 
 IColorSetRef TColorSet::Create(const QString &aFontName, TColor aNormalForeColor,
                                TColor aNormalBackColor, TColor aSelectedForeColor,

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // Every text row is as high as this sample, which reaches from the highest to the lowest glyphs.
 const QString kRowSample = QStringLiteral("IygTW;:~`|!\"[]");

@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 struct Result {
     int exitCode = -1;
@@ -63,6 +62,18 @@ private slots:
             << QStringList{"compact"} << QByteArray("\xef\xbb\xbfx\n \n") << QByteArray("x\n");
         QTest::newRow("delete a range") << QStringList{"--range", "0:1", "delete"}
                                         << QByteArray("a\nb\nc\n") << QByteArray("c\n");
+        QTest::newRow("prefix with blanks")
+            << QStringList{"prefix", "> "} << QByteArray("a\nb\n") << QByteArray("> a\n> b\n");
+        QTest::newRow("deletefol") << QStringList{"deletefol", ",", "2", "false"}
+                                   << QByteArray("a,b,c,d\n") << QByteArray("c,d\n");
+        QTest::newRow("parse, own line")
+            << QStringList{"parse", ",", "3"} << QByteArray("a,b\n") << QByteArray("a\n,\nb\n");
+        QTest::newRow("unparse a range") << QStringList{"--range", "1:2", "unparse", "+"}
+                                         << QByteArray("a\nb\nc\n") << QByteArray("a\nb+c\n");
+        QTest::newRow("negative number")
+            << QStringList{"indent", "-3"} << QByteArray("x\n") << QByteArray("x\n");
+        QTest::newRow("singlechar")
+            << QStringList{"singlechar", "-"} << QByteArray("a---b\n") << QByteArray("a-b\n");
         QTest::newRow("operation on empty document ignores range")
             << QStringList{"--range", "0:0", "swap"} << QByteArray() << QByteArray();
     }

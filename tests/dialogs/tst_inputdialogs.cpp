@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 QLineEdit *numberField(QWidget *aDialog)
 {

@@ -1,7 +1,6 @@
 // The commands of the main window through its buttons, menu items and dialogs: the line
 // clipboard, marking, the text sources, document files, undo and repeat, and the menus.
-#include "../dialoghelper.h"
-#include "../testhelpers.h"
+#include "windowhelpers.h"
 #include "document/commandtable.h"
 #include "document/frmedit.h"
 #include "document/frmmain.h"
@@ -21,58 +20,7 @@
 
 #include <unistd.h>
 
-namespace
-{
-
-QStringList doc(const Tfrmmain &w)
-{
-    return QStringList(*w.Document());
-}
-
-void setDoc(Tfrmmain &w, const QStringList &aLines)
-{
-    w.Document()->clear();
-    w.Document()->append(aLines);
-}
-
-void mark(Tfrmmain &w, std::initializer_list<int> aLines)
-{
-    for (int line : aLines)
-        w.ListBox()->SetSelected(line, true);
-}
-
-QList<int> marks(const Tfrmmain &w)
-{
-    QList<int> result;
-    for (qint32 i = 0; i < w.ListBox()->SelectedRows().Count(); ++i)
-        result.append(w.ListBox()->SelectedRows().GetItems(i));
-    std::sort(result.begin(), result.end());
-    return result;
-}
-
-void click(Tfrmmain &w, const QString &aCaption)
-{
-    QPushButton *button = w.Button(aCaption);
-    QVERIFY2(button && button->isEnabled(), qPrintable(aCaption));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void menu(Tfrmmain &w, const QString &aPath)
-{
-    QAction *item = w.FindMenuItem(aPath);
-    QVERIFY2(item && item->isEnabled(), qPrintable(aPath));
-    item->trigger();
-}
-
-void setClipboard(const QString &aText)
-{
-    QApplication::clipboard()->setText(aText);
-}
-
-QString clipboard()
-{
-    return QApplication::clipboard()->text();
-}
+namespace {
 
 // Answers the next file dialog with aName ("" cancels it). A folder is taken as it stands,
 // as if typed, instead of being opened.
@@ -94,17 +42,6 @@ void chooseFile(const QString &aName)
         else
             static_cast<QDialog *>(dialog)->accept();
         QVERIFY2(!dialog->isVisible(), qPrintable(aName));
-    });
-}
-
-// Answers the next message box and keeps its text in *aText.
-void readMessage(QString *aText)
-{
-    answerModal([aText](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        QVERIFY(box);
-        *aText = box->text();
-        box->accept();
     });
 }
 

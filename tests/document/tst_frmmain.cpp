@@ -18,8 +18,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 void setDocument(Tfrmmain &w, const QStringList &aLines)
 {
@@ -82,18 +81,21 @@ private slots:
         QCOMPARE(w.Button("Sort")->geometry(), QRect(363, 96, 75, 17));
         QCOMPARE(w.Button("Token")->geometry(), QRect(283, 384, 75, 17));
         QCOMPARE(w.Button("Align All")->geometry(), QRect(443, 368, 75, 17));
-        QStringList enabled;
+        // Only the buttons whose commands are not built yet are disabled.
+        QStringList disabled;
         for (QPushButton *b : buttons)
-            if (b->isEnabled())
-                enabled << b->text();
-        enabled.sort();
-        // Only the buttons whose commands exist.
-        QStringList expected{"New",  "Open",    "Save",   "Save As...",  "Copy",
-                             "Cut",  "Paste",   "Insert", "Delete",      "Compact",
-                             "Edit", "Undo",    "Redo",   "Unmark All",  "Mark All",
-                             "Sort", "Reverse", "Swap",   "White Space", "Line Count"};
+            if (!b->isEnabled())
+                disabled << b->text();
+        disabled.sort();
+        QStringList expected{"Inflate",      "Inflate Pattern", "Token",       "PiggyBack",
+                             "PiggyFront",   "Merge",           "Justify",     "Replace",
+                             "Delete Lines", "Exp Template",    "Unused",      "Add Breaks",
+                             "Fix Symbols",  "Make Chars",      "SubString",   "UnParseX",
+                             "Number",       "Ruler",           "Keep Unique", "Keep Multiples",
+                             "No Dupes",     "All Multiples",   "Duplicate",   "HexView",
+                             "Align",        "Align All",       "Unused"};
         expected.sort();
-        QCOMPARE(enabled, expected);
+        QCOMPARE(disabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
     }
 

@@ -9,8 +9,7 @@
 
 Q_DECLARE_METATYPE(std::function<void(TIntegerList &)>)
 
-namespace
-{
+namespace {
 
 TIntegerList listOf(const IntegerArray &aItems)
 {

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Counts its own destruction, to show that the collection frees nothing.
 struct Item : TObject {

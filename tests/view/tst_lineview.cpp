@@ -4,8 +4,7 @@
 
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 constexpr TColor kSelectedBack = 0xFFC088;
 constexpr TColor kBetweenBack = 0xBEFF7D;

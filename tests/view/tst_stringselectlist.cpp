@@ -3,8 +3,7 @@
 
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 QList<int> marksOf(const TStringSelectList &v)
 {
