@@ -1,10 +1,10 @@
 // The commands of the main window through its buttons, menu items and dialogs: the line
 // clipboard, marking, the text sources, document files, undo and repeat, and the menus.
-#include "windowhelpers.h"
 #include "document/commandtable.h"
 #include "document/frmedit.h"
 #include "document/frmmain.h"
 #include "view/stringselectlist.h"
+#include "windowhelpers.h"
 
 #include <QClipboard>
 #include <QFileDialog>
