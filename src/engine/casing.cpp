@@ -51,14 +51,22 @@ void TTTSEngine::TTSToggleCase(TRange Range)
 
 void TTTSEngine::TTSMixedCase(TRange Range)
 {
+    // Splitting at every blank, capitalising each word and joining with blanks again comes to
+    // this: a letter at the start of the line or right after a blank is upper-cased, every
+    // other letter lower-cased. One pass, no words built.
     ForEachLine(Range, [](const QString &line) {
-        QStringList words;
-        SplitByChar(line, u' ', words);
-        for (QString &word : words) {
-            word = mapped(word, lowerAscii);
-            if (!word.isEmpty())
-                word[0] = QChar(UpCaseAscii(word[0].unicode()));
+        QString result = line;
+        bool changed = false;
+        char16_t previous = u' ';
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            const char16_t m = previous == u' ' ? UpCaseAscii(c) : lowerAscii(c);
+            if (m != c) {
+                result[i] = QChar(m);
+                changed = true;
+            }
+            previous = c;
         }
-        return JoinList(words, u" ");
+        return changed ? result : line;
     });
 }

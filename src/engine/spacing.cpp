@@ -28,25 +28,33 @@ QString reindented(const QString &aLine, qsizetype aOld, qsizetype aBlanks)
     return result;
 }
 
-// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters.
+// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters. The text
+// between runs is copied in slices, and a line whose runs all keep their length is returned
+// as it is.
 template <typename Keep> QString rewriteRuns(const QString &aLine, QChar aChar, Keep aKeep)
 {
-    if (!aLine.contains(aChar))
-        return aLine;
     QString result;
-    result.reserve(aLine.size());
-    for (qsizetype i = 0; i < aLine.size();) {
-        if (aLine[i] != aChar) {
-            result += aLine[i++];
-            continue;
+    bool changed = false;
+    qsizetype copied = 0; // aLine[0 .. copied) is accounted for in result
+    for (qsizetype i = aLine.indexOf(aChar); i >= 0 && i < aLine.size();) {
+        qsizetype end = i;
+        while (end < aLine.size() && aLine[end] == aChar)
+            ++end;
+        const qsizetype keep = aKeep(end - i);
+        if (keep != end - i) {
+            if (!changed) {
+                result.reserve(aLine.size());
+                changed = true;
+            }
+            result.append(QStringView(aLine).mid(copied, i - copied));
+            result.resize(result.size() + keep, aChar);
+            copied = end;
         }
-        qsizetype n = 0;
-        while (i < aLine.size() && aLine[i] == aChar) {
-            ++n;
-            ++i;
-        }
-        result += QString(aKeep(n), aChar);
+        i = aLine.indexOf(aChar, end);
     }
+    if (!changed)
+        return aLine;
+    result.append(QStringView(aLine).mid(copied));
     return result;
 }
 

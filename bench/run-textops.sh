@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Times text operations through strandloom-batch on inputs that expose a cost per character or
+# per line: a line of 1M characters cut at 500k commas, 1M lines joined into one, a line of 1M
+# blanks reduced to one, and the whole-document edits on 1M lines. Best of three, in ms,
+# reading and writing included; "delete" shows the cost of that I/O alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --build build -j2 --target strandloom-batch >/dev/null
+batch=build/src/batch/strandloom-batch
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work" <<'PY'
+import sys
+d = sys.argv[1]
+open(f"{d}/longline.txt", "w").write(",".join("abcdefghi"[i % 9] for i in range(500000)) + "\n")
+open(f"{d}/blanks.txt", "w").write(" " * 1000000 + "\n")
+with open(f"{d}/1M.txt", "w") as f:
+    for i in range(1000000):
+        f.write("%08d The quick  brown FOX jumps over the lazy dog, again\n" % i)
+PY
+
+best() {
+    local b=""
+    for _ in 1 2 3; do
+        local s e
+        s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
+        local ms=$(( (e - s) / 1000000 ))
+        if [ -z "$b" ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
+    done
+    echo "$b"
+}
+
+run() { # label, file, operation and arguments
+    local label=$1 file=$2; shift 2
+    printf '%-44s %6s ms\n' "$label" "$(best "$batch" --in "$work/$file" "$@")"
+}
+
+run "parse ',' on one line of 1M characters" longline.txt parse , 0
+run "singlechar ' ' on a line of 1M blanks" blanks.txt singlechar " "
+run "unparse ',' of 1M lines" 1M.txt unparse ,
+run "delete 1M lines (reading and writing only)" 1M.txt delete
+for op in trim mixedcase uppercase doubletab; do
+    run "$op on 1M lines" 1M.txt "$op"
+done
+run "prefix on 1M lines" 1M.txt prefix "> "
+run "deletefol ',' 1 on 1M lines" 1M.txt deletefol , 1 false
+run "rotate ',' 1 on 1M lines" 1M.txt rotate , 1 false
+run "unparse2 ',' on 1M lines" 1M.txt unparse2 ,
+run "singlechar ' ' on 1M lines" 1M.txt singlechar " "
