@@ -32,6 +32,10 @@ public:
     void setLogProc(TLogProc aLog) { flog = std::move(aLog); }
     TSelectionFilter *Filter() const { return fFilter; }
     void setFilter(TSelectionFilter *aFilter) { fFilter = aFilter; }
+    // Where Copy Token and Cut Token put their text: the system clipboard in the desktop
+    // program. The engine itself knows no clipboard.
+    const TLogProc &ClipboardProc() const { return fclipboard; }
+    void setClipboardProc(TLogProc aProc) { fclipboard = std::move(aProc); }
 
     // Line order.
     void TTSSort(TRange Range);
@@ -76,6 +80,33 @@ public:
     void TTSUnParse(TRange Range, const QString &aDelimiter);
     void TTSUnparse2(TRange Range, const QString &aDelimiter);
     void TTSRotate(TRange Range, const QString &aDelimiter, qint32 aInstance, bool aMatchCase);
+
+    // Advanced unparse: prefix and suffix around every line, delimiters taken in a cycle from
+    // adelimiters (one a line), and with block unparse a new line after each block of items.
+    void TTSUnParseEx(TRange Range, bool auseblockunparse, const QString &adelimiters,
+                      const QString &ablockunparsepattern, const QString &aprefix,
+                      const QString &asuffix);
+
+    // Merge and piggyback with the merge lines of a second text.
+    void TTSMerge(TRange Range, const QString &aMergeText, quint8 aAction, qint32 aSkipLines);
+    void TTSPiggyBack(TRange Range, const QStringList &aValue);
+    void TTSPiggyFront(TRange Range, const QStringList &aValue);
+
+    // Tokens: the fields of a line split at a delimiter. aSource is accepted and not used; copy
+    // and cut hand the collected tokens to the clipboard sink.
+    void TTSInsertToken(TRange Range, const QStringList &aSource, const QStringList &aNewTokens,
+                        qint32 aTokenNumber, const QString &aDelimiter, bool aMatchCase);
+    void TTSIsolateToken(TRange Range, const QStringList &aSource, qint32 aTokenNumber,
+                         const QString &aDelimiter, bool aMatchCase);
+    void TTSCopyToken(TRange Range, const QStringList &aSource, qint32 aTokenNumber,
+                      const QString &aDelimiter, bool aMatchCase);
+    void TTSCutToken(TRange Range, const QStringList &aSource, qint32 aTokenNumber,
+                     const QString &aDelimiter, bool aMatchCase);
+    void TTSDeleteToken(TRange Range, const QStringList &aSource, qint32 aTokenNumber,
+                        const QString &aDelimiter, bool aMatchCase);
+
+    // Substring tasks on the column block aValues.First..aValues.Last (1-based positions).
+    void TTSSubString(TRange Range, qint32 aType, TRange aValues, QStringList &aSource);
 
     // Shared helpers, public so that every operation family and its tests can reach them.
 
@@ -126,4 +157,13 @@ protected:
     TStringList flst;
     TLogProc flog;
     TSelectionFilter *fFilter = nullptr;
+    TLogProc fclipboard;
+
+private:
+    // Copy (aCut false) or cut (aCut true) token N of every line to the clipboard sink.
+    void TakeTokens(TRange Range, qint32 aTokenNumber, const QString &aDelimiter,
+                    bool aMatchCase, bool aCut);
 };
+
+enum tsubstringtask { sstCopy, sstPaste, sstIsolate, sstCut, sstCutToBeginning, sstCutToEnd };
+enum TTokenAction { taInsert, taIsolate, taCopy, taCut, taDelete };

@@ -1,0 +1,126 @@
+// Merge and piggyback: the range combined with the lines of a second text.
+#include "engine/ttsengine.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBlank(const QString &aLine)
+{
+    return std::all_of(aLine.cbegin(), aLine.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+// Pairs line i of the range with merge line i, over the longer of the two lists.
+template <typename Join>
+QStringList pairUp(const QStringList &aLines, const QStringList &aMerge, Join aJoin)
+{
+    const qsizetype n = std::max(aLines.size(), aMerge.size());
+    QStringList result;
+    result.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString line = i < aLines.size() ? aLines.at(i) : QString();
+        result.append(i < aMerge.size() ? aJoin(line, aMerge.at(i)) : line);
+    }
+    return result;
+}
+
+} // namespace
+
+void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aAction,
+                          qint32 aSkipLines)
+{
+    const QStringList M = SplitLines(aMergeText);
+    // A negative skip count is taken as 0.
+    const qsizetype s = std::max<qint32>(aSkipLines, 0);
+    RunFrame(Range, [&](TStringList &L) {
+        QStringList R;
+        switch (aAction) {
+        case 0: { // Alternating Insert
+            qsizetype l = 0;
+            qsizetype j = 0;
+            while (l < L.size() || j < M.size()) {
+                const qsizetype take = std::min<qsizetype>(s + 1, L.size() - l);
+                R.append(L.mid(l, take));
+                l += take;
+                if (j < M.size())
+                    R.append(M.at(j++));
+            }
+            break;
+        }
+        case 1: // Iterative Insert
+            for (qsizetype k = 0;;) {
+                const qsizetype take = std::min<qsizetype>(s + 1, L.size() - k);
+                R.append(L.mid(k, take));
+                k += take;
+                if (k >= L.size())
+                    break;
+                R.append(M);
+            }
+            break;
+        case 2: { // Alternate in blanks
+            qsizetype c = 0;
+            qsizetype j = 0;
+            for (const QString &line : std::as_const(L)) {
+                if (!isBlank(line) || j >= M.size()) {
+                    R.append(line);
+                } else if (c == s) {
+                    R.append(M.at(j++));
+                    c = 0;
+                } else {
+                    R.append(line);
+                    ++c;
+                }
+            }
+            R.append(M.mid(j));
+            break;
+        }
+        case 3: { // Iterate in blanks
+            qsizetype c = 0;
+            for (const QString &line : std::as_const(L)) {
+                if (!isBlank(line)) {
+                    R.append(line);
+                } else if (c == s) {
+                    R.append(M);
+                    c = 0;
+                } else {
+                    R.append(line);
+                    ++c;
+                }
+            }
+            break;
+        }
+        case 4:   // Overlay
+        case 5: { // Underlay
+            // Both lists are taken as padded with empty lines to the longer one's length.
+            const qsizetype n = std::max(L.size(), M.size());
+            R.reserve(n);
+            for (qsizetype k = 0; k < n; ++k) {
+                const QString line = k < L.size() ? L.at(k) : QString();
+                const QString merge = k < M.size() ? M.at(k) : QString();
+                if (aAction == 4)
+                    R.append(isBlank(merge) ? line : merge);
+                else
+                    R.append(isBlank(line) ? merge : line);
+            }
+            break;
+        }
+        default:
+            return;
+        }
+        L = std::move(R);
+    });
+}
+
+void TTTSEngine::TTSPiggyBack(TRange Range, const QStringList &aValue)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        lines = pairUp(lines, aValue, [](const QString &l, const QString &m) { return l + m; });
+    });
+}
+
+void TTTSEngine::TTSPiggyFront(TRange Range, const QStringList &aValue)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        lines = pairUp(lines, aValue, [](const QString &l, const QString &m) { return m + l; });
+    });
+}
