@@ -1,9 +1,9 @@
 // The generic input dialogs.
 #include "dialogs/inputdialogs.h"
 
+#include "dialogs/dialogkit.h"
 #include "dialogs/numberedit.h"
 #include "support/stringlist.h"
-#include "view/fonts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,37 +14,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// The shared look: the font, a close box only, a fixed client size where one is given.
-void setUpDialog(QDialog *aDialog, QSize aFixedSize)
-{
-    RegisterFontSubstitutes();
-    aDialog->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    aDialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
-    if (aFixedSize.isValid())
-        aDialog->setFixedSize(aFixedSize);
-}
-
-// "&Ok" (the default button) and "&Cancel" (Escape), optionally with pictures.
-std::pair<QPushButton *, QPushButton *> addButtons(QDialog *aDialog, bool aPictures)
-{
-    auto *ok = new QPushButton(QStringLiteral("&Ok"), aDialog);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), aDialog);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    if (aPictures) {
-        ok->setIcon(aDialog->style()->standardIcon(QStyle::SP_DialogOkButton));
-        cancel->setIcon(aDialog->style()->standardIcon(QStyle::SP_DialogCancelButton));
-    }
-    QObject::connect(ok, &QPushButton::clicked, aDialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, aDialog, &QDialog::reject);
-    return {ok, cancel};
-}
-
-} // namespace
 
 QString ToCrLfText(const QString &aPlainText)
 {
@@ -58,7 +27,8 @@ QString FromCrLfText(const QString &aText)
 
 TfrmInputString::TfrmInputString(QWidget *aParent) : QDialog(aParent)
 {
-    setUpDialog(this, QSize(170, 114));
+    SetUpDialog(this, QString());
+    setFixedSize(170, 114);
     lblPrompt = new QLabel(QStringLiteral("Enter Value:"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     lblPrompt->setGeometry(8, 6, 153, 16);
@@ -68,7 +38,7 @@ TfrmInputString::TfrmInputString(QWidget *aParent) : QDialog(aParent)
     chkMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
     chkMatchCase->setGeometry(8, 52, 153, 18);
-    const auto [ok, cancel] = addButtons(this, false);
+    const auto [ok, cancel] = MakeOkCancel(this, false);
     ok->setGeometry(8, 80, 75, 25);
     cancel->setGeometry(87, 80, 75, 25);
     setTabOrder(txtValue, chkMatchCase);
@@ -112,7 +82,8 @@ void TfrmInputString::setTagShowMatchCase(bool aValue)
 
 TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : QDialog(aParent)
 {
-    setUpDialog(this, QSize(168, 113));
+    SetUpDialog(this, QString());
+    setFixedSize(168, 113);
     lblText = new QLabel(QStringLiteral("Enter Value:"), this);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setWordWrap(true);
@@ -121,7 +92,7 @@ TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : QDialog(aParent)
     spinValue = new TNumberEdit(this);
     spinValue->setObjectName(QStringLiteral("spinValue"));
     spinValue->setGeometry(7, 40, 154, 22);
-    const auto [ok, cancel] = addButtons(this, true);
+    const auto [ok, cancel] = MakeOkCancel(this, true);
     ok->setGeometry(7, 80, 75, 25);
     cancel->setGeometry(86, 80, 75, 25);
     spinValue->setFocus();
@@ -162,8 +133,8 @@ void TfrmInputNumber::setTagMaxValue(qint32 aValue)
 
 TfrmInputDelimiter::TfrmInputDelimiter(QWidget *aParent) : QDialog(aParent)
 {
-    setUpDialog(this, QSize(165, 167));
-    setWindowTitle(QStringLiteral("Align Symbols"));
+    SetUpDialog(this, QStringLiteral("Align Symbols"));
+    setFixedSize(165, 167);
     lblPrompt = new QLabel(QStringLiteral("Symbol"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     lblPrompt->setGeometry(4, 4, 157, 16);
@@ -182,7 +153,7 @@ TfrmInputDelimiter::TfrmInputDelimiter(QWidget *aParent) : QDialog(aParent)
     chkMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
     chkMatchCase->setGeometry(4, 98, 157, 18);
-    const auto [ok, cancel] = addButtons(this, false);
+    const auto [ok, cancel] = MakeOkCancel(this, false);
     ok->setGeometry(4, 134, 75, 25);
     cancel->setGeometry(86, 134, 75, 25);
     setTabOrder(txtDelimiter, spinInstance);
@@ -237,8 +208,7 @@ void TfrmInputDelimiter::setTagInstance(qint32 aValue)
 
 TfrmInputList::TfrmInputList(QWidget *aParent) : QDialog(aParent)
 {
-    setUpDialog(this, QSize());
-    setWindowTitle(QStringLiteral("Enter Data"));
+    SetUpDialog(this, QStringLiteral("Enter Data"));
     resize(265, 349);
     lblCaption = new QLabel(QStringLiteral("Enter Data:"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -248,7 +218,7 @@ TfrmInputList::TfrmInputList(QWidget *aParent) : QDialog(aParent)
     memoItems->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const auto [ok, cancel] = addButtons(this, true);
+    const auto [ok, cancel] = MakeOkCancel(this, true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

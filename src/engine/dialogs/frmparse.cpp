@@ -1,24 +1,19 @@
 // The Parse dialog.
 #include "engine/dialogs/frmparse.h"
 
-#include "view/fonts.h"
+#include "dialogs/dialogkit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 Tfrmparse::Tfrmparse(QWidget *aParent) : QDialog(aParent)
 {
-    RegisterFontSubstitutes();
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setWindowTitle(QStringLiteral("Parse"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    SetUpDialog(this, QStringLiteral("Parse"));
 
     auto *delimiterGroup = new QGroupBox(QStringLiteral("Delimiter"), this);
     txtdelimiter = new QLineEdit(delimiterGroup);
@@ -44,22 +39,10 @@ Tfrmparse::Tfrmparse(QWidget *aParent) : QDialog(aParent)
     behaviorLayout->addWidget(chkQuoteAware);
     behaviorLayout->addWidget(actionGroup);
 
-    auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(delimiterGroup);
     layout->addWidget(behavior);
-    layout->addLayout(buttons);
+    layout->addLayout(AddOkCancel(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     txtdelimiter->setFocus();
 }
