@@ -70,6 +70,73 @@ std::vector<BatchOperation> buildOperations()
         [](TTTSEngine &e, TRange r, Args a) { e.TTSUnparse2(r, a.Text(0)); });
     add("rotate", instance,
         [](TTTSEngine &e, TRange r, Args a) { e.TTSRotate(r, a.Text(0), a.Int(1), a.Bool(2)); });
+    // With a second input (--source) or a second output (--source-out).
+    auto addWithSource = [&ops](const char *name, std::vector<BatchArgSpec> args, const char *note,
+                                std::function<void(TTTSEngine &, TRange, Args, Ctx)> run) {
+        ops.push_back({QString::fromLatin1(name), std::move(args), QString::fromLatin1(note), run});
+    };
+    const std::vector<BatchArgSpec> token{
+        {"NUMBER", K::Int}, {"DELIMITER", K::Text}, {"MATCHCASE", K::Bool}};
+    // Copy and cut hand their tokens to the second output.
+    auto toSourceOut = [](TTTSEngine &e, Ctx c) {
+        e.setClipboardProc([&c](const QString &text) {
+            c.sourceOut = text;
+            c.sourceOutWritten = true;
+        });
+    };
+    addWithSource(
+        "unparseex",
+        {{"USEBLOCK", K::Bool}, {"BLOCKS", K::IntList}, {"PREFIX", K::Text}, {"SUFFIX", K::Text}},
+        "BLOCKS comma-separated; the expanded delimiters, one a line, from --source",
+        [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+            QStringList blocks;
+            for (qint32 n : a.IntList(1))
+                blocks.append(QString::number(n));
+            e.TTSUnParseEx(r, a.Bool(0), c.sourceText, blocks.join(QLatin1String("\r\n")),
+                           a.Text(2), a.Text(3));
+        });
+    addWithSource("merge", {{"TYPE", K::Int}, {"SKIP", K::Int}}, "merge text from --source",
+                  [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      e.TTSMerge(r, c.sourceText, quint8(a.Int(0)), a.Int(1));
+                  });
+    addWithSource(
+        "piggyback", {}, "merge lines from --source",
+        [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyBack(r, SplitLines(c.sourceText)); });
+    addWithSource(
+        "piggyfront", {}, "merge lines from --source",
+        [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyFront(r, SplitLines(c.sourceText)); });
+    addWithSource("inserttoken", token, "new tokens from --source",
+                  [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      e.TTSInsertToken(r, {}, SplitLines(c.sourceText), a.Int(0), a.Text(1),
+                                       a.Bool(2));
+                  });
+    addWithSource("isolatetoken", token, nullptr, [](TTTSEngine &e, TRange r, Args a, Ctx) {
+        e.TTSIsolateToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+    });
+    addWithSource("copytoken", token, "tokens to --source-out",
+                  [toSourceOut](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      toSourceOut(e, c);
+                      e.TTSCopyToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+                  });
+    addWithSource("cuttoken", token, "tokens to --source-out",
+                  [toSourceOut](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      toSourceOut(e, c);
+                      e.TTSCutToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+                  });
+    addWithSource("deletetoken", token, nullptr, [](TTTSEngine &e, TRange r, Args a, Ctx) {
+        e.TTSDeleteToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+    });
+    addWithSource("substring", {{"TASK", K::Int}, {"START", K::Int}, {"END", K::Int}},
+                  "TASK 0 copy (to --source-out), 1 paste over (lines from --source), 2 isolate, "
+                  "3 cut, 4 cut to beginning, 5 cut to end",
+                  [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      QStringList source = SplitLines(c.sourceText);
+                      e.TTSSubString(r, a.Int(0), TRange{a.Int(1), a.Int(2)}, source);
+                      if (a.Int(0) == sstCopy) {
+                          c.sourceOut = TStringList(source).Text();
+                          c.sourceOutWritten = true;
+                      }
+                  });
     return ops;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,6 +51,9 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     BuildLayout();
     setWindowTitle(QStringLiteral("Strandloom v0.08"));
     fengine = new TTTSEngine;
+    // Copy Token and Cut Token always fill the system clipboard, whatever the text source.
+    fengine->setClipboardProc(
+        [](const QString &aText) { QApplication::clipboard()->setText(aText); });
     flst = fListBox->Strings();
     fOpenDialog = MakeOpenDialog(this);
     fSaveDialog = MakeSaveDialog(this);

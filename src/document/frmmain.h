@@ -132,6 +132,12 @@ public:
     void UnparseCommand();
     void Unparse2Command();
     void RotateCommand();
+    void UnparseAdvancedCommand();
+    void MergeCommand();
+    void PiggyBackCommand();
+    void PiggyFrontCommand();
+    void TokenCommand();
+    void SubStringCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();

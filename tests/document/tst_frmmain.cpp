@@ -87,13 +87,12 @@ private slots:
             if (!b->isEnabled())
                 disabled << b->text();
         disabled.sort();
-        QStringList expected{"Inflate",      "Inflate Pattern", "Token",       "PiggyBack",
-                             "PiggyFront",   "Merge",           "Justify",     "Replace",
-                             "Delete Lines", "Exp Template",    "Unused",      "Add Breaks",
-                             "Fix Symbols",  "Make Chars",      "SubString",   "UnParseX",
-                             "Number",       "Ruler",           "Keep Unique", "Keep Multiples",
-                             "No Dupes",     "All Multiples",   "Duplicate",   "HexView",
-                             "Align",        "Align All",       "Unused"};
+        QStringList expected{"Inflate",      "Inflate Pattern", "Justify",  "Replace",
+                             "Delete Lines", "Exp Template",    "Unused",   "Add Breaks",
+                             "Fix Symbols",  "Make Chars",      "Number",   "Ruler",
+                             "Keep Unique",  "Keep Multiples",  "No Dupes", "All Multiples",
+                             "Duplicate",    "HexView",         "Align",    "Align All",
+                             "Unused"};
         expected.sort();
         QCOMPARE(disabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));

@@ -1,0 +1,275 @@
+// The Advanced Unparse dialog and its delimiter-pattern parser.
+#include "engine/dialogs/frmunparseadvanced.h"
+
+#include "dialogs/dialogkit.h"
+#include "support/error.h"
+#include "support/stringlist.h"
+#include "support/texthelpers.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString trimmed(const QString &aText)
+{
+    qsizetype first = 0;
+    qsizetype end = aText.size();
+    while (first < end && aText[first].unicode() <= 0x20)
+        ++first;
+    while (end > first && aText[end - 1].unicode() <= 0x20)
+        --end;
+    return aText.mid(first, end - first);
+}
+
+QStringList memoLines(const QPlainTextEdit *aMemo)
+{
+    return SplitLines(aMemo->toPlainText());
+}
+
+void setMemoLines(QPlainTextEdit *aMemo, const QStringList &aLines)
+{
+    aMemo->setPlainText(aLines.join(QLatin1Char('\n')));
+}
+
+// Trims every line and drops the empty ones, walking from the last line up.
+QStringList trimmedNonEmpty(QStringList aLines)
+{
+    for (qsizetype i = aLines.size() - 1; i >= 0; --i) {
+        aLines[i] = trimmed(aLines[i]);
+        if (aLines[i].isEmpty())
+            aLines.removeAt(i);
+    }
+    return aLines;
+}
+
+QPlainTextEdit *makeMemo(QWidget *aParent, const QString &aName, const QString &aText)
+{
+    auto *memo = new QPlainTextEdit(aText, aParent);
+    memo->setObjectName(aName);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
+    memo->setFont(mono);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setFixedHeight(64);
+    return memo;
+}
+
+} // namespace
+
+int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters)
+{
+    aDelimiters.clear();
+    for (qsizetype i = aLines.size() - 1; i >= 0; --i) {
+        if (trimmed(aLines[i]).size() <= 1)
+            aLines.removeAt(i);
+    }
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        const QString t = trimmed(aLines[i]);
+        const qsizetype n = t.size();
+        // Positions below are 1-based, as t[pos - 1].
+        bool faulty = t[n - 1] != u']';
+        QString digits;
+        qsizetype p = 0;
+        for (qsizetype pos = n - 1; !faulty && pos >= 1; --pos) {
+            const QChar c = t[pos - 1];
+            if (c == u'[') {
+                p = pos;
+                break;
+            }
+            if (c.unicode() >= u'0' && c.unicode() <= u'9' && pos > 4)
+                digits.prepend(c);
+            else
+                faulty = true;
+        }
+        faulty = faulty || digits.isEmpty() || p == 0;
+        if (!faulty)
+            faulty = t[0] != u'[' || t[p - 2] != u']' || p - 1 <= 2;
+        if (faulty)
+            return int(i);
+        const QString delimiter = t.mid(1, p - 3);
+        const qint32 run = StrToInt(digits);
+        for (qint32 k = 0; k < run; ++k)
+            aDelimiters.append(delimiter);
+    }
+    return -1;
+}
+
+Tfrmunparseadvanced::Tfrmunparseadvanced(QWidget *aParent) : QDialog(aParent)
+{
+    SetUpDialog(this, QStringLiteral("Advanced Unparse"));
+
+    auto *blockGroup = new QGroupBox(QStringLiteral("Block Unparse"), this);
+    chkuseblockunparse = new QCheckBox(QStringLiteral("Use &Block Unparse"), blockGroup);
+    chkuseblockunparse->setObjectName(QStringLiteral("chkuseblockunparse"));
+    auto *blockLabel = new QLabel(
+        QStringLiteral("Specify the pattern for block unparse.  This is a list of numbers "
+                       "indicating the number of items for each line."),
+        blockGroup);
+    blockLabel->setWordWrap(true);
+    memounparseblockpattern =
+        makeMemo(blockGroup, QStringLiteral("memounparseblockpattern"), QStringLiteral("2"));
+    auto *blockLayout = new QVBoxLayout(blockGroup);
+    blockLayout->addWidget(chkuseblockunparse);
+    blockLayout->addWidget(blockLabel);
+    blockLayout->addWidget(memounparseblockpattern);
+
+    auto *delimiterGroup = new QGroupBox(QStringLiteral("Delimiters"), this);
+    auto *delimiterLabel = new QLabel(
+        QStringLiteral("Specify the delimiter pattern.  This is a list of delimiters to use and "
+                       "their run length (how many to use), with each specified in sqare "
+                       "brackets.  [ and ] delimiter are acceptable."),
+        delimiterGroup);
+    delimiterLabel->setObjectName(QStringLiteral("lbldelimiterpattern"));
+    delimiterLabel->setWordWrap(true);
+    delimiterLabel->setCursor(Qt::PointingHandCursor);
+    delimiterLabel->installEventFilter(this);
+    fDelimiterLabel = delimiterLabel;
+    memounparsemultidelimiterpattern =
+        makeMemo(delimiterGroup, QStringLiteral("memounparsemultidelimiterpattern"),
+                 QStringLiteral("[, ][1]"));
+    auto *delimiterLayout = new QVBoxLayout(delimiterGroup);
+    delimiterLayout->addWidget(delimiterLabel);
+    delimiterLayout->addWidget(memounparsemultidelimiterpattern);
+
+    auto *misc = new QGroupBox(QStringLiteral("Miscellaneous"), this);
+    txtunparseadvancedprefix = new QLineEdit(misc);
+    txtunparseadvancedprefix->setObjectName(QStringLiteral("txtunparseadvancedprefix"));
+    txtunparseadvancedsuffix = new QLineEdit(misc);
+    txtunparseadvancedsuffix->setObjectName(QStringLiteral("txtunparseadvancedsuffix"));
+    for (QLineEdit *edit : {txtunparseadvancedprefix, txtunparseadvancedsuffix})
+        edit->installEventFilter(this); // entering selects all
+    auto *miscLayout = new QGridLayout(misc);
+    miscLayout->addWidget(new QLabel(QStringLiteral("Prefix"), misc), 0, 0);
+    miscLayout->addWidget(txtunparseadvancedprefix, 0, 1);
+    miscLayout->addWidget(new QLabel(QStringLiteral("Suffix"), misc), 1, 0);
+    miscLayout->addWidget(txtunparseadvancedsuffix, 1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(blockGroup);
+    layout->addWidget(delimiterGroup);
+    layout->addWidget(misc);
+    layout->addLayout(AddOkCancel(this));
+    setFixedWidth(360);
+}
+
+bool Tfrmunparseadvanced::taguseblockunparse() const
+{
+    return chkuseblockunparse->isChecked();
+}
+
+QStringList Tfrmunparseadvanced::tagblockunparsepattern() const
+{
+    return memoLines(memounparseblockpattern);
+}
+
+QString Tfrmunparseadvanced::tagdelimiters() const
+{
+    QStringList lines = memoLines(memounparsemultidelimiterpattern);
+    QStringList delimiters;
+    if (ParseDelimiterEntries(lines, delimiters) >= 0)
+        return QString();
+    return TStringList(delimiters).Text();
+}
+
+QString Tfrmunparseadvanced::tagprefix() const
+{
+    return txtunparseadvancedprefix->text();
+}
+
+QString Tfrmunparseadvanced::tagsuffix() const
+{
+    return txtunparseadvancedsuffix->text();
+}
+
+int Tfrmunparseadvanced::ParseDelimiterPattern(QStringList &aDelimiters)
+{
+    QStringList lines = memoLines(memounparsemultidelimiterpattern);
+    const qsizetype before = lines.size();
+    const int error = ParseDelimiterEntries(lines, aDelimiters);
+    if (lines.size() != before)
+        setMemoLines(memounparsemultidelimiterpattern, lines);
+    return error;
+}
+
+QString Tfrmunparseadvanced::DescribeDelimiterPattern()
+{
+    QStringList delimiters;
+    const int error = ParseDelimiterPattern(delimiters);
+    if (error >= 0)
+        return QStringLiteral("Syntax error in line ") + QString::number(error + 1);
+    return delimiters.join(QLatin1Char('\n'));
+}
+
+int Tfrmunparseadvanced::Message(const QString &aText, bool aQuestion)
+{
+    QMessageBox box(aQuestion ? QMessageBox::Question : QMessageBox::Warning, windowTitle(), aText,
+                    aQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+void Tfrmunparseadvanced::accept()
+{
+    try {
+        if (taguseblockunparse()) {
+            const QStringList blocks = trimmedNonEmpty(memoLines(memounparseblockpattern));
+            setMemoLines(memounparseblockpattern, blocks);
+            if (blocks.isEmpty()) {
+                Message(QStringLiteral("You have chosen to use the Block Unparse option, but "
+                                       "neglected to enter a pattern."));
+                return;
+            }
+        }
+        const QStringList entries = trimmedNonEmpty(memoLines(memounparsemultidelimiterpattern));
+        setMemoLines(memounparsemultidelimiterpattern, entries);
+        if (entries.isEmpty()) {
+            if (Message(
+                    QStringLiteral("You must enter a delimiter pattern.\r\nWould you like me to "
+                                   "provide a default comma delimiter pattern?"),
+                    true) == QMessageBox::Yes)
+                memounparsemultidelimiterpattern->setPlainText(QStringLiteral("[,][1]"));
+            return;
+        }
+        QStringList delimiters;
+        const int error = ParseDelimiterPattern(delimiters);
+        if (error >= 0) {
+            Message(QStringLiteral("There is a syntax error on line ") +
+                    QString::number(error + 1) + QStringLiteral(" of the delimiters list."));
+            return;
+        }
+    } catch (const StrandloomError &e) {
+        // A run length beyond 32 bits: reported, and the dialog stays open.
+        Message(e.message());
+        return;
+    }
+    QDialog::accept();
+}
+
+bool Tfrmunparseadvanced::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fDelimiterLabel && event->type() == QEvent::MouseButtonPress) {
+        QString text;
+        try {
+            text = DescribeDelimiterPattern();
+        } catch (const StrandloomError &e) {
+            text = e.message();
+        }
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Strandloom"), text, QMessageBox::Ok,
+                        this);
+        box.exec();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
