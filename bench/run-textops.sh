@@ -47,3 +47,21 @@ run "deletefol ',' 1 on 1M lines" 1M.txt deletefol , 1 false
 run "rotate ',' 1 on 1M lines" 1M.txt rotate , 1 false
 run "unparse2 ',' on 1M lines" 1M.txt unparse2 ,
 run "singlechar ' ' on 1M lines" 1M.txt singlechar " "
+# Operations with a second list of 1M lines (--source).
+cp "$work/1M.txt" "$work/merge.txt"
+printf ', \n' > "$work/delimiters.txt"
+runs() { # label, source file, operation and arguments
+    local label=$1 source=$2; shift 2
+    printf '%-44s %6s ms\n' "$label" \
+        "$(best "$batch" --in "$work/1M.txt" --source "$work/$source" --source-out "$work/out.txt" "$@")"
+}
+runs "merge 0 0 (alternating) with 1M lines" merge.txt merge 0 0
+runs "merge 4 0 (overlay) with 1M lines" merge.txt merge 4 0
+runs "piggyback with 1M lines" merge.txt piggyback
+runs "inserttoken 1 ',' with 1M new tokens" merge.txt inserttoken 1 , true
+runs "isolatetoken 1 ','" merge.txt isolatetoken 1 , true
+runs "cuttoken 1 ','" merge.txt cuttoken 1 , true
+runs "deletetoken 1 ','" merge.txt deletetoken 1 , true
+runs "substring 2 (isolate) 10..30" merge.txt substring 2 10 30
+runs "substring 1 (paste over) with 1M lines" merge.txt substring 1 1 8
+runs "unparseex blocks of 3" delimiters.txt unparseex true 3 "'" "'"

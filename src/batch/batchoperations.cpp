@@ -99,16 +99,13 @@ std::vector<BatchOperation> buildOperations()
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSMerge(r, c.sourceText, quint8(a.Int(0)), a.Int(1));
                   });
-    addWithSource(
-        "piggyback", {}, "merge lines from --source",
-        [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyBack(r, SplitLines(c.sourceText)); });
-    addWithSource(
-        "piggyfront", {}, "merge lines from --source",
-        [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyFront(r, SplitLines(c.sourceText)); });
+    addWithSource("piggyback", {}, "merge lines from --source",
+                  [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyBack(r, c.sourceLines); });
+    addWithSource("piggyfront", {}, "merge lines from --source",
+                  [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyFront(r, c.sourceLines); });
     addWithSource("inserttoken", token, "new tokens from --source",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
-                      e.TTSInsertToken(r, {}, SplitLines(c.sourceText), a.Int(0), a.Text(1),
-                                       a.Bool(2));
+                      e.TTSInsertToken(r, {}, c.sourceLines, a.Int(0), a.Text(1), a.Bool(2));
                   });
     addWithSource("isolatetoken", token, nullptr, [](TTTSEngine &e, TRange r, Args a, Ctx) {
         e.TTSIsolateToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
@@ -130,7 +127,7 @@ std::vector<BatchOperation> buildOperations()
                   "TASK 0 copy (to --source-out), 1 paste over (lines from --source), 2 isolate, "
                   "3 cut, 4 cut to beginning, 5 cut to end",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
-                      QStringList source = SplitLines(c.sourceText);
+                      QStringList source = c.sourceLines;
                       e.TTSSubString(r, a.Int(0), TRange{a.Int(1), a.Int(2)}, source);
                       if (a.Int(0) == sstCopy) {
                           c.sourceOut = TStringList(source).Text();

@@ -40,8 +40,9 @@ private:
 
 // What an operation reads from and writes to the text source.
 struct BatchContext {
-    QString sourceText; // what the text source holds (--source)
-    QString sourceOut;  // what the operation sent to the text source or clipboard
+    QString sourceText;      // what the text source holds (--source)
+    QStringList sourceLines; // the same, split into lines
+    QString sourceOut;       // what the operation sent to the text source or clipboard
     bool sourceOutWritten = false;
 };
 

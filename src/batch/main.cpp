@@ -7,6 +7,9 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -98,15 +101,37 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 int run(const Options &aOptions, const BatchArgs &aArgs)
 {
     try {
+        // The second input is read on a thread of its own while the document is read here.
+        BatchContext context;
+        std::exception_ptr sourceFailure;
+        std::thread sourceReader;
+        if (!aOptions.source.isEmpty()) {
+            sourceReader = std::thread([&] {
+                try {
+                    context.sourceText = DecodeBatchText(ReadBatchInput(aOptions.source));
+                    context.sourceLines = SplitLines(context.sourceText);
+                } catch (...) {
+                    sourceFailure = std::current_exception();
+                }
+            });
+        }
         qint64 nulLine = -1;
-        TStringList document = DecodeBatchDocument(ReadBatchInput(aOptions.in), &nulLine);
+        TStringList document;
+        try {
+            document = DecodeBatchDocument(ReadBatchInput(aOptions.in), &nulLine);
+        } catch (...) {
+            if (sourceReader.joinable())
+                sourceReader.join();
+            throw;
+        }
+        if (sourceReader.joinable())
+            sourceReader.join();
+        if (sourceFailure)
+            std::rethrow_exception(sourceFailure);
         if (nulLine >= 0)
             printError(QStringLiteral("warning: the input holds a NUL character in line %1; "
                                       "the text from there on is ignored")
                            .arg(nulLine + 1));
-        BatchContext context;
-        if (!aOptions.source.isEmpty())
-            context.sourceText = DecodeBatchText(ReadBatchInput(aOptions.source));
 
         TRange range = aOptions.range;
         if (!aOptions.hasRange)
@@ -144,5 +169,10 @@ int main(int argc, char *argv[])
     QString error;
     if (!ParseBatchArgs(*options.operation, options.arguments, values, error))
         return usageError(error);
-    return run(options, BatchArgs(std::move(values)));
+    const int code = run(options, BatchArgs(std::move(values)));
+    // Everything is written and closed by now; freeing millions of lines one by one would only
+    // delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

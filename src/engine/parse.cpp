@@ -4,6 +4,8 @@
 
 #include "support/texthelpers.h"
 
+#include <algorithm>
+
 bool TTTSEngine::DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase)
 {
     return MatchCase ? Delimiter == Candidate : SameTextAscii(Delimiter, Candidate);
@@ -15,18 +17,33 @@ void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint3
     Fields.clear();
     const qsizetype L = Line.size();
     const qsizetype D = Delimiter.size();
+    // Folding matters only for a delimiter with ASCII letters; otherwise matches are exact and
+    // the fast search finds them. Every position is tried, so overlapping matches count.
+    const bool exact = MatchCase || std::none_of(Delimiter.begin(), Delimiter.end(), [](QChar c) {
+                           return UpCaseAscii(c.unicode()) != c.unicode() ||
+                                  (c.unicode() >= u'A' && c.unicode() <= u'Z');
+                       });
+    auto nextMatch = [&](qsizetype from) -> qsizetype {
+        if (D == 0)
+            return from < L ? from : -1; // an empty delimiter matches everywhere
+        if (exact)
+            return Line.indexOf(Delimiter, from);
+        for (qsizetype P = from; P + D <= L; ++P) {
+            if (SameTextAscii(Line.mid(P, D), Delimiter))
+                return P;
+        }
+        return -1;
+    };
     qsizetype S = 0; // start of the current field, 0-based
-    for (qsizetype P = 0; P < L; ++P) {
-        const QStringView candidate = Line.mid(P, std::min(D, L - P));
-        if (!DelimiterMatches(Delimiter, candidate, MatchCase))
-            continue;
+    for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {
+        const QStringView found = Line.mid(P, D);
         QString field = P > S ? Line.mid(S, P - S).toString() : QString();
         if (Action == 1)
-            field += candidate;
+            field += found;
         S = Action == 2 ? P : P + D;
         Fields.append(field);
         if (Action == 3)
-            Fields.append(candidate.toString());
+            Fields.append(found.toString());
     }
     Fields.append(S >= L ? QString() : Line.mid(S).toString());
 }

@@ -13,14 +13,22 @@ QStringList SplitLines(QStringView aText)
     const QChar *data = aText.data();
     const qsizetype length = aText.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(QString(data + start, i - start));
-        if (c == u'\r' && i + 1 < length && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    if (!aText.contains(u'\r')) {
+        // LF only (the common case): jump from break to break with the fast search.
+        for (qsizetype at = aText.indexOf(u'\n'); at >= 0; at = aText.indexOf(u'\n', start)) {
+            lines.append(QString(data + start, at - start));
+            start = at + 1;
+        }
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c > u'\r' || (c != u'\r' && c != u'\n'))
+                continue;
+            lines.append(QString(data + start, i - start));
+            if (c == u'\r' && i + 1 < length && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
     }
     if (start < length)
         lines.append(QString(data + start, length - start));

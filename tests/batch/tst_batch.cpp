@@ -88,6 +88,68 @@ private slots:
         QCOMPARE(r.out, output);
     }
 
+    // Operations with a second input (--source) and a second output (--source-out).
+    void sourceAndSourceOut_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("sourceOut");
+        QTest::newRow("merge") << QStringList{"merge", "0", "1"} << QByteArray("A\nB\nC\nD\n")
+                               << QByteArray("1\n2\n3\n") << QByteArray("A\nB\n1\nC\nD\n2\n3\n")
+                               << QByteArray();
+        QTest::newRow("piggyfront") << QStringList{"piggyfront"} << QByteArray("A\nB\n")
+                                    << QByteArray("\xef\xbb\xbf"
+                                                  "1\r\n2\r\n3")
+                                    << QByteArray("1A\n2B\n3\n") << QByteArray();
+        QTest::newRow("inserttoken")
+            << QStringList{"inserttoken", "1", ",", "true"} << QByteArray("a,b\nc\n")
+            << QByteArray("X\nY\n") << QByteArray("a,X,b\nc\n") << QByteArray();
+        QTest::newRow("cuttoken") << QStringList{"cuttoken", "2", ",", "true"}
+                                  << QByteArray("a,b,c\nd\n") << QByteArray()
+                                  << QByteArray("a,b\nd\n") << QByteArray("c\r\n");
+        QTest::newRow("substring copy")
+            << QStringList{"substring", "0", "1", "2"} << QByteArray("abc\nde\n") << QByteArray()
+            << QByteArray("abc\nde\n") << QByteArray("ab\r\nde\r\n");
+        QTest::newRow("substring paste")
+            << QStringList{"substring", "1", "2", "3"} << QByteArray("abcd\nwxyz\n")
+            << QByteArray("1\n2\n") << QByteArray("a1d\nw2z\n") << QByteArray();
+        QTest::newRow("unparseex blocks")
+            << QStringList{"unparseex", "true", "1,2", "", ""} << QByteArray("a\nb\nc\nd\ne\n")
+            << QByteArray(",\n") << QByteArray("a,\nb,c,\nd,\ne\n") << QByteArray();
+    }
+    void sourceAndSourceOut()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, sourceOut);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("source.txt");
+        const QString out = dir.filePath("source-out.txt");
+        QVERIFY(writeBytes(in, source));
+        const Result r = runBatch(QStringList{"--source", in, "--source-out", out} + args, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+        QCOMPARE(QFile::exists(out), !sourceOut.isEmpty());
+        if (!sourceOut.isEmpty())
+            QCOMPARE(readBytes(out), sourceOut);
+    }
+
+    void pasteWithTooManySourceLinesFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("s.txt"), "1\n2\n3\n"));
+        const Result r =
+            runBatch({"--source", dir.filePath("s.txt"), "substring", "1", "1", "1"}, "a\nb\n");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains("List index out of bounds (2)"), r.err.constData());
+    }
+
     void nulEndsTheTextWithAWarning()
     {
         const Result r = runBatch({"sort"}, QByteArray("b\na\0x\ny\n", 9));
