@@ -108,6 +108,35 @@ public:
     // Substring tasks on the column block aValues.First..aValues.Last (1-based positions).
     void TTSSubString(TRange Range, qint32 aType, TRange aValues, QStringList &aSource);
 
+    // Duplicates (equality by the locale collation) and replace.
+    void TTSNoDupes(TRange Range, bool aMatchCase);
+    void TTSKeepUnique(TRange Range, bool aMatchCase);
+    void TTSKeepMultiples(TRange Range, bool aMatchCase);
+    void TTSKeepAllMultiples(TRange Range, bool aMatchCase);
+    void TTSReplace(TRange Range, const QString &aSearchFor, const QString &aReplaceWith,
+                    bool aMatchCase);
+
+    // The range as a template written once per record of the data lines; a record starts
+    // aSkipValue data lines after the one before it.
+    void TTSExpandTemplate(TRange Range, const QStringList &aSource, qint32 aSkipValue);
+
+    // Clear (aKeepBlanks) or remove the lines picked by texts, an expression or intervals.
+    void TTSDeleteLinesByMatch(TRange Range, bool aInvertSelection, TLocationFlag aLocationFlag,
+                               const QStringList &amatches, bool aKeepBlanks, bool aMatchCase);
+    void TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
+                               const QString &aRegularExpression, bool aKeepBlanks);
+    // Trims every interval line in place.
+    void TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection, QStringList &aIntervals,
+                                  bool aKeepBlanks);
+
+    // Symbol tables: batch replace by a key list ("search=replacement" a line).
+    void TTSBatchReplace(TRange Range, const QStringList &aSymbolList, qint32 aTableType,
+                         bool aMatchCase, bool aWholeWord);
+    // These two leave the text as it is.
+    void TTSReplaceSymbol(TRange Range, const QStringList &aSearchFor,
+                          const QStringList &aReplaceWith, bool aMatchCase);
+    void TTSFixSymbols(TRange Range, const QStringList &aSymbols, const QStringList &aFixWith);
+
     // Shared helpers, public so that every operation family and its tests can reach them.
 
     // 1-based position where the aInstance-th (possibly overlapping) occurrence of aSymbol
@@ -127,6 +156,13 @@ public:
                                  bool MatchCase, QStringList &Fields);
     static bool DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase);
     static QString JoinList(const QStringList &Items, QStringView Separator);
+
+    // The key-list field splitter: cuts at every separator outside double quotation marks.
+    static void SplitOutsideQuotes(QStringView aText, QChar aSeparator, QStringList &aFields);
+    static bool IsWholeWord(QStringView aLine, QStringView aSearch, qsizetype aPosition);
+    // Replaces the occurrences of aSearch (bit 0 of aFlags: match case; bit 1: whole words only).
+    static QString ReplaceWithOptions(const QString &aLine, QStringView aSearch,
+                                      QStringView aReplacement, quint8 aFlags);
 
 protected:
     // True when there is nothing to work on: the frame's first step.

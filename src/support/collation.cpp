@@ -20,10 +20,10 @@ QLocale collationLocale()
 }
 
 // A collator of its own: one must not be shared between threads.
-QCollator makeCollator()
+QCollator makeCollator(bool aCaseSensitive = false)
 {
     QCollator c(collationLocale());
-    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setCaseSensitivity(aCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return c;
 }
 
@@ -43,17 +43,19 @@ int DefaultCompare(const QString &a, const QString &b)
     return DefaultCollator().compare(a, b);
 }
 
-void SortByDefaultCompare(QStringList &aLines)
+namespace {
+
+// The positions of the lines in ascending collation order (equal lines keep their order), with
+// the sort keys that ordered them. Keys are made and sorted in contiguous slices, one thread
+// per slice, and the slices merged: comparing keys bytewise is far cheaper than collating at
+// every comparison.
+std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
+                                   std::vector<QCollatorSortKey> &aKeys)
 {
     const qsizetype n = aLines.size();
-    if (n < 2)
-        return;
-
-    // One sort key per line, compared bytewise, is far cheaper than collating at every
-    // comparison. Keys are made and sorted in contiguous slices, one thread per slice, and the
-    // sorted slices merged; the merges keep equal lines in their order.
-    const size_t slices =
-        n < kParallelThreshold ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t slices = n < kParallelThreshold
+                              ? 1
+                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::vector<QCollatorSortKey>> sliceKeys(slices);
     std::vector<qsizetype> bounds(slices + 1);
     for (size_t s = 0; s <= slices; ++s)
@@ -61,14 +63,13 @@ void SortByDefaultCompare(QStringList &aLines)
     std::vector<qsizetype> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
 
-    const QStringList &lines = aLines;
     auto sortSlice = [&](size_t s) {
-        const QCollator collator = slices == 1 ? DefaultCollator() : makeCollator();
+        const QCollator collator = makeCollator(aCaseSensitive);
         std::vector<QCollatorSortKey> &keys = sliceKeys[s];
         const qsizetype begin = bounds[s];
         keys.reserve(size_t(bounds[s + 1] - begin));
         for (qsizetype i = begin; i < bounds[s + 1]; ++i)
-            keys.push_back(collator.sortKey(lines.at(i)));
+            keys.push_back(collator.sortKey(aLines.at(i)));
         std::stable_sort(order.begin() + begin, order.begin() + bounds[s + 1],
                          [&keys, begin](qsizetype a, qsizetype b) {
                              return keys[size_t(a - begin)].compare(keys[size_t(b - begin)]) < 0;
@@ -98,22 +99,49 @@ void SortByDefaultCompare(QStringList &aLines)
             std::rethrow_exception(failure);
     }
 
-    if (slices > 1) {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(size_t(n));
-        for (std::vector<QCollatorSortKey> &slice : sliceKeys)
-            std::move(slice.begin(), slice.end(), std::back_inserter(keys));
-        for (size_t s = 1; s < slices; ++s) {
-            std::inplace_merge(order.begin(), order.begin() + bounds[s],
-                               order.begin() + bounds[s + 1], [&keys](qsizetype a, qsizetype b) {
-                                   return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
-                               });
-        }
+    aKeys.clear();
+    aKeys.reserve(size_t(n));
+    for (std::vector<QCollatorSortKey> &slice : sliceKeys)
+        std::move(slice.begin(), slice.end(), std::back_inserter(aKeys));
+    for (size_t s = 1; s < slices; ++s) {
+        std::inplace_merge(order.begin(), order.begin() + bounds[s], order.begin() + bounds[s + 1],
+                           [&aKeys](qsizetype a, qsizetype b) {
+                               return aKeys[size_t(a)].compare(aKeys[size_t(b)]) < 0;
+                           });
     }
+    return order;
+}
 
+} // namespace
+
+void SortByDefaultCompare(QStringList &aLines)
+{
+    if (aLines.size() < 2)
+        return;
+    std::vector<QCollatorSortKey> keys;
+    const std::vector<qsizetype> order = sortedOrder(aLines, false, keys);
     QStringList sorted;
-    sorted.reserve(n);
+    sorted.reserve(aLines.size());
     for (qsizetype i : order)
         sorted.append(std::move(aLines[i]));
     aLines = std::move(sorted);
+}
+
+std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSensitive)
+{
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> classes(static_cast<size_t>(n));
+    if (n == 0)
+        return classes;
+    std::vector<QCollatorSortKey> keys;
+    const std::vector<qsizetype> order = sortedOrder(aLines, aCaseSensitive, keys);
+    // Equal lines stand together in the sorted order, the first of them first (the sort is
+    // stable): each run is one class, named after its first line.
+    qsizetype runStart = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k > 0 && keys[size_t(order[k - 1])].compare(keys[size_t(order[k])]) != 0)
+            runStart = k;
+        classes[size_t(order[k])] = order[runStart];
+    }
+    return classes;
 }

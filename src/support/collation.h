@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QStringList>
 
+#include <vector>
+
 // The collator for the default comparison. It is built from the system locale, or from
 // English when the system has no real locale (C/POSIX), where Qt would otherwise compare
 // code points case-sensitively.
@@ -14,3 +16,7 @@ int DefaultCompare(const QString &a, const QString &b);
 
 // Sorts ascending by the default comparison; lines that compare equal keep their order.
 void SortByDefaultCompare(QStringList &aLines);
+
+// Groups the lines by the locale collation, with or without case: lines that compare equal get
+// the same class number. Classes are numbered by their first line's position, from 0.
+std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSensitive);

@@ -1,0 +1,130 @@
+// Deleting (or clearing) the lines picked by texts, a regular expression or intervals.
+#include "engine/ttsengine.h"
+
+#include "support/error.h"
+#include "support/texthelpers.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Clears or removes the picked lines, or with aInvert every other line.
+void actOnPicked(TStringList &aLines, const std::vector<bool> &aPicked, bool aInvert,
+                 bool aKeepBlanks)
+{
+    QStringList result;
+    result.reserve(aLines.size());
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        if (aPicked[size_t(i)] == aInvert)
+            result.append(aLines.at(i));
+        else if (aKeepBlanks)
+            result.append(QString());
+    }
+    aLines = std::move(result);
+}
+
+bool sameText(QStringView a, QStringView b, bool aMatchCase)
+{
+    return aMatchCase ? a == b : SameTextAscii(a, b);
+}
+
+bool lineMatches(const QString &aLine, const QString &aMatch, TLocationFlag aFlag, bool aMatchCase)
+{
+    const qsizetype k = aMatch.size();
+    switch (aFlag) {
+    case lfStartsWith:
+        return sameText(QStringView(aLine).left(k), aMatch, aMatchCase);
+    case lfEndsWith:
+        return sameText(QStringView(aLine).right(k), aMatch, aMatchCase);
+    case lfContains:
+        if (aMatchCase)
+            return aLine.contains(aMatch);
+        return TTTSEngine::FindInstance(aLine, aMatch, 1, aMatchCase) > 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void TTTSEngine::TTSDeleteLinesByMatch(TRange Range, bool aInvertSelection,
+                                       TLocationFlag aLocationFlag, const QStringList &amatches,
+                                       bool aKeepBlanks, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<bool> picked(size_t(lines.size()), false);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            for (const QString &match : amatches) {
+                if (lineMatches(lines.at(i), match, aLocationFlag, aMatchCase)) {
+                    picked[size_t(i)] = true;
+                    break;
+                }
+            }
+        }
+        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+    });
+}
+
+void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
+                                       const QString &aRegularExpression, bool aKeepBlanks)
+{
+    if (NoLines())
+        return;
+    const QRegularExpression expression(aRegularExpression,
+                                        QRegularExpression::DotMatchesEverythingOption);
+    if (aRegularExpression.isEmpty())
+        throw StrandloomError(QStringLiteral("There is no regular expression to search with."));
+    if (!expression.isValid())
+        throw StrandloomError(expression.errorString());
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<bool> picked(size_t(lines.size()), false);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = expression.match(lines.at(i));
+            // An invalid match is the library giving up, at its match limit for an expression
+            // that backtracks without end: stop rather than guess.
+            if (!match.isValid())
+                throw StrandloomError(
+                    QStringLiteral("The regular expression reached the matching limit on line %1 "
+                                   "(match limit exceeded); nothing was deleted.")
+                        .arg(Range.First + i + 1));
+            picked[size_t(i)] = match.hasMatch();
+        }
+        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+    });
+}
+
+void TTTSEngine::TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection,
+                                          QStringList &aIntervals, bool aKeepBlanks)
+{
+    std::vector<qint32> intervals;
+    for (QString &line : aIntervals) {
+        qsizetype first = 0;
+        qsizetype end = line.size();
+        while (first < end && line[first].unicode() <= 0x20)
+            ++first;
+        while (end > first && line[end - 1].unicode() <= 0x20)
+            --end;
+        line = line.mid(first, end - first);
+        if (!IsDigits(line))
+            throw StrandloomError(QStringLiteral("'%1' is not a valid integer.").arg(line));
+        intervals.push_back(StrToInt(line));
+    }
+    if (NoLines())
+        return;
+    if (intervals.empty())
+        throw StrandloomError(QStringLiteral("The interval list is empty."));
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<bool> picked(size_t(lines.size()), false);
+        // Positions are counted in 64 bits, so a sum past the 32-bit range just ends the walk.
+        qint64 p = 0;
+        size_t i = 0;
+        while (true) {
+            p += intervals[i];
+            if (p > lines.size() - 1)
+                break;
+            picked[size_t(p)] = true;
+            i = (i + 1) % intervals.size();
+            ++p;
+        }
+        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+    });
+}

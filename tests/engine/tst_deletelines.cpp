@@ -1,0 +1,92 @@
+// Deleting lines by texts, regular expression and intervals.
+#include "../engineops.h"
+
+class TestDeleteLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rules_data()
+    {
+        addEngineColumns();
+        auto byMatch = [](TLocationFlag f, QStringList m, bool invert, bool keep, bool mc = true) {
+            return EngineOp([=](TTTSEngine &e, TRange r) { e.TTSDeleteLinesByMatch(r, invert, f, m, keep, mc); });
+        };
+        auto byRegex = [](QString re, bool invert = false, bool keep = false) {
+            return EngineOp([=](TTTSEngine &e, TRange r) { e.TTSDeleteLinesByRegEx(r, invert, re, keep); });
+        };
+        auto byInterval = [](QStringList iv, bool invert = false, bool keep = true) {
+            return EngineOp([=](TTTSEngine &e, TRange r) mutable { e.TTSDeleteLinesByInterval(r, invert, iv, keep); });
+        };
+        const QStringList hash{"#a", "b", "#c"};
+        QTest::newRow("starts with, clear") << byMatch(lfStartsWith, {"#"}, false, true) << hash << QStringList{"", "b", ""};
+        QTest::newRow("starts with, remove") << byMatch(lfStartsWith, {"#"}, false, false) << hash << lines("b");
+        QTest::newRow("starts with, remove, negate") << byMatch(lfStartsWith, {"#"}, true, false) << hash << lines("#a|#c");
+        QTest::newRow("case folded") << byMatch(lfStartsWith, {"ab"}, false, false, false) << lines("ABC|abc|x") << lines("x");
+        QTest::newRow("case kept") << byMatch(lfStartsWith, {"ab"}, false, false, true) << lines("ABC|abc|x") << lines("ABC|x");
+        QTest::newRow("empty text picks all") << byMatch(lfContains, {"zz", "", "yy"}, false, false) << lines("a|b") << QStringList{};
+        QTest::newRow("no texts pick none") << byMatch(lfContains, {}, false, false) << lines("a|b") << lines("a|b");
+        QTest::newRow("no texts, negated, picks all") << byMatch(lfContains, {}, true, false) << lines("a|b") << QStringList{};
+        QTest::newRow("ends with longer than line") << byMatch(lfEndsWith, {"xyz"}, false, false) << lines("yz|axyz") << lines("yz");
+        QTest::newRow("contains folded") << byMatch(lfContains, {"X"}, false, false, false) << lines("axb|c") << lines("c");
+        QTest::newRow("regex digits") << byRegex("^\\d+$") << lines("123|12a|") << lines("12a|");
+        QTest::newRow("regex case sensitive") << byRegex("a") << lines("cat|A|b") << lines("A|b");
+        QTest::newRow("regex inline modifier") << byRegex("(?i)a") << lines("cat|A|b") << lines("b");
+        QTest::newRow("regex negated, clear") << byRegex("x", true, true) << lines("x|y") << QStringList{"x", ""};
+        const QStringList ten = lines("1|2|3|4|5|6|7|8|9|10");
+        QTest::newRow("interval 3") << byInterval({"3"}) << ten << lines("1|2|3||5|6|7||9|10");
+        QTest::newRow("interval 0") << byInterval({"0"}, false, false) << ten << QStringList{};
+        QTest::newRow("intervals 1 and 2") << byInterval({"1", "2"}, false, false) << ten << lines("1|3|4|6|8|9");
+        QTest::newRow("interval with blanks") << byInterval({" 2 "}, false, false) << lines("a|b|c|d") << lines("a|b|d");
+        QTest::newRow("interval negated") << byInterval({"3"}, true, false) << ten << lines("4|8");
+        QTest::newRow("huge intervals end the walk") << byInterval({"2147483647", "2147483647"}, false, false)
+                                                     << lines("a|b") << lines("a|b");
+    }
+    void rules() { checkEngineRow(); }
+
+    void errors_data()
+    {
+        QTest::addColumn<EngineOp>("op");
+        QTest::addColumn<QString>("message");
+        auto byInterval = [](QStringList iv) {
+            return EngineOp([=](TTTSEngine &e, TRange r) mutable { e.TTSDeleteLinesByInterval(r, false, iv, false); });
+        };
+        auto byRegex = [](QString re) {
+            return EngineOp([=](TTTSEngine &e, TRange r) { e.TTSDeleteLinesByRegEx(r, false, re, false); });
+        };
+        QTest::newRow("2.5") << byInterval({"1", "2.5"}) << "'2.5' is not a valid integer.";
+        QTest::newRow("-1") << byInterval({"-1"}) << "'-1' is not a valid integer.";
+        QTest::newRow("spaces only") << byInterval({"   "}) << "'' is not a valid integer.";
+        QTest::newRow("beyond 32 bits") << byInterval({"2147483648"}) << "'2147483648' is not a valid integer value";
+        QTest::newRow("empty list") << byInterval({}) << "The interval list is empty.";
+        QTest::newRow("regex does not compile") << byRegex("(a") << "missing closing parenthesis";
+        QTest::newRow("empty regex") << byRegex("") << "There is no regular expression to search with.";
+        QTest::newRow("catastrophic backtracking") << byRegex("(a+)+$") << "match limit exceeded";
+    }
+    void errors()
+    {
+        QFETCH(EngineOp, op);
+        QFETCH(QString, message);
+        TStringList doc{"a", QString(5000, 'a') + "b", "c"};
+        const QStringList before = doc;
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        const QString error = errorOf([&] { op(engine, TRange{0, 2}); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(QStringList(doc), before);
+    }
+
+    void intervalsAreTrimmedInPlace()
+    {
+        TStringList doc{"a", "b", "c"};
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        QStringList intervals{" 2 ", "\t1"};
+        engine.TTSDeleteLinesByInterval({0, 2}, false, intervals, false);
+        QCOMPARE(intervals, (QStringList{"2", "1"}));
+        QCOMPARE(QStringList(doc), (QStringList{"a", "b"}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDeleteLines)
+#include "tst_deletelines.moc"
