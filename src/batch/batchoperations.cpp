@@ -134,6 +134,41 @@ std::vector<BatchOperation> buildOperations()
                           c.sourceOutWritten = true;
                       }
                   });
+    // Duplicates, replace, templates, deleting lines and symbol tables.
+    const std::vector<BatchArgSpec> matchCase{{"MATCHCASE", K::Bool}};
+    add("nodupes", matchCase, [](TTTSEngine &e, TRange r, Args a) { e.TTSNoDupes(r, a.Bool(0)); });
+    add("keepunique", matchCase, [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepUnique(r, a.Bool(0)); });
+    add("keepmultiples", matchCase,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepMultiples(r, a.Bool(0)); });
+    add("keepallmultiples", matchCase,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepAllMultiples(r, a.Bool(0)); });
+    add("replace", {{"SEARCH", K::Text}, {"REPLACEMENT", K::Text}, {"MATCHCASE", K::Bool}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSReplace(r, a.Text(0), a.Text(1), a.Bool(2)); });
+    addWithSource("expandtemplate", number, "data lines from --source",
+                  [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      e.TTSExpandTemplate(r, c.sourceLines, a.Int(0));
+                  });
+    addWithSource("batchreplace", {{"TABLETYPE", K::Int}, {"MATCHCASE", K::Bool}, {"WHOLEWORD", K::Bool}},
+                  "key list (search=replacement a line) from --source",
+                  [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      e.TTSBatchReplace(r, c.sourceLines, a.Int(0), a.Bool(1), a.Bool(2));
+                  });
+    addWithSource("deletelinesbymatch",
+                  {{"INVERT", K::Bool}, {"LOCATION", K::Location}, {"KEEPBLANKS", K::Bool},
+                   {"MATCHCASE", K::Bool}},
+                  "texts from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      e.TTSDeleteLinesByMatch(r, a.Bool(0), TLocationFlag(a.Int(1)), c.sourceLines,
+                                              a.Bool(2), a.Bool(3));
+                  });
+    addWithSource("deletelinesbyinterval", {{"INVERT", K::Bool}, {"KEEPBLANKS", K::Bool}},
+                  "intervals from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                      QStringList intervals = c.sourceLines;
+                      e.TTSDeleteLinesByInterval(r, a.Bool(0), intervals, a.Bool(1));
+                  });
+    add("deletelinesbyregex", {{"INVERT", K::Bool}, {"REGEX", K::Text}, {"KEEPBLANKS", K::Bool}},
+        [](TTTSEngine &e, TRange r, Args a) {
+            e.TTSDeleteLinesByRegEx(r, a.Bool(0), a.Text(1), a.Bool(2));
+        });
     return ops;
 }
 
@@ -157,6 +192,8 @@ QString kindName(BatchArgKind aKind)
         return QStringLiteral("a text");
     case BatchArgKind::IntList:
         return QStringLiteral("comma-separated decimal integers");
+    case BatchArgKind::Location:
+        return QStringLiteral("contains, startswith or endswith");
     }
     return QString();
 }
@@ -193,6 +230,15 @@ bool parseValue(BatchArgKind aKind, const QString &aText, BatchArgValue &aValue)
             list.push_back(n);
         }
         aValue = std::move(list);
+        return true;
+    }
+    case BatchArgKind::Location: {
+        const QStringList names{QStringLiteral("contains"), QStringLiteral("startswith"),
+                                QStringLiteral("endswith")};
+        const qsizetype at = names.indexOf(aText);
+        if (at < 0)
+            return false;
+        aValue = qint32(at); // the order of TLocationFlag
         return true;
     }
     }

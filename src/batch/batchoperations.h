@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-enum class BatchArgKind { Bool, Int, Char, Text, IntList };
+enum class BatchArgKind { Bool, Int, Char, Text, IntList, Location };
 
 struct BatchArgSpec {
     const char *name;

@@ -115,6 +115,18 @@ private slots:
         QTest::newRow("substring paste")
             << QStringList{"substring", "1", "2", "3"} << QByteArray("abcd\nwxyz\n")
             << QByteArray("1\n2\n") << QByteArray("a1d\nw2z\n") << QByteArray();
+        QTest::newRow("expandtemplate") << QStringList{"expandtemplate", "2"} << QByteArray("<:#0>=<:#1>\n")
+                                        << QByteArray("a\n1\nb\n2\n") << QByteArray("a=1\nb=2\n")
+                                        << QByteArray();
+        QTest::newRow("batchreplace") << QStringList{"batchreplace", "0", "true", "true"}
+                                      << QByteArray("cat catalog\n") << QByteArray("cat=dog\n")
+                                      << QByteArray("dog catalog\n") << QByteArray();
+        QTest::newRow("deletelinesbymatch") << QStringList{"deletelinesbymatch", "false", "startswith", "false", "true"}
+                                            << QByteArray("#a\nb\n#c\n") << QByteArray("#\n")
+                                            << QByteArray("b\n") << QByteArray();
+        QTest::newRow("deletelinesbyinterval") << QStringList{"deletelinesbyinterval", "false", "true"}
+                                               << QByteArray("1\n2\n3\n4\n") << QByteArray("1\n")
+                                               << QByteArray("1\n\n3\n\n") << QByteArray();
         QTest::newRow("unparseex blocks")
             << QStringList{"unparseex", "true", "1,2", "", ""} << QByteArray("a\nb\nc\nd\ne\n")
             << QByteArray(",\n") << QByteArray("a,\nb,c,\nd,\ne\n") << QByteArray();
@@ -178,6 +190,9 @@ private slots:
             << QStringList{"--in"} << 2 << QByteArray("--in needs a value");
         QTest::newRow("unknown option")
             << QStringList{"--fast", "sort"} << 2 << QByteArray("unknown option --fast");
+        QTest::newRow("location word")
+            << QStringList{"deletelinesbymatch", "false", "inside", "true", "true"} << 2
+            << QByteArray("LOCATION must be contains, startswith or endswith");
     }
     void failures()
     {
@@ -189,6 +204,16 @@ private slots:
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(r.err.contains(message), r.err.constData());
         QCOMPARE(r.err.contains("Usage: strandloom-batch"), exitCode == 2);
+    }
+
+    // An expression that backtracks without end stops at the library's match limit.
+    void runawayExpressionFails()
+    {
+        const Result r = runBatch({"deletelinesbyregex", "false", "(a+)+$", "false"},
+                                  "x\n" + QByteArray(20000, 'a') + "b\n");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains("match limit exceeded"), r.err.constData());
     }
 
     void helpListsTheOperations()
