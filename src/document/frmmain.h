@@ -138,6 +138,14 @@ public:
     void PiggyFrontCommand();
     void TokenCommand();
     void SubStringCommand();
+    void NoDupesCommand();
+    void KeepUniqueCommand();
+    void KeepMultiplesCommand();
+    void KeepAllMultiplesCommand();
+    void ReplaceCommand();
+    void ExpandTemplateCommand();
+    void DeleteLinesCommand();
+    void FixSymbolsCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();

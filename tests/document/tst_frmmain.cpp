@@ -87,11 +87,9 @@ private slots:
             if (!b->isEnabled())
                 disabled << b->text();
         disabled.sort();
-        QStringList expected{"Inflate",      "Inflate Pattern", "Justify",  "Replace",
-                             "Delete Lines", "Exp Template",    "Unused",   "Add Breaks",
-                             "Fix Symbols",  "Make Chars",      "Number",   "Ruler",
-                             "Keep Unique",  "Keep Multiples",  "No Dupes", "All Multiples",
-                             "Duplicate",    "HexView",         "Align",    "Align All",
+        QStringList expected{"Inflate",   "Inflate Pattern", "Justify", "Unused",
+                             "Add Breaks", "Make Chars",     "Number",  "Ruler",
+                             "Duplicate",  "HexView",        "Align",   "Align All",
                              "Unused"};
         expected.sort();
         QCOMPARE(disabled, expected);
