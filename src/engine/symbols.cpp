@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,16 +37,61 @@ SymbolTable readKeyList(const QStringList &aLines)
     return table;
 }
 
-// The first two code units of a text as one number, ASCII letters folded unless aMatchCase:
-// an entry can only match a line that holds its first two units next to each other.
-quint32 pairKey(QStringView aText, qsizetype aAt, bool aMatchCase)
+// The text with the ASCII letters folded to capitals, unless aMatchCase.
+QString folded(QStringView aText, bool aMatchCase)
 {
-    auto unit = [&](qsizetype i) {
-        const char16_t c = aText[i].unicode();
-        return quint32(aMatchCase ? c : UpCaseAscii(c));
-    };
-    return (unit(aAt) << 16) | unit(aAt + 1);
+    QString result = aText.toString();
+    if (!aMatchCase) {
+        for (QChar &c : result)
+            c = QChar(UpCaseAscii(c.unicode()));
+    }
+    return result;
 }
+
+// Finds the entries that can match a line: every search text is hashed (folded when case does
+// not count), and so is every piece of the line of a length that some search text has. Only
+// entries whose hash turns up are tried; the replacement itself checks the text.
+class EntryIndex
+{
+public:
+    EntryIndex(const QStringList &aSearch, bool aMatchCase) : fMatchCase(aMatchCase)
+    {
+        for (qsizetype e = 0; e < aSearch.size(); ++e) {
+            const QString &text = aSearch.at(e);
+            if (text.size() < 2)
+                continue; // never replaces anything
+            fByHash[qHash(QStringView(folded(text, aMatchCase)))].push_back(e);
+            if (std::find(fLengths.begin(), fLengths.end(), text.size()) == fLengths.end())
+                fLengths.push_back(text.size());
+        }
+    }
+
+    // The candidate entries from aFrom on, in table order.
+    std::vector<qsizetype> Candidates(const QString &aLine, qsizetype aFrom) const
+    {
+        std::vector<qsizetype> found;
+        const QString line = folded(aLine, fMatchCase);
+        for (qsizetype length : fLengths) {
+            for (qsizetype p = 0; p + length <= line.size(); ++p) {
+                const auto it = fByHash.find(qHash(QStringView(line).mid(p, length)));
+                if (it == fByHash.end())
+                    continue;
+                for (qsizetype e : it->second) {
+                    if (e >= aFrom)
+                        found.push_back(e);
+                }
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    bool fMatchCase;
+    std::unordered_map<size_t, std::vector<qsizetype>> fByHash;
+    std::vector<qsizetype> fLengths;
+};
 
 } // namespace
 
@@ -123,27 +169,9 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
         throw StrandloomError(QStringLiteral("OpenXMl not provided."));
     const quint8 flags = quint8((aMatchCase ? 1 : 0) + (aWholeWord ? 2 : 0));
 
-    // Entries by the pair of units they start with; entries shorter than two units never match.
-    QHash<quint32, std::vector<qsizetype>> byPair;
-    for (qsizetype e = 0; e < table.search.size(); ++e) {
-        if (table.search.at(e).size() >= 2)
-            byPair[pairKey(table.search.at(e), 0, aMatchCase)].push_back(e);
-    }
-    // The entries that may match a line, in table order, from entry aFrom on.
+    const EntryIndex index(table.search, aMatchCase);
     auto candidates = [&](const QString &aLine, qsizetype aFrom) {
-        std::vector<qsizetype> found;
-        for (qsizetype i = 0; i + 1 < aLine.size(); ++i) {
-            const auto it = byPair.constFind(pairKey(aLine, i, aMatchCase));
-            if (it == byPair.constEnd())
-                continue;
-            for (qsizetype e : *it) {
-                if (e >= aFrom)
-                    found.push_back(e);
-            }
-        }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
+        return index.Candidates(aLine, aFrom);
     };
 
     ForEachLine(Range, [&](const QString &line) {

@@ -1,6 +1,7 @@
 // The locale collation behind the default line comparison.
 #include "support/collation.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -133,15 +134,34 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     std::vector<qsizetype> classes(static_cast<size_t>(n));
     if (n == 0)
         return classes;
+    // Identical lines are equal under any collation: only the distinct texts need collating.
+    QHash<QString, qsizetype> firstOfText;
+    firstOfText.reserve(n);
+    QStringList distinct;
+    std::vector<qsizetype> distinctLine; // the first line of each distinct text
+    std::vector<qsizetype> textOf(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        auto it = firstOfText.find(aLines.at(i));
+        if (it == firstOfText.end()) {
+            it = firstOfText.insert(aLines.at(i), distinct.size());
+            distinct.append(aLines.at(i));
+            distinctLine.push_back(i);
+        }
+        textOf[size_t(i)] = *it;
+    }
+
     std::vector<QCollatorSortKey> keys;
-    const std::vector<qsizetype> order = sortedOrder(aLines, aCaseSensitive, keys);
-    // Equal lines stand together in the sorted order, the first of them first (the sort is
-    // stable): each run is one class, named after its first line.
+    const std::vector<qsizetype> order = sortedOrder(distinct, aCaseSensitive, keys);
+    // Equal texts stand together in the sorted order, the first of them first (the sort is
+    // stable): each run is one class, named after the first line of its first text.
+    std::vector<qsizetype> classOfText(static_cast<size_t>(distinct.size()));
     qsizetype runStart = 0;
-    for (qsizetype k = 0; k < n; ++k) {
+    for (qsizetype k = 0; k < distinct.size(); ++k) {
         if (k > 0 && keys[size_t(order[k - 1])].compare(keys[size_t(order[k])]) != 0)
             runStart = k;
-        classes[size_t(order[k])] = order[runStart];
+        classOfText[size_t(order[k])] = distinctLine[size_t(order[runStart])];
     }
+    for (qsizetype i = 0; i < n; ++i)
+        classes[size_t(i)] = classOfText[size_t(textOf[size_t(i)])];
     return classes;
 }
