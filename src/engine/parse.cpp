@@ -19,10 +19,7 @@ void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint3
     const qsizetype D = Delimiter.size();
     // Folding matters only for a delimiter with ASCII letters; otherwise matches are exact and
     // the fast search finds them. Every position is tried, so overlapping matches count.
-    const bool exact = MatchCase || std::none_of(Delimiter.begin(), Delimiter.end(), [](QChar c) {
-                           return UpCaseAscii(c.unicode()) != c.unicode() ||
-                                  (c.unicode() >= u'A' && c.unicode() <= u'Z');
-                       });
+    const bool exact = MatchCase || !HasAsciiLetters(Delimiter);
     auto nextMatch = [&](qsizetype from) -> qsizetype {
         if (D == 0)
             return from < L ? from : -1; // an empty delimiter matches everywhere

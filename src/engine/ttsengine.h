@@ -2,6 +2,7 @@
 // work list, transforms it, and splices the result back into Strings in place of the range.
 #pragma once
 
+#include "support/integerlist.h"
 #include "support/stringlist.h"
 
 #include <functional>
@@ -136,6 +137,24 @@ public:
     void TTSReplaceSymbol(TRange Range, const QStringList &aSearchFor,
                           const QStringList &aReplaceWith, bool aMatchCase);
     void TTSFixSymbols(TRange Range, const QStringList &aSymbols, const QStringList &aFixWith);
+
+    // Justify and align.
+    void TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar);
+    void TTSAlign(TRange Range, const QString &aSymbol, qint32 aInstance, bool aMatchCase);
+    void TTSAlignAll(TRange Range, const QString &aSymbol, bool aMatchCase);
+
+    // Numbering and the column ruler.
+    void TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementBy, bool aDecrement,
+                   qint32 aLocation, const QString &aPrefix, const QString &aSuffix, qint32 aradix,
+                   qint32 awidth);
+    void TTSRuler(TRange Range, bool aInsert);
+    static QString FormatNumber(qint32 aValue, qint32 aRadix, qint32 aWidth);
+
+    // Duplicate and inflate.
+    void TTSDuplicate(TRange Range, qint32 aCopyCount);
+    void TTSInflate(TRange Range, qint32 aInsertLines, qint32 aSkipLines);
+    void TTSInflatePattern(TRange Range, const TIntegerList &aSkipLines,
+                           const TIntegerList &aInsertLines);
 
     // Shared helpers, public so that every operation family and its tests can reach them.
 

@@ -34,6 +34,14 @@ qint32 StrToInt(const QString &aText)
     return value;
 }
 
+bool HasAsciiLetters(QStringView aText)
+{
+    return std::any_of(aText.begin(), aText.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    });
+}
+
 void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)
 {
     aList.clear();

@@ -12,6 +12,8 @@ using TProgressProc = std::function<void(qint32, qint32)>;
 // ASCII case folding only: a-z equal A-Z, nothing else is folded.
 char16_t UpCaseAscii(char16_t c);
 bool SameTextAscii(QStringView a, QStringView b);
+// Whether ASCII folding can make a difference to matching this text.
+bool HasAsciiLetters(QStringView aText);
 
 // The decimal text as a 32-bit integer; anything else, a number too large included, throws
 // "'TEXT' is not a valid integer value".

@@ -1,0 +1,61 @@
+// Numbering and the column ruler.
+#include "../engineops.h"
+
+#include <climits>
+
+class TestNumbering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void format_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("radix");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal width 3") << 1 << 10 << 3 << "001";
+        QTest::newRow("zero width 1") << 0 << 10 << 1 << "0";
+        QTest::newRow("zero width 0") << 0 << 10 << 0 << "";
+        QTest::newRow("zeros before the sign") << -1 << 10 << 3 << "0-1";
+        QTest::newRow("binary 5") << 5 << 2 << 4 << "0101";
+        QTest::newRow("binary -1") << -1 << 2 << 1 << QString(32, '1');
+        QTest::newRow("hex 255") << 255 << 16 << 1 << "FF";
+        QTest::newRow("hex 255 width 4") << 255 << 16 << 4 << "00FF";
+        QTest::newRow("hex -5") << -5 << 16 << 1 << "FFFFFFFB";
+        QTest::newRow("other radix is decimal") << 12 << 7 << 1 << "12";
+    }
+    void format()
+    {
+        QFETCH(int, value);
+        QFETCH(int, radix);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QCOMPARE(TTTSEngine::FormatNumber(value, radix, width), text);
+    }
+
+    void rules_data()
+    {
+        addEngineColumns();
+        auto number = [](int first, int inc, bool dec, int loc, QString pre, QString suf, int radix, int width) {
+            return EngineOp([=](TTTSEngine &e, TRange r) { e.TTSNumber(r, first, inc, dec, loc, pre, suf, radix, width); });
+        };
+        auto ruler = [](bool insert) { return EngineOp([=](TTTSEngine &e, TRange r) { e.TTSRuler(r, insert); }); };
+        const QStringList three{"a", "b", "c"};
+        QTest::newRow("brackets") << number(1, 1, false, 0, "[", "]", 10, 3) << three << lines("[001]a|[002]b|[003]c");
+        QTest::newRow("decrement") << number(1, 1, true, 0, "", " ", 10, 3) << lines("a|b|c|d")
+                                   << lines("001 a|000 b|0-1 c|0-2 d");
+        QTest::newRow("right") << number(9, 1, false, 1, "#", "", 10, 1) << lines("a|b") << lines("a#9|b#10");
+        QTest::newRow("wraps around") << number(INT_MAX, 1, false, 0, "", ":", 10, 1) << lines("a|b")
+                                      << QStringList{"2147483647:a", "-2147483648:b"};
+        QTest::newRow("unknown location") << number(1, 1, false, 2, "x", "", 10, 1) << three << three;
+        QTest::newRow("ruler 3 and 12") << ruler(true) << lines("abc|abcdefghijkl")
+                                        << lines("000000000111|123456789012|abc|abcdefghijkl");
+        QTest::newRow("ruler below") << ruler(false) << lines("abc") << lines("abc|123");
+        QTest::newRow("ruler of empty lines") << ruler(true) << QStringList{"", ""} << QStringList{"", "", ""};
+    }
+    void rules() { checkEngineRow(); }
+};
+
+QTEST_APPLESS_MAIN(TestNumbering)
+#include "tst_numbering.moc"
