@@ -1,6 +1,8 @@
 // The table of batch operations, their argument parsing and the usage text.
 #include "batch/batchoperations.h"
 
+#include "support/error.h"
+
 namespace {
 
 using Args = const BatchArgs &;
@@ -168,6 +170,37 @@ std::vector<BatchOperation> buildOperations()
     add("deletelinesbyregex", {{"INVERT", K::Bool}, {"REGEX", K::Text}, {"KEEPBLANKS", K::Bool}},
         [](TTTSEngine &e, TRange r, Args a) {
             e.TTSDeleteLinesByRegEx(r, a.Bool(0), a.Text(1), a.Bool(2));
+        });
+    // Justify and align, numbering and ruler, duplicate and inflate.
+    add("justify", {{"TYPE", K::Int}, {"PADCODE", K::Int}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSJustify(r, a.Int(0), a.Int(1)); });
+    ops.back().note = QStringLiteral("TYPE 1 left, 2 right, 3 centre; PADCODE the pad character's code");
+    add("align", instance, [](TTTSEngine &e, TRange r, Args a) {
+        e.TTSAlign(r, a.Text(0), a.Int(1), a.Bool(2));
+    });
+    add("alignall", {{"TEXT", K::Text}, {"MATCHCASE", K::Bool}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSAlignAll(r, a.Text(0), a.Bool(1)); });
+    add("number",
+        {{"FIRST", K::Int}, {"INCREMENT", K::Int}, {"DECREMENT", K::Bool}, {"LOCATION", K::Int},
+         {"PREFIX", K::Text}, {"SUFFIX", K::Text}, {"RADIX", K::Int}, {"WIDTH", K::Int}},
+        [](TTTSEngine &e, TRange r, Args a) {
+            e.TTSNumber(r, a.Int(0), a.Int(1), a.Bool(2), a.Int(3), a.Text(4), a.Text(5), a.Int(6),
+                        a.Int(7));
+        });
+    ops.back().note = QStringLiteral("LOCATION 0 in front, 1 behind; RADIX 2, 10 or 16");
+    add("ruler", {{"INSERT", K::Bool}}, [](TTTSEngine &e, TRange r, Args a) { e.TTSRuler(r, a.Bool(0)); });
+    add("duplicate", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSDuplicate(r, a.Int(0)); });
+    add("inflate", {{"INSERT", K::Int}, {"SKIP", K::Int}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSInflate(r, a.Int(0), a.Int(1)); });
+    add("inflatepattern", {{"SKIPS", K::IntList}, {"INSERTS", K::IntList}},
+        [](TTTSEngine &e, TRange r, Args a) {
+            TIntegerList skips;
+            TIntegerList inserts;
+            skips.Add(IntegerArray(a.IntList(0).begin(), a.IntList(0).end()));
+            inserts.Add(IntegerArray(a.IntList(1).begin(), a.IntList(1).end()));
+            if (skips.Count() != inserts.Count())
+                throw StrandloomError(QStringLiteral("SKIPS and INSERTS must hold as many numbers each."));
+            e.TTSInflatePattern(r, skips, inserts);
         });
     return ops;
 }
