@@ -146,6 +146,14 @@ public:
     void ExpandTemplateCommand();
     void DeleteLinesCommand();
     void FixSymbolsCommand();
+    void JustifyCommand();
+    void AlignCommand();
+    void AlignAllCommand();
+    void NumberCommand();
+    void RulerCommand();
+    void DuplicateCommand();
+    void InflateCommand();
+    void InflatePatternCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();

@@ -87,10 +87,7 @@ private slots:
             if (!b->isEnabled())
                 disabled << b->text();
         disabled.sort();
-        QStringList expected{"Inflate",   "Inflate Pattern", "Justify", "Unused",
-                             "Add Breaks", "Make Chars",     "Number",  "Ruler",
-                             "Duplicate",  "HexView",        "Align",   "Align All",
-                             "Unused"};
+        QStringList expected{"Unused", "Add Breaks", "Make Chars", "HexView", "Unused"};
         expected.sort();
         QCOMPARE(disabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));

@@ -1,0 +1,119 @@
+// Commands of justify and align, numbering and ruler, duplicate and inflate.
+#include "dialogs/inputdialogs.h"
+#include "document/frmmain.h"
+#include "document/patternline.h"
+#include "engine/dialogs/frmjustify.h"
+#include "engine/dialogs/frmnumber.h"
+
+void Tfrmmain::JustifyCommand()
+{
+    // The refresh runs also when the dialog is cancelled.
+    WithDocumentChanged([this] {
+        TfrmJustify dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        RunEngineStep([&](TTTSEngine &e, TRange r) {
+            e.TTSJustify(r, dialog.tagJustifyType(), dialog.tagPadChar().unicode());
+        });
+    });
+}
+
+void Tfrmmain::AlignCommand()
+{
+    TfrmInputDelimiter dialog(this);
+    dialog.setTagTitle(QStringLiteral("Align"));
+    dialog.setTagPrompt(QStringLiteral("Enter Delimiter:"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RunEngineOperation([&](TTTSEngine &e, TRange r) {
+        e.TTSAlign(r, dialog.tagValue(), dialog.tagInstance(), dialog.tagMatchCase());
+    });
+}
+
+void Tfrmmain::AlignAllCommand()
+{
+    TfrmInputString dialog(this);
+    dialog.setTagTitle(QStringLiteral("Align"));
+    dialog.setTagPrompt(QStringLiteral("Enter Delimiter:"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RunEngineOperation(
+        [&](TTTSEngine &e, TRange r) { e.TTSAlignAll(r, dialog.tagValue(), dialog.tagMatchCase()); });
+}
+
+void Tfrmmain::NumberCommand()
+{
+    WithDocumentChanged([this] {
+        TfrmNumber dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        RunEngineStep([&](TTTSEngine &e, TRange r) {
+            e.TTSNumber(r, dialog.tagStartingNumber(), dialog.tagIncrementBy(),
+                        dialog.tagDecrement(), dialog.tagLocation(), dialog.tagPrefix(),
+                        dialog.tagSuffix(), dialog.tagRadix(), dialog.tagMinimumDigits());
+        });
+    });
+}
+
+void Tfrmmain::RulerCommand()
+{
+    fengine->setLogProc([this](const QString &aText) { ShowLogText(aText); });
+    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSRuler(r, true); });
+}
+
+void Tfrmmain::DuplicateCommand()
+{
+    TfrmInputNumber dialog(this);
+    dialog.setTagTitle(QStringLiteral("Strandloom"));
+    dialog.setTagText(QStringLiteral("Enter the number of copies you want (inclusive): "));
+    dialog.setTagMinValue(1);
+    dialog.setTagMaxValue(1000000000);
+    dialog.setTagValue(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RunEngineOperation([&](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, dialog.tagValue()); });
+}
+
+void Tfrmmain::InflateCommand()
+{
+    TfrmInputNumber insert(this);
+    insert.setTagTitle(QStringLiteral("Inflate"));
+    insert.setTagText(QStringLiteral("Enter the number of lines to insert:"));
+    insert.setTagValue(1);
+    if (insert.exec() != QDialog::Accepted)
+        return;
+    TfrmInputNumber skip(this);
+    skip.setTagTitle(QStringLiteral("Inflate"));
+    skip.setTagText(QStringLiteral("Enter the number of lines to skip:"));
+    skip.setTagMinValue(1);
+    skip.setTagMaxValue(2100000000);
+    skip.setTagValue(1);
+    if (skip.exec() != QDialog::Accepted)
+        return;
+    RunEngineOperation(
+        [&](TTTSEngine &e, TRange r) { e.TTSInflate(r, insert.tagValue(), skip.tagValue()); });
+}
+
+void Tfrmmain::InflatePatternCommand()
+{
+    TfrmInputList dialog(this);
+    dialog.setTagTitle(QStringLiteral("Inflate pattern"));
+    dialog.setTagItems({QStringLiteral("[1][1]")});
+    dialog.setTagCaption(QStringLiteral(
+        "Enter the pattern to inflate.  The format of each line is \"[x][y]\", where x is the "
+        "number of lines to skip, and y is the number of lines to insert.  Skipping will occur "
+        "first."));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A bad line is reported after the refresh, with the document untouched.
+    WithDocumentChanged([&] {
+        TIntegerList skips;
+        TIntegerList inserts;
+        for (const QString &line : dialog.tagItems()) {
+            const TPatternLine pair = ParsePatternLine(line);
+            skips.Add(pair.skip);
+            inserts.Add(pair.insert);
+        }
+        RunEngineStep([&](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, skips, inserts); });
+    });
+}

@@ -1,0 +1,29 @@
+// TfrmJustify: the Justify dialog: where the lines are justified and the pad character.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class TfrmJustify : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmJustify(QWidget *aParent = nullptr);
+
+    // 1 left, 2 right, 3 centre; 0 when none is checked.
+    qint32 tagJustifyType() const;
+    void setTagJustifyType(qint32 aValue);
+    // The field's character, U+0000 when it is empty.
+    QChar tagPadChar() const;
+
+private:
+    void PadChanged();
+
+    QRadioButton *fTypes[3];
+    QLineEdit *txtPadChar;
+    QLabel *lblPadCode;
+};
