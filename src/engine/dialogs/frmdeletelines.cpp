@@ -128,11 +128,9 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(AddOkCancel(this));
-    resize(520, 340);
-    setFixedSize(sizeHint().expandedTo(QSize(520, 340)));
-
     radioMethodRegEx->setChecked(true);
     ShowMethodPanel();
+    setFixedSize(QSize(560, 380).expandedTo(sizeHint()));
 }
 
 void TfrmDeleteLines::ShowMethodPanel()
