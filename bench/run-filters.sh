@@ -2,12 +2,7 @@
 # Times the duplicate filters, replace, a regular-expression deletion and batch replace through
 # strandloom-batch, beside awk, sed and grep on the same files. Best of three, in ms, reading
 # and writing included.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-cmake --build build -j2 --target strandloom-batch >/dev/null
-batch=build/src/batch/strandloom-batch
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
 python3 - "$work" <<'PY'
 import random, sys
 d = sys.argv[1]
@@ -26,16 +21,6 @@ with open(f"{d}/table.txt", "w") as f:
         f.write("%s%d=%s\n" % (words[i % 8], i, "X%d" % i))
 PY
 
-best() {
-    local b=""
-    for _ in 1 2 3; do
-        local s e
-        s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-        local ms=$(( (e - s) / 1000000 ))
-        if [ -z "$b" ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
-    done
-    echo "$b"
-}
 show() { printf '%-52s %6s ms\n' "$1" "$2"; }
 
 r="$work/repeats.txt"

@@ -3,12 +3,7 @@
 # per line: a line of 1M characters cut at 500k commas, 1M lines joined into one, a line of 1M
 # blanks reduced to one, and the whole-document edits on 1M lines. Best of three, in ms,
 # reading and writing included; "delete" shows the cost of that I/O alone.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-cmake --build build -j2 --target strandloom-batch >/dev/null
-batch=build/src/batch/strandloom-batch
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
 python3 - "$work" <<'PY'
 import sys
 d = sys.argv[1]
@@ -19,16 +14,6 @@ with open(f"{d}/1M.txt", "w") as f:
         f.write("%08d The quick  brown FOX jumps over the lazy dog, again\n" % i)
 PY
 
-best() {
-    local b=""
-    for _ in 1 2 3; do
-        local s e
-        s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-        local ms=$(( (e - s) / 1000000 ))
-        if [ -z "$b" ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
-    done
-    echo "$b"
-}
 
 run() { # label, file, operation and arguments
     local label=$1 file=$2; shift 2

@@ -31,16 +31,6 @@ void answerQuery(const QString &aAnswer, QString *aPrompt = nullptr)
     });
 }
 
-// Answers the next dialog by calling aFill, then OK (or Cancel when aOk is false).
-void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
-{
-    answerModal([=](QWidget *w) {
-        if (aFill)
-            aFill(w);
-        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
-    });
-}
-
 } // namespace
 
 class TestEditCommands : public QObject
@@ -211,12 +201,7 @@ private slots:
         setDoc(*w, {"abcdef"});
         answerQuery("99999999999");
         QString message;
-        answerModal([&](QWidget *m) {
-            if (auto *box = qobject_cast<QMessageBox *>(m)) {
-                message = box->text();
-                box->accept();
-            }
-        });
+        catchError(&message);
         click(*w, "FixLShave");
         QCOMPARE(message, QString("'99999999999' is not a valid integer value"));
         QCOMPARE(doc(*w), QStringList{"abcdef"});

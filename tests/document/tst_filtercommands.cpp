@@ -9,30 +9,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
-
-void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
-{
-    answerModal([=](QWidget *w) {
-        if (aFill)
-            aFill(w);
-        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
-    });
-}
-
-// Answers the first message box that opens while the command runs.
-void catchError(QString *aText)
-{
-    answerModal([aText](QWidget *m) {
-        if (auto *box = qobject_cast<QMessageBox *>(m)) {
-            *aText = box->text();
-            box->accept();
-        }
-    });
-}
-
-} // namespace
-
 class TestFilterCommands : public QObject
 {
     Q_OBJECT

@@ -10,19 +10,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-namespace {
-
-void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
-{
-    answerModal([=](QWidget *w) {
-        if (aFill)
-            aFill(w);
-        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
-    });
-}
-
-} // namespace
-
 class TestLayoutCommands : public QObject
 {
     Q_OBJECT
@@ -198,12 +185,7 @@ private slots:
             d->findChild<QPlainTextEdit *>("memoItems")->setPlainText("[1][1]\n[a][1]");
         });
         QString error;
-        answerModal([&](QWidget *m) {
-            if (auto *box = qobject_cast<QMessageBox *>(m)) {
-                error = box->text();
-                box->accept();
-            }
-        });
+        catchError(&error);
         click(*w, "Inflate Pattern");
         QCOMPARE(error, QString("Parse error."));
         QCOMPARE(doc(*w), (QStringList{"A", "", "B", ""}));

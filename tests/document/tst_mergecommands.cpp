@@ -14,16 +14,6 @@
 
 namespace {
 
-// Answers the next dialog by calling aFill, then OK (or Cancel when aOk is false).
-void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
-{
-    answerModal([=](QWidget *w) {
-        if (aFill)
-            aFill(w);
-        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
-    });
-}
-
 void setField(QWidget *aDialog, const char *aName, int aValue)
 {
     aDialog->findChild<QWidget *>(aName)->findChild<QLineEdit *>("edit")->setText(
@@ -143,12 +133,7 @@ private slots:
             setField(d, "spinendpos", 3);
         });
         QString text;
-        answerModal([&](QWidget *m) {
-            if (auto *box = qobject_cast<QMessageBox *>(m)) {
-                text = box->text();
-                box->accept();
-            }
-        });
+        catchError(&text);
         click(*w, "SubString");
         QCOMPARE(text, QString("List index out of bounds (2)"));
         QCOMPARE(doc(*w), (QStringList{"abcd", "wxyz"}));
@@ -279,12 +264,7 @@ private slots:
             d->findChild<QPlainTextEdit *>("memounparseblockpattern")->setPlainText("x");
         });
         QString text;
-        answerModal([&](QWidget *m) {
-            if (auto *box = qobject_cast<QMessageBox *>(m)) {
-                text = box->text();
-                box->accept();
-            }
-        });
+        catchError(&text);
         click(*w, "UnParseX");
         QCOMPARE(text, QString("'x' is not a valid integer value"));
         QCOMPARE(doc(*w), (QStringList{"a", "b"}));

@@ -72,3 +72,24 @@ inline void readMessage(QString *aText)
         box->accept();
     });
 }
+
+// Answers the next dialog by calling aFill, then OK (or Cancel when aOk is false).
+inline void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
+{
+    answerModal([=](QWidget *w) {
+        if (aFill)
+            aFill(w);
+        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
+    });
+}
+
+// Answers the first message box that opens while a command runs, keeping its text.
+inline void catchError(QString *aText)
+{
+    answerModal([aText](QWidget *m) {
+        if (auto *box = qobject_cast<QMessageBox *>(m)) {
+            *aText = box->text();
+            box->accept();
+        }
+    });
+}

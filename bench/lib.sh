@@ -1,0 +1,19 @@
+# Shared by the benchmark scripts: build the batch runner, a scratch folder, and timing.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cmake --build build -j2 --target strandloom-batch >/dev/null
+batch=build/src/batch/strandloom-batch
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The best of three runs of a command, in milliseconds.
+best() {
+    local b=""
+    for _ in 1 2 3; do
+        local s e
+        s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
+        local ms=$(( (e - s) / 1000000 ))
+        if [ -z "$b" ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
+    done
+    echo "$b"
+}
