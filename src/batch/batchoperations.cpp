@@ -11,15 +11,15 @@ using Ctx = BatchContext &;
 std::vector<BatchOperation> buildOperations()
 {
     using K = BatchArgKind;
-    const std::vector<BatchArgSpec> text{{"TEXT", K::Text}};
-    const std::vector<BatchArgSpec> number{{"N", K::Int}};
-    const std::vector<BatchArgSpec> character{{"CHAR", K::Char}};
-    const std::vector<BatchArgSpec> delimiter{{"DELIMITER", K::Text}};
-    const std::vector<BatchArgSpec> instance{
+    const std::vector<BatchParameter> text{{"TEXT", K::Text}};
+    const std::vector<BatchParameter> number{{"N", K::Int}};
+    const std::vector<BatchParameter> character{{"CHAR", K::Char}};
+    const std::vector<BatchParameter> delimiter{{"DELIMITER", K::Text}};
+    const std::vector<BatchParameter> instance{
         {"TEXT", K::Text}, {"INSTANCE", K::Int}, {"MATCHCASE", K::Bool}};
 
     std::vector<BatchOperation> ops;
-    auto add = [&ops](const char *name, std::vector<BatchArgSpec> args,
+    auto add = [&ops](const char *name, std::vector<BatchParameter> args,
                       std::function<void(TTTSEngine &, TRange, Args)> run) {
         ops.push_back({QString::fromLatin1(name), std::move(args), QString(),
                        [run](TTTSEngine &e, TRange r, Args a, Ctx) { run(e, r, a); }});
@@ -73,11 +73,12 @@ std::vector<BatchOperation> buildOperations()
     add("rotate", instance,
         [](TTTSEngine &e, TRange r, Args a) { e.TTSRotate(r, a.Text(0), a.Int(1), a.Bool(2)); });
     // With a second input (--source) or a second output (--source-out).
-    auto addWithSource = [&ops](const char *name, std::vector<BatchArgSpec> args, const char *note,
+    auto addWithSource = [&ops](const char *name, std::vector<BatchParameter> args,
+                                const char *note,
                                 std::function<void(TTTSEngine &, TRange, Args, Ctx)> run) {
         ops.push_back({QString::fromLatin1(name), std::move(args), QString::fromLatin1(note), run});
     };
-    const std::vector<BatchArgSpec> token{
+    const std::vector<BatchParameter> token{
         {"NUMBER", K::Int}, {"DELIMITER", K::Text}, {"MATCHCASE", K::Bool}};
     // Copy and cut hand their tokens to the second output.
     auto toSourceOut = [](TTTSEngine &e, Ctx c) {
@@ -137,9 +138,10 @@ std::vector<BatchOperation> buildOperations()
                       }
                   });
     // Duplicates, replace, templates, deleting lines and symbol tables.
-    const std::vector<BatchArgSpec> matchCase{{"MATCHCASE", K::Bool}};
+    const std::vector<BatchParameter> matchCase{{"MATCHCASE", K::Bool}};
     add("nodupes", matchCase, [](TTTSEngine &e, TRange r, Args a) { e.TTSNoDupes(r, a.Bool(0)); });
-    add("keepunique", matchCase, [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepUnique(r, a.Bool(0)); });
+    add("keepunique", matchCase,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepUnique(r, a.Bool(0)); });
     add("keepmultiples", matchCase,
         [](TTTSEngine &e, TRange r, Args a) { e.TTSKeepMultiples(r, a.Bool(0)); });
     add("keepallmultiples", matchCase,
@@ -150,13 +152,16 @@ std::vector<BatchOperation> buildOperations()
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSExpandTemplate(r, c.sourceLines, a.Int(0));
                   });
-    addWithSource("batchreplace", {{"TABLETYPE", K::Int}, {"MATCHCASE", K::Bool}, {"WHOLEWORD", K::Bool}},
+    addWithSource("batchreplace",
+                  {{"TABLETYPE", K::Int}, {"MATCHCASE", K::Bool}, {"WHOLEWORD", K::Bool}},
                   "key list (search=replacement a line) from --source",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSBatchReplace(r, c.sourceLines, a.Int(0), a.Bool(1), a.Bool(2));
                   });
     addWithSource("deletelinesbymatch",
-                  {{"INVERT", K::Bool}, {"LOCATION", K::Location}, {"KEEPBLANKS", K::Bool},
+                  {{"INVERT", K::Bool},
+                   {"LOCATION", K::Location},
+                   {"KEEPBLANKS", K::Bool},
                    {"MATCHCASE", K::Bool}},
                   "texts from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSDeleteLinesByMatch(r, a.Bool(0), TLocationFlag(a.Int(1)), c.sourceLines,
@@ -174,21 +179,28 @@ std::vector<BatchOperation> buildOperations()
     // Justify and align, numbering and ruler, duplicate and inflate.
     add("justify", {{"TYPE", K::Int}, {"PADCODE", K::Int}},
         [](TTTSEngine &e, TRange r, Args a) { e.TTSJustify(r, a.Int(0), a.Int(1)); });
-    ops.back().note = QStringLiteral("TYPE 1 left, 2 right, 3 centre; PADCODE the pad character's code");
-    add("align", instance, [](TTTSEngine &e, TRange r, Args a) {
-        e.TTSAlign(r, a.Text(0), a.Int(1), a.Bool(2));
-    });
+    ops.back().note =
+        QStringLiteral("TYPE 1 left, 2 right, 3 centre; PADCODE the pad character's code");
+    add("align", instance,
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSAlign(r, a.Text(0), a.Int(1), a.Bool(2)); });
     add("alignall", {{"TEXT", K::Text}, {"MATCHCASE", K::Bool}},
         [](TTTSEngine &e, TRange r, Args a) { e.TTSAlignAll(r, a.Text(0), a.Bool(1)); });
     add("number",
-        {{"FIRST", K::Int}, {"INCREMENT", K::Int}, {"DECREMENT", K::Bool}, {"LOCATION", K::Int},
-         {"PREFIX", K::Text}, {"SUFFIX", K::Text}, {"RADIX", K::Int}, {"WIDTH", K::Int}},
+        {{"FIRST", K::Int},
+         {"INCREMENT", K::Int},
+         {"DECREMENT", K::Bool},
+         {"LOCATION", K::Int},
+         {"PREFIX", K::Text},
+         {"SUFFIX", K::Text},
+         {"RADIX", K::Int},
+         {"WIDTH", K::Int}},
         [](TTTSEngine &e, TRange r, Args a) {
             e.TTSNumber(r, a.Int(0), a.Int(1), a.Bool(2), a.Int(3), a.Text(4), a.Text(5), a.Int(6),
                         a.Int(7));
         });
     ops.back().note = QStringLiteral("LOCATION 0 in front, 1 behind; RADIX 2, 10 or 16");
-    add("ruler", {{"INSERT", K::Bool}}, [](TTTSEngine &e, TRange r, Args a) { e.TTSRuler(r, a.Bool(0)); });
+    add("ruler", {{"INSERT", K::Bool}},
+        [](TTTSEngine &e, TRange r, Args a) { e.TTSRuler(r, a.Bool(0)); });
     add("duplicate", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSDuplicate(r, a.Int(0)); });
     add("inflate", {{"INSERT", K::Int}, {"SKIP", K::Int}},
         [](TTTSEngine &e, TRange r, Args a) { e.TTSInflate(r, a.Int(0), a.Int(1)); });
@@ -199,7 +211,8 @@ std::vector<BatchOperation> buildOperations()
             skips.Add(IntegerArray(a.IntList(0).begin(), a.IntList(0).end()));
             inserts.Add(IntegerArray(a.IntList(1).begin(), a.IntList(1).end()));
             if (skips.Count() != inserts.Count())
-                throw StrandloomError(QStringLiteral("SKIPS and INSERTS must hold as many numbers each."));
+                throw StrandloomError(
+                    QStringLiteral("SKIPS and INSERTS must hold as many numbers each."));
             e.TTSInflatePattern(r, skips, inserts);
         });
     return ops;
@@ -307,12 +320,12 @@ bool ParseBatchArgs(const BatchOperation &aOperation, const QStringList &aRaw,
         return false;
     }
     for (size_t i = 0; i < aOperation.args.size(); ++i) {
-        const BatchArgSpec &spec = aOperation.args[i];
+        const BatchParameter &parameter = aOperation.args[i];
         BatchArgValue value;
-        if (!parseValue(spec.kind, aRaw.at(qsizetype(i)), value)) {
+        if (!parseValue(parameter.kind, aRaw.at(qsizetype(i)), value)) {
             aError = QStringLiteral("%1: %2 must be %3, not '%4'")
-                         .arg(aOperation.name, QLatin1String(spec.name), kindName(spec.kind),
-                              aRaw.at(qsizetype(i)));
+                         .arg(aOperation.name, QLatin1String(parameter.name),
+                              kindName(parameter.kind), aRaw.at(qsizetype(i)));
             return false;
         }
         aValues.push_back(std::move(value));
@@ -347,7 +360,7 @@ QString BatchUsage()
         "Operations:\n");
     for (const BatchOperation &op : BatchOperations()) {
         QString line = QStringLiteral("  ") + op.name;
-        for (const BatchArgSpec &arg : op.args)
+        for (const BatchParameter &arg : op.args)
             line += QLatin1Char(' ') + QLatin1String(arg.name);
         if (!op.note.isEmpty())
             line += QStringLiteral("  (") + op.note + QLatin1Char(')');

@@ -13,7 +13,7 @@
 
 enum class BatchArgKind { Bool, Int, Char, Text, IntList, Location };
 
-struct BatchArgSpec {
+struct BatchParameter {
     const char *name;
     BatchArgKind kind;
 };
@@ -48,7 +48,7 @@ struct BatchContext {
 
 struct BatchOperation {
     QString name;
-    std::vector<BatchArgSpec> args;
+    std::vector<BatchParameter> args;
     QString note; // shown in --help after the arguments
     std::function<void(TTTSEngine &, TRange, const BatchArgs &, BatchContext &)> run;
 };
