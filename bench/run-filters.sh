@@ -33,5 +33,6 @@ show "strandloom-batch replace echo ECHO true (1M lines)" "$(best "$batch" --in 
 show "strandloom-batch replace echo ECHO false (1M lines)" "$(best "$batch" --in "$r" replace echo ECHO false)"
 show "sed 's/echo/ECHO/g'" "$(best sed 's/echo/ECHO/g' "$r")"
 show "strandloom-batch deletelinesbyregex 'Golf.*hotel' (1M)" "$(best "$batch" --in "$r" deletelinesbyregex false 'Golf.*hotel' false)"
-show "grep -v -E 'Golf.*hotel'" "$(best sh -c "grep -v -E 'Golf.*hotel' '$r' || true")"
+# Through a pipe: GNU grep stops early when it writes straight to /dev/null.
+show "grep -v -E 'Golf.*hotel'" "$(best sh -c "grep -v -E 'Golf.*hotel' '$r' | cat")"
 show "strandloom-batch batchreplace, 1000 entries (100k lines)" "$(best "$batch" --in "$work/100k.txt" --source "$work/table.txt" batchreplace 0 true true)"
