@@ -154,6 +154,8 @@ public:
     void DuplicateCommand();
     void InflateCommand();
     void InflatePatternCommand();
+    void MakeCharsCommand();
+    void AddBreaksCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();

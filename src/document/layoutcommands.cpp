@@ -2,8 +2,12 @@
 #include "dialogs/inputdialogs.h"
 #include "document/frmmain.h"
 #include "document/patternline.h"
+#include "engine/dialogs/frmaddbreaks.h"
 #include "engine/dialogs/frmjustify.h"
 #include "engine/dialogs/frmnumber.h"
+#include "tools/frmmakechar.h"
+
+#include <QMessageBox>
 
 void Tfrmmain::JustifyCommand()
 {
@@ -116,4 +120,22 @@ void Tfrmmain::InflatePatternCommand()
         }
         RunEngineStep([&](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, skips, inserts); });
     });
+}
+
+void Tfrmmain::AddBreaksCommand()
+{
+    // The dialog is shown and read by nothing: the document stays as it is.
+    TfrmAddBreaks dialog(this);
+    if (!dialog.LoadError().isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Strandloom"), dialog.LoadError(),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+    dialog.exec();
+}
+
+void Tfrmmain::MakeCharsCommand()
+{
+    TfrmMakeChar dialog(this);
+    dialog.exec();
 }

@@ -200,3 +200,7 @@ void TTTSEngine::TTSReplaceSymbol(TRange Range, const QStringList &, const QStri
 void TTTSEngine::TTSFixSymbols(TRange, const QStringList &, const QStringList &)
 {
 }
+
+void TTTSEngine::TTSAddBreaks(TRange, const QString &, const QString &, bool)
+{
+}

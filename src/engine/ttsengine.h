@@ -156,6 +156,10 @@ public:
     void TTSInflatePattern(TRange Range, const TIntegerList &aSkipLines,
                            const TIntegerList &aInsertLines);
 
+    // Add breaks: accepted, and leaves the document as it is.
+    void TTSAddBreaks(TRange Range, const QString &aTrigger, const QString &aBreak,
+                      bool aPartialTrigger);
+
     // Shared helpers, public so that every operation family and its tests can reach them.
 
     // 1-based position where the aInstance-th (possibly overlapping) occurrence of aSymbol
