@@ -20,6 +20,7 @@ struct TMenuPlace {
     const char *path;
     const char *shortcut = nullptr;
     bool radio = false; // a radio item of the menu's one group
+    bool check = false; // a check item
 };
 
 struct TCommandRow {

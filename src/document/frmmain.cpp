@@ -176,7 +176,8 @@ QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const QString &aPath, const QString
             action->setData(QVariant::fromValue<const void *>(&row));
             if (place.shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
-            action->setCheckable(place.radio);
+            action->setCheckable(place.radio || place.check);
+            action->setProperty("radioItem", place.radio);
         }
     }
     const TCommandRow *row = rowOf(action);
@@ -217,7 +218,7 @@ void Tfrmmain::BuildMenus()
             continue;
         }
         QAction *action = AddMenuItem(menu, path, parts.last());
-        if (action->isCheckable())
+        if (action->property("radioItem").toBool())
             radios->addAction(action);
     }
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);

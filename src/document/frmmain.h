@@ -156,6 +156,8 @@ public:
     void InflatePatternCommand();
     void MakeCharsCommand();
     void AddBreaksCommand();
+    void FilterActiveCommand();
+    void EditFilterCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();
@@ -178,6 +180,7 @@ public:
     const TCommandRow *LastAction() const { return flastaction; }
     const TStringList &EditorSource() const { return fEditorSource; }
     QString FileName() const { return ffilename; }
+    bool FilterActive() const { return fFilterActive; }
     QFileDialog *OpenDialog() const { return fOpenDialog; }
     QFileDialog *SaveDialog() const { return fSaveDialog; }
     QPushButton *Button(const QString &aCaption) const;
@@ -222,6 +225,7 @@ private:
     const TCommandRow *flastaction = nullptr;
     TStringList fEditorSource;
     QString ffilename;
+    bool fFilterActive = false;
     qint32 fcumulativewheeldelta = 0;
     THRuler *fHRuler = nullptr;
 

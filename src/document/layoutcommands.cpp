@@ -5,6 +5,7 @@
 #include "engine/dialogs/frmaddbreaks.h"
 #include "engine/dialogs/frmjustify.h"
 #include "engine/dialogs/frmnumber.h"
+#include "filter/frmfilter.h"
 #include "tools/frmmakechar.h"
 
 #include <QMessageBox>
@@ -41,8 +42,9 @@ void Tfrmmain::AlignAllCommand()
     dialog.setTagPrompt(QStringLiteral("Enter Delimiter:"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation(
-        [&](TTTSEngine &e, TRange r) { e.TTSAlignAll(r, dialog.tagValue(), dialog.tagMatchCase()); });
+    RunEngineOperation([&](TTTSEngine &e, TRange r) {
+        e.TTSAlignAll(r, dialog.tagValue(), dialog.tagMatchCase());
+    });
 }
 
 void Tfrmmain::NumberCommand()
@@ -137,5 +139,18 @@ void Tfrmmain::AddBreaksCommand()
 void Tfrmmain::MakeCharsCommand()
 {
     TfrmMakeChar dialog(this);
+    dialog.exec();
+}
+
+void Tfrmmain::FilterActiveCommand()
+{
+    // The flag is kept; nothing applies a filter to the commands yet.
+    fFilterActive = !fFilterActive;
+    FindMenuItem(QStringLiteral("Filter|Active"))->setChecked(fFilterActive);
+}
+
+void Tfrmmain::EditFilterCommand()
+{
+    TfrmFilter dialog(this);
     dialog.exec();
 }

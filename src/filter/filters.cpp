@@ -1,0 +1,119 @@
+// The selection filter model.
+#include "filter/filters.h"
+
+#include "support/error.h"
+#include "support/texthelpers.h"
+
+namespace {
+
+bool sameText(QStringView a, QStringView b, bool aMatchCase)
+{
+    return aMatchCase ? a == b : SameTextAscii(a, b);
+}
+
+} // namespace
+
+void TTextMatchFilterCondition::Assign(const TFilterCondition *aFilterCondition)
+{
+    const auto *other = dynamic_cast<const TTextMatchFilterCondition *>(aFilterCondition);
+    if (!other)
+        throw StrandloomError(
+            QStringLiteral("Filter condition is not a TTextMatchFilterCondition"));
+    fLocation = other->fLocation;
+    fText = other->fText;
+    fMatchCase = other->fMatchCase;
+}
+
+bool TTextMatchFilterCondition::Matches(const QString &aString, qint32) const
+{
+    const qsizetype k = fText.size();
+    switch (fLocation) {
+    case tmlAnywhere:
+        if (fText.isEmpty())
+            return false;
+        for (qsizetype p = 0; p + k <= aString.size(); ++p) {
+            if (sameText(QStringView(aString).mid(p, k), fText, fMatchCase))
+                return true;
+        }
+        return false;
+    case tmlBeginning:
+        return aString.size() >= k && sameText(QStringView(aString).left(k), fText, fMatchCase);
+    case tmlEnd:
+        return aString.size() >= k && sameText(QStringView(aString).right(k), fText, fMatchCase);
+    }
+    return false;
+}
+
+QString TTextMatchFilterCondition::AsText() const
+{
+    static const char *const names[] = {"Anywhere", "Beginning", "End"};
+    return QStringLiteral("MATCH: Location=") + QLatin1String(names[fLocation]) +
+           (fMatchCase ? QStringLiteral(", MatchCase, ") : QStringLiteral(", AnyCase, ")) +
+           QStringLiteral("Text=") + fText;
+}
+
+void TIntervalFilterCondition::Assign(const TFilterCondition *aFilterCondition)
+{
+    const auto *other = dynamic_cast<const TIntervalFilterCondition *>(aFilterCondition);
+    if (!other)
+        throw StrandloomError(QStringLiteral("Filter condition is not a TIntervalFilterCondition"));
+    fIntervals = other->fIntervals;
+}
+
+bool TIntervalFilterCondition::Matches(const QString &, qint32 aIndex) const
+{
+    return fIntervals.IndexOf(aIndex) != -1;
+}
+
+QString TIntervalFilterCondition::AsText() const
+{
+    QStringList numbers;
+    for (qint32 i = 0; i < fIntervals.Count(); ++i)
+        numbers.append(QString::number(fIntervals.GetItems(i)));
+    return QStringLiteral("INTERVAL: Pattern=") + numbers.join(QLatin1Char(','));
+}
+
+bool TSelectionFilter::PassesConditions(const QString &aString, qint32 aLineNumber)
+{
+    if (!fSelectedLines)
+        fSelectedLines = std::make_unique<TIntegerList>();
+    fSelectedLines->Clear();
+    bool result = fCriteriaOperator == coAND;
+    for (qint32 i = 0; i < Count(); ++i) {
+        const bool matches = Condition(i)->Matches(aString, aLineNumber);
+        if (fCriteriaOperator == coAND && !matches) {
+            result = false;
+            break;
+        }
+        if (fCriteriaOperator == coOR && matches) {
+            result = true;
+            break;
+        }
+    }
+    return fNegateSelection ? !result : result;
+}
+
+void TSelectionFilter::AssignConditions(const TSelectionFilter &aFilter)
+{
+    for (qint32 i = Count() - 1; i >= 0; --i) {
+        TObject *condition = GetItems(i);
+        if (aFilter.IndexOf(condition) < 0) {
+            Delete(i);
+            delete condition;
+        }
+    }
+    for (qint32 i = 0; i < aFilter.Count(); ++i) {
+        if (IndexOf(aFilter.GetItems(i)) < 0)
+            Add(aFilter.GetItems(i));
+    }
+}
+
+TIntegerList TSelectionFilter::Apply(const QStringList &aStrings)
+{
+    TIntegerList passed;
+    for (qint32 i = 0; i < aStrings.size(); ++i) {
+        if (PassesConditions(aStrings.at(i), i))
+            passed.Add(i);
+    }
+    return passed;
+}

@@ -1,0 +1,91 @@
+// The selection filter: conditions on a line's text or index, combined with AND or OR and
+// optionally negated. Filters are built and described; nothing applies them yet.
+#pragma once
+
+#include "support/integerlist.h"
+#include "support/objectcollection.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TFilterCondition : public TObject
+{
+public:
+    // Takes over the settings of another condition of the same kind.
+    virtual void Assign(const TFilterCondition *aFilterCondition) = 0;
+    // Whether the line aString, at 0-based index aIndex, fulfils the condition.
+    virtual bool Matches(const QString &aString, qint32 aIndex) const = 0;
+    // A one-line description.
+    virtual QString AsText() const = 0;
+};
+
+enum TTextMatchLocation { tmlAnywhere, tmlBeginning, tmlEnd };
+
+class TTextMatchFilterCondition : public TFilterCondition
+{
+public:
+    bool MatchCase() const { return fMatchCase; }
+    void setMatchCase(bool aValue) { fMatchCase = aValue; }
+    QString Text() const { return fText; }
+    void setText(const QString &aValue) { fText = aValue; }
+    TTextMatchLocation Location() const { return fLocation; }
+    void setLocation(TTextMatchLocation aValue) { fLocation = aValue; }
+
+    void Assign(const TFilterCondition *aFilterCondition) override;
+    bool Matches(const QString &aString, qint32 aIndex) const override;
+    QString AsText() const override;
+
+private:
+    bool fMatchCase = false;
+    QString fText;
+    TTextMatchLocation fLocation = tmlAnywhere;
+};
+
+class TIntervalFilterCondition : public TFilterCondition
+{
+public:
+    TIntegerList &Intervals() { return fIntervals; }
+    const TIntegerList &Intervals() const { return fIntervals; }
+
+    void Assign(const TFilterCondition *aFilterCondition) override;
+    bool Matches(const QString &aString, qint32 aIndex) const override;
+    QString AsText() const override;
+
+private:
+    TIntegerList fIntervals;
+};
+
+class TFilterConditionCollection : public TObjectCollection
+{
+public:
+    TFilterCondition *Condition(qint32 aIndex) const
+    {
+        return static_cast<TFilterCondition *>(GetItems(aIndex));
+    }
+};
+
+enum TCriteriaOperator { coAND, coOR };
+
+class TSelectionFilter : public TFilterConditionCollection
+{
+public:
+    bool NegateSelection() const { return fNegateSelection; }
+    void setNegateSelection(bool aValue) { fNegateSelection = aValue; }
+    TCriteriaOperator CriteriaOperator() const { return fCriteriaOperator; }
+    void setCriteriaOperator(TCriteriaOperator aValue) { fCriteriaOperator = aValue; }
+    // Made on first use; every PassesConditions empties it.
+    TIntegerList *SelectedLines() const { return fSelectedLines.get(); }
+
+    bool PassesConditions(const QString &aString, qint32 aLineNumber);
+    // Makes this filter's conditions the very objects of aFilter's; the conditions it drops
+    // are freed.
+    void AssignConditions(const TSelectionFilter &aFilter);
+    // The indexes of the lines that pass. Nothing uses the result yet.
+    TIntegerList Apply(const QStringList &aStrings);
+
+private:
+    bool fNegateSelection = false;
+    TCriteriaOperator fCriteriaOperator = coAND;
+    std::unique_ptr<TIntegerList> fSelectedLines;
+};

@@ -1,0 +1,119 @@
+// The filter dialogs: "Filter" lists a filter's conditions and adds new ones; the condition
+// dialog edits one condition in the frame of its type (positions or text).
+#pragma once
+
+#include "filter/filters.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QVBoxLayout;
+
+// A frame that edits one kind of condition.
+class TConditionFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    virtual TFilterCondition *CreateCondition() = 0;
+    // Stores the frame's controls into aCondition; may throw, having written part of it.
+    virtual void WriteCondition(TFilterCondition *aCondition) = 0;
+};
+
+class TfraIntervals : public TConditionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TfraIntervals(QWidget *aParent = nullptr);
+    TFilterCondition *CreateCondition() override;
+    void WriteCondition(TFilterCondition *aCondition) override;
+
+    QStringList tagIntervalsAsStrings() const;
+    void setTagIntervalsAsStrings(const QStringList &aValue);
+    TIntegerList tagIntervalsAsIntegers() const;
+    void setTagIntervalsAsIntegers(const TIntegerList &aValue);
+
+private:
+    QPlainTextEdit *memoIntervals;
+};
+
+class TfraMatchtext : public TConditionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TfraMatchtext(QWidget *aParent = nullptr);
+    TFilterCondition *CreateCondition() override;
+    void WriteCondition(TFilterCondition *aCondition) override;
+
+    TTextMatchLocation tagLocation() const;
+    void setTagLocation(TTextMatchLocation aValue);
+    QString tagMatchText() const;
+    void setTagMatchText(const QString &aValue);
+    bool tagMatchCase() const;
+    void setTagMatchCase(bool aValue);
+
+private:
+    QRadioButton *fLocations[3];
+    QLineEdit *txtMatch;
+    QCheckBox *chkMatchCase;
+};
+
+class TfrmCondition : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCondition(QWidget *aParent = nullptr);
+    ~TfrmCondition() override;
+
+    // The condition, or none while "&Ok" was never pressed. Reading does not hand it over:
+    // TakeCondition does.
+    TFilterCondition *tagCondition() const { return fCondition; }
+    TFilterCondition *TakeCondition();
+    // Frees the condition held so far, takes this one and shows it in its frame.
+    void setTagCondition(TFilterCondition *aCondition);
+
+    void accept() override;
+
+private:
+    void ShowFrame();
+
+    TConditionFrame *fCurrentFrame = nullptr;
+    TfraMatchtext *fFrameMatching;
+    TfraIntervals *fFrameInterval;
+    TFilterCondition *fCondition = nullptr;
+    QRadioButton *radioInterval;
+    QRadioButton *radioMatch;
+    QVBoxLayout *fPanelLayout;
+};
+
+class TfrmFilter : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFilter(QWidget *aParent = nullptr);
+    ~TfrmFilter() override;
+
+    // "&New": a condition dialog; its condition joins the filter on OK.
+    void NewCondition();
+    void ShowConditions();
+    // Empties the dialog's filter, then shares aFilter's conditions.
+    void AssignFilter(const TSelectionFilter &aFilter);
+    const TSelectionFilter &Filter() const { return fFilter; }
+
+private:
+    TSelectionFilter fFilter;
+    QListWidget *lstConditions;
+};
