@@ -94,7 +94,7 @@ const std::vector<TCommandRow> &CommandTable()
         {"Appearance", nullptr, 0, 0, {{"Options|Appearance..."}}, &M::AppearanceCommand, rcNever},
         {"Filter Active", nullptr, 0, 0, {{"Filter|Active", nullptr, false, true}}, &M::FilterActiveCommand, rcNever},
         {"Edit Filter", nullptr, 0, 0, {{"Filter|Edit Filter...", "Ctrl+F"}}, &M::EditFilterCommand, rcNever},
-        {"Hex View", "HexView", 19, 2, {{"Tools|Hex View"}}, nullptr, rcFirst},
+        {"Hex View", "HexView", 19, 2, {{"Tools|Hex View"}}, &M::HexViewCommand, rcFirst},
         {"Make Chars", "Make Chars", 4, 2, {}, &M::MakeCharsCommand, rcFirst},
         {"Unused", "Unused", 24, 1, {}, nullptr, rcNever},
         {"Unused", "Unused", 24, 2, {}, nullptr, rcNever},

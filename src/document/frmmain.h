@@ -158,6 +158,7 @@ public:
     void AddBreaksCommand();
     void FilterActiveCommand();
     void EditFilterCommand();
+    void HexViewCommand();
     void SortCommand();
     void ReverseCommand();
     void SwapCommand();

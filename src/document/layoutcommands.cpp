@@ -7,6 +7,7 @@
 #include "engine/dialogs/frmnumber.h"
 #include "filter/frmfilter.h"
 #include "tools/frmmakechar.h"
+#include "tools/hexview.h"
 
 #include <QMessageBox>
 
@@ -153,4 +154,16 @@ void Tfrmmain::EditFilterCommand()
 {
     TfrmFilter dialog(this);
     dialog.exec();
+}
+
+void Tfrmmain::HexViewCommand()
+{
+    // One byte per code unit of the document's text: its low 8 bits.
+    const QString text = flst->Text();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = char(text.at(i).unicode() & 0xFF);
+    Tfrmbinaryview view(this);
+    view.Frame()->setData(bytes);
+    view.exec();
 }

@@ -87,7 +87,7 @@ private slots:
             if (!b->isEnabled())
                 disabled << b->text();
         disabled.sort();
-        QStringList expected{"Unused", "HexView", "Unused"};
+        QStringList expected{"Unused", "Unused"};
         expected.sort();
         QCOMPARE(disabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
