@@ -115,5 +115,9 @@ TIntegerList TSelectionFilter::Apply(const QStringList &aStrings)
         if (PassesConditions(aStrings.at(i), i))
             passed.Add(i);
     }
+    // Every PassesConditions empties SelectedLines: the result goes in at the end.
+    if (!fSelectedLines)
+        fSelectedLines = std::make_unique<TIntegerList>();
+    *fSelectedLines = passed;
     return passed;
 }

@@ -74,14 +74,15 @@ public:
     void setNegateSelection(bool aValue) { fNegateSelection = aValue; }
     TCriteriaOperator CriteriaOperator() const { return fCriteriaOperator; }
     void setCriteriaOperator(TCriteriaOperator aValue) { fCriteriaOperator = aValue; }
-    // Made on first use; every PassesConditions empties it.
+    // Made on first use; every PassesConditions empties it and Apply fills it.
     TIntegerList *SelectedLines() const { return fSelectedLines.get(); }
 
     bool PassesConditions(const QString &aString, qint32 aLineNumber);
     // Makes this filter's conditions the very objects of aFilter's; the conditions it drops
     // are freed.
     void AssignConditions(const TSelectionFilter &aFilter);
-    // The indexes of the lines that pass. Nothing uses the result yet.
+    // The indexes of the lines that pass, also left in SelectedLines. Nothing applies them to
+    // the commands yet.
     TIntegerList Apply(const QStringList &aStrings);
 
 private:

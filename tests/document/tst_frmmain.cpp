@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -91,6 +92,19 @@ private slots:
         expected.sort();
         QCOMPARE(disabled, expected);
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
+
+        // Every menu item runs its command.
+        std::function<void(const QList<QAction *> &)> check = [&](const QList<QAction *> &items) {
+            for (QAction *a : items) {
+                if (a->isSeparator())
+                    continue;
+                if (a->menu())
+                    check(a->menu()->actions());
+                else
+                    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+            }
+        };
+        check(w.menuBar()->actions());
     }
 
     void resizeFollowsTheAnchors()

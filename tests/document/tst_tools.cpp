@@ -43,11 +43,22 @@ private slots:
         QCOMPARE(error, QString("'' is not a valid integer value"));
         QCOMPARE(d.Sequence().size(), 7);
 
+        setClipboard("xy");
+        auto *sequence = d.findChild<QLineEdit *>("txtSequence");
+        sequence->setCursorPosition(1);
+        d.findChild<QPushButton *>("cmdPaste")->click(); // at the caret
+        QCOMPARE(d.Sequence().left(4), QString("AxyA"));
+        QCOMPARE(d.Sequence().size(), 9);
+        d.findChild<QPushButton *>("cmdCopy")->click();
+        QCOMPARE(clipboard(), d.Sequence());
+        d.findChild<QPushButton *>("cmdCR")->click();
+        d.findChild<QPushButton *>("cmdCopy")->click();
+
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(d.isVisible()); // no cancel
         d.findChild<QPushButton *>("cmdOk")->click();
         QVERIFY(!d.isVisible());
-        QCOMPARE(clipboard(), QString("\r\n"));
+        QCOMPARE(clipboard(), d.Sequence()); // as the last Copy left it
     }
 
     void makeCharsCommandRecordsItself()

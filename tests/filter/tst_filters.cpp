@@ -105,6 +105,9 @@ private slots:
         TSelectionFilter f;
         f.Add(&c);
         QCOMPARE(f.Apply({"a", "b", "c", "d"}).Count(), 2);
+        QCOMPARE(f.SelectedLines()->Count(), 2);
+        QCOMPARE(f.SelectedLines()->GetItems(0), 0);
+        QCOMPARE(f.SelectedLines()->GetItems(1), 2);
         QVERIFY(f.PassesConditions("anything", 2));
         QVERIFY(!f.PassesConditions("anything", 1));
         TIntervalFilterCondition d;
