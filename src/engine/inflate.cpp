@@ -3,17 +3,21 @@
 
 #include "support/error.h"
 
-#include <limits>
 
 namespace {
 
-// Refuses a result that no document could hold, before any memory is spent on it.
+// The most lines an operation may make: far more than any real use needs, and few enough to be
+// held in memory and built in seconds instead of freezing the program.
+constexpr qint64 kMaxLines = 100'000'000;
+
+// Refuses a result that is too large, before any memory is spent on it.
 void checkSize(qint64 aLines)
 {
-    if (aLines > std::numeric_limits<qint32>::max())
+    if (aLines > kMaxLines)
         throw StrandloomError(
-            QStringLiteral("The result would have %1 lines, more than a document can hold.")
-                .arg(aLines));
+            QStringLiteral("The result would have %1 lines; a document holds at most %2.")
+                .arg(aLines)
+                .arg(kMaxLines));
 }
 
 } // namespace

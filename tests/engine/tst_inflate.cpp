@@ -45,12 +45,15 @@ private slots:
                                 << "The number of lines to skip must be 1 or more, not 0.";
         QTest::newRow("all skips 0") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, ints({0, 0}), ints({1, 1})); })
                                      << "The pattern must skip at least one line: every skip count is 0.";
+        QTest::newRow("pattern inserting too much")
+            << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, ints({1}), ints({2000000000})); })
+            << "The result would have 2000000001 lines; a document holds at most 100000000.";
         QTest::newRow("empty pattern") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, ints({}), ints({})); })
                                        << "List index out of bounds (0)";
         QTest::newRow("too many copies") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, 1000000000); })
-                                         << "The result would have 3000000000 lines, more than a document can hold.";
+                                         << "The result would have 3000000000 lines; a document holds at most 100000000.";
         QTest::newRow("too many inserted") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflate(r, 2000000000, 1); })
-                                           << "The result would have 6000000003 lines, more than a document can hold.";
+                                           << "The result would have 6000000003 lines; a document holds at most 100000000.";
     }
     void refusals()
     {
