@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 
 QByteArray ReadBatchInput(const QString &aFileName)
 {
@@ -26,8 +27,45 @@ QString DecodeBatchText(const QByteArray &aBytes)
     return DecodeFileBytes(aBytes, TFileEncoding::Utf8, nullptr);
 }
 
+namespace {
+
+// UTF-8 with LF line ends only (no CR, no NUL, no UTF-16 mark): each line is decoded straight
+// from the bytes, without first decoding the whole text and then copying every line out of it.
+// A UTF-8 sequence never holds the byte 0x0A, so the result equals decoding the whole text.
+bool splitPlainUtf8(const QByteArray &aBytes, TStringList &aLines)
+{
+    const char *data = aBytes.constData();
+    qsizetype size = aBytes.size();
+    if (aBytes.startsWith("\xff\xfe") || aBytes.startsWith("\xfe\xff") ||
+        std::memchr(data, '\r', size_t(size)) || std::memchr(data, '\0', size_t(size)))
+        return false;
+    if (aBytes.startsWith("\xef\xbb\xbf")) {
+        data += 3;
+        size -= 3;
+    }
+    QStringList lines;
+    const char *end = data + size;
+    for (const char *start = data; start < end;) {
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(end - start)));
+        const char *stop = lf ? lf : end;
+        lines.append(QString::fromUtf8(start, stop - start));
+        start = stop + 1;
+    }
+    aLines = TStringList(std::move(lines));
+    aLines.setEncoding(TFileEncoding::Utf8);
+    return true;
+}
+
+} // namespace
+
 TStringList DecodeBatchDocument(const QByteArray &aBytes, qint64 *aNulLine)
 {
+    TStringList fast;
+    if (splitPlainUtf8(aBytes, fast)) {
+        if (aNulLine)
+            *aNulLine = -1;
+        return fast;
+    }
     TFileEncoding encoding;
     const QString text = DecodeFileBytes(aBytes, TFileEncoding::Utf8, &encoding);
     if (aNulLine) {

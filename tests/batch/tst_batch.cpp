@@ -48,6 +48,8 @@ private slots:
         QTest::newRow("empty input") << QStringList{"sort"} << QByteArray() << QByteArray();
         QTest::newRow("no final break")
             << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\na\n");
+        QTest::newRow("LF only, no final break, empty lines")
+            << QStringList{"reverse"} << QByteArray("a\n\nb") << QByteArray("b\n\na\n");
         QTest::newRow("CR-only line ends")
             << QStringList{"sort"} << QByteArray("b\rA\r") << QByteArray("A\nb\n");
         QTest::newRow("invalid UTF-8 becomes U+FFFD")
@@ -115,18 +117,18 @@ private slots:
         QTest::newRow("substring paste")
             << QStringList{"substring", "1", "2", "3"} << QByteArray("abcd\nwxyz\n")
             << QByteArray("1\n2\n") << QByteArray("a1d\nw2z\n") << QByteArray();
-        QTest::newRow("expandtemplate") << QStringList{"expandtemplate", "2"} << QByteArray("<:#0>=<:#1>\n")
-                                        << QByteArray("a\n1\nb\n2\n") << QByteArray("a=1\nb=2\n")
-                                        << QByteArray();
-        QTest::newRow("batchreplace") << QStringList{"batchreplace", "0", "true", "true"}
-                                      << QByteArray("cat catalog\n") << QByteArray("cat=dog\n")
-                                      << QByteArray("dog catalog\n") << QByteArray();
-        QTest::newRow("deletelinesbymatch") << QStringList{"deletelinesbymatch", "false", "startswith", "false", "true"}
-                                            << QByteArray("#a\nb\n#c\n") << QByteArray("#\n")
-                                            << QByteArray("b\n") << QByteArray();
-        QTest::newRow("deletelinesbyinterval") << QStringList{"deletelinesbyinterval", "false", "true"}
-                                               << QByteArray("1\n2\n3\n4\n") << QByteArray("1\n")
-                                               << QByteArray("1\n\n3\n\n") << QByteArray();
+        QTest::newRow("expandtemplate")
+            << QStringList{"expandtemplate", "2"} << QByteArray("<:#0>=<:#1>\n")
+            << QByteArray("a\n1\nb\n2\n") << QByteArray("a=1\nb=2\n") << QByteArray();
+        QTest::newRow("batchreplace")
+            << QStringList{"batchreplace", "0", "true", "true"} << QByteArray("cat catalog\n")
+            << QByteArray("cat=dog\n") << QByteArray("dog catalog\n") << QByteArray();
+        QTest::newRow("deletelinesbymatch")
+            << QStringList{"deletelinesbymatch", "false", "startswith", "false", "true"}
+            << QByteArray("#a\nb\n#c\n") << QByteArray("#\n") << QByteArray("b\n") << QByteArray();
+        QTest::newRow("deletelinesbyinterval")
+            << QStringList{"deletelinesbyinterval", "false", "true"} << QByteArray("1\n2\n3\n4\n")
+            << QByteArray("1\n") << QByteArray("1\n\n3\n\n") << QByteArray();
         QTest::newRow("unparseex blocks")
             << QStringList{"unparseex", "true", "1,2", "", ""} << QByteArray("a\nb\nc\nd\ne\n")
             << QByteArray(",\n") << QByteArray("a,\nb,c,\nd,\ne\n") << QByteArray();
