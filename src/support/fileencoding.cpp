@@ -159,6 +159,31 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     auto put = [&aDevice](const QByteArray &bytes) { WriteAll(aDevice, bytes); };
     if (aWithMark)
         put(ByteOrderMark(aEncoding));
+    if (aEncoding == TFileEncoding::Utf8) {
+        // Encoded line by line straight into the output buffer, without gathering the text
+        // first.
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QByteArray buffer(kChunk + 4096, Qt::Uninitialized);
+        char *out = buffer.data();
+        auto flush = [&] {
+            put(QByteArray::fromRawData(buffer.constData(), out - buffer.constData()));
+            out = buffer.data();
+        };
+        for (const QString &line : aLines) {
+            const qsizetype needed = encoder.requiredSpace(line.size() + aLineBreak.size());
+            if ((out - buffer.constData()) + needed > buffer.size()) {
+                flush();
+                if (needed > buffer.size())
+                    buffer.resize(needed);
+                out = buffer.data();
+            }
+            out = encoder.appendToBuffer(out, line);
+            out = encoder.appendToBuffer(out, aLineBreak);
+        }
+        if (out != buffer.constData())
+            flush();
+        return;
+    }
     QString chunk;
     chunk.reserve(kChunk + 1024);
     for (const QString &line : aLines) {
