@@ -23,22 +23,15 @@ void actOnPicked(TStringList &aLines, const std::vector<bool> &aPicked, bool aIn
     aLines = std::move(result);
 }
 
-bool sameText(QStringView a, QStringView b, bool aMatchCase)
-{
-    return aMatchCase ? a == b : SameTextAscii(a, b);
-}
-
 bool lineMatches(const QString &aLine, const QString &aMatch, TLocationFlag aFlag, bool aMatchCase)
 {
     const qsizetype k = aMatch.size();
     switch (aFlag) {
     case lfStartsWith:
-        return sameText(QStringView(aLine).left(k), aMatch, aMatchCase);
+        return SameText(QStringView(aLine).left(k), aMatch, aMatchCase);
     case lfEndsWith:
-        return sameText(QStringView(aLine).right(k), aMatch, aMatchCase);
+        return SameText(QStringView(aLine).right(k), aMatch, aMatchCase);
     case lfContains:
-        if (aMatchCase)
-            return aLine.contains(aMatch);
         return TTTSEngine::FindInstance(aLine, aMatch, 1, aMatchCase) > 0;
     }
     return false;
@@ -97,13 +90,7 @@ void TTTSEngine::TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection,
 {
     std::vector<qint32> intervals;
     for (QString &line : aIntervals) {
-        qsizetype first = 0;
-        qsizetype end = line.size();
-        while (first < end && line[first].unicode() <= 0x20)
-            ++first;
-        while (end > first && line[end - 1].unicode() <= 0x20)
-            --end;
-        line = line.mid(first, end - first);
+        line = TrimControls(line).toString();
         if (!IsDigits(line))
             throw StrandloomError(QStringLiteral("'%1' is not a valid integer.").arg(line));
         intervals.push_back(StrToInt(line));

@@ -64,16 +64,16 @@ void TTTSEngine::StoreRange(TRange Range)
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,
                                 bool aMatchCase)
 {
-    const qsizetype length = aText.size();
-    const qsizetype symbolLength = aSymbol.size();
+    if (aInstance < 1)
+        return 0;
+    // An empty symbol stands at every position from 1 to length + 1.
+    if (aSymbol.isEmpty())
+        return aInstance <= aText.size() + 1 ? aInstance : 0;
     qint32 found = 0;
-    for (qsizetype p = 0; p + symbolLength <= length; ++p) {
-        const QStringView piece = aText.mid(p, symbolLength);
-        if (aMatchCase ? piece == aSymbol : SameTextAscii(piece, aSymbol)) {
-            ++found;
-            if (found == aInstance)
-                return qint32(p + 1);
-        }
+    for (qsizetype p = FindText(aText, aSymbol, 0, aMatchCase); p >= 0;
+         p = FindText(aText, aSymbol, p + 1, aMatchCase)) {
+        if (++found == aInstance)
+            return qint32(p + 1);
     }
     return 0;
 }

@@ -13,15 +13,9 @@ namespace {
 std::vector<qsizetype> occurrences(QStringView aLine, QStringView aSymbol, bool aMatchCase)
 {
     std::vector<qsizetype> found;
-    if (aMatchCase || !HasAsciiLetters(aSymbol)) {
-        for (qsizetype p = aLine.indexOf(aSymbol); p >= 0; p = aLine.indexOf(aSymbol, p + 1))
-            found.push_back(p);
-        return found;
-    }
-    for (qsizetype p = 0; p + aSymbol.size() <= aLine.size(); ++p) {
-        if (SameTextAscii(aLine.mid(p, aSymbol.size()), aSymbol))
-            found.push_back(p);
-    }
+    for (qsizetype p = FindText(aLine, aSymbol, 0, aMatchCase); p >= 0;
+         p = FindText(aLine, aSymbol, p + 1, aMatchCase))
+        found.push_back(p);
     return found;
 }
 
@@ -53,8 +47,8 @@ QString withBlanks(const QString &aLine, const std::vector<qsizetype> &aAt,
 // it; later occurrences of a line move with the blanks in front of them. A symbol without
 // blanks can never gain or lose an occurrence by the blanks, so every pass can be worked out
 // from the occurrences found once, and each line is rebuilt once.
-void alignOccurrences(TStringList &aLines, const QString &aSymbol, bool aMatchCase,
-                      qint32 aFirst, qint32 aLast)
+void alignOccurrences(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint32 aFirst,
+                      qint32 aLast)
 {
     const qsizetype n = aLines.size();
     std::vector<std::vector<qsizetype>> at(static_cast<size_t>(n));
@@ -94,7 +88,8 @@ void alignOccurrencesSlowly(TStringList &aLines, const QString &aSymbol, bool aM
         std::vector<qint32> p(size_t(aLines.size()));
         qint32 column = 0;
         for (qsizetype i = 0; i < aLines.size(); ++i) {
-            p[size_t(i)] = TTTSEngine::FindInstance(aLines.at(i), aSymbol, qint32(pass), aMatchCase);
+            p[size_t(i)] =
+                TTTSEngine::FindInstance(aLines.at(i), aSymbol, qint32(pass), aMatchCase);
             column = std::max(column, p[size_t(i)]);
         }
         for (qsizetype i = 0; i < aLines.size(); ++i) {
@@ -142,9 +137,8 @@ void TTTSEngine::TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar)
 
 void TTTSEngine::TTSAlign(TRange Range, const QString &aSymbol, qint32 aInstance, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
-        align(lines, aSymbol, aMatchCase, aInstance, aInstance);
-    });
+    RunFrame(Range,
+             [&](TStringList &lines) { align(lines, aSymbol, aMatchCase, aInstance, aInstance); });
 }
 
 void TTTSEngine::TTSAlignAll(TRange Range, const QString &aSymbol, bool aMatchCase)

@@ -2,14 +2,7 @@
 // the n-th occurrence of a delimiter.
 #include "engine/ttsengine.h"
 
-namespace {
-
-bool isTrimmed(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-} // namespace
+#include "support/texthelpers.h"
 
 void TTTSEngine::TTSPrefix(TRange Range, const QString &avalue)
 {
@@ -24,13 +17,8 @@ void TTTSEngine::TTSSuffix(TRange Range, const QString &avalue)
 void TTTSEngine::TTSTrim(TRange Range, const QString &)
 {
     ForEachLine(Range, [](const QString &line) {
-        qsizetype first = 0;
-        qsizetype end = line.size();
-        while (first < end && isTrimmed(line[first]))
-            ++first;
-        while (end > first && isTrimmed(line[end - 1]))
-            --end;
-        return (first == 0 && end == line.size()) ? line : line.mid(first, end - first);
+        const QStringView trimmed = TrimControls(line);
+        return trimmed.size() == line.size() ? line : trimmed.toString();
     });
 }
 

@@ -3,18 +3,9 @@
 
 #include "support/collation.h"
 #include "support/error.h"
+#include "support/texthelpers.h"
 
 #include <algorithm>
-
-namespace {
-
-// Empty once the characters U+0020 and below are trimmed from both ends.
-bool isBlankLine(const QString &aLine)
-{
-    return std::all_of(aLine.cbegin(), aLine.cend(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
-} // namespace
 
 void TTTSEngine::TTSSort(TRange Range)
 {
@@ -37,7 +28,9 @@ void TTTSEngine::TTSSwap(TRange Range)
 
 void TTTSEngine::TTSCompact(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) { lines.removeIf(isBlankLine); });
+    RunFrame(Range, [](TStringList &lines) {
+        lines.removeIf([](const QString &line) { return IsBlank(line); });
+    });
 }
 
 void TTTSEngine::TTSDelete(TRange Range)

@@ -1,14 +1,11 @@
 // Merge and piggyback: the range combined with the lines of a second text.
 #include "engine/ttsengine.h"
 
+#include "support/texthelpers.h"
+
 #include <algorithm>
 
 namespace {
-
-bool isBlank(const QString &aLine)
-{
-    return std::all_of(aLine.cbegin(), aLine.cend(), [](QChar c) { return c.unicode() <= 0x20; });
-}
 
 // Pairs line i of the range with merge line i, over the longer of the two lists.
 template <typename Join>
@@ -61,7 +58,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
             qsizetype c = 0;
             qsizetype j = 0;
             for (const QString &line : std::as_const(L)) {
-                if (!isBlank(line) || j >= M.size()) {
+                if (!IsBlank(line) || j >= M.size()) {
                     R.append(line);
                 } else if (c == s) {
                     R.append(M.at(j++));
@@ -77,7 +74,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
         case 3: { // Iterate in blanks
             qsizetype c = 0;
             for (const QString &line : std::as_const(L)) {
-                if (!isBlank(line)) {
+                if (!IsBlank(line)) {
                     R.append(line);
                 } else if (c == s) {
                     R.append(M);
@@ -98,9 +95,9 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
                 const QString line = k < L.size() ? L.at(k) : QString();
                 const QString merge = k < M.size() ? M.at(k) : QString();
                 if (aAction == 4)
-                    R.append(isBlank(merge) ? line : merge);
+                    R.append(IsBlank(merge) ? line : merge);
                 else
-                    R.append(isBlank(line) ? merge : line);
+                    R.append(IsBlank(line) ? merge : line);
             }
             break;
         }

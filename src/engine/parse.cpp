@@ -8,7 +8,7 @@
 
 bool TTTSEngine::DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase)
 {
-    return MatchCase ? Delimiter == Candidate : SameTextAscii(Delimiter, Candidate);
+    return SameText(Delimiter, Candidate, MatchCase);
 }
 
 void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
@@ -17,19 +17,11 @@ void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint3
     Fields.clear();
     const qsizetype L = Line.size();
     const qsizetype D = Delimiter.size();
-    // Folding matters only for a delimiter with ASCII letters; otherwise matches are exact and
-    // the fast search finds them. Every position is tried, so overlapping matches count.
-    const bool exact = MatchCase || !HasAsciiLetters(Delimiter);
+    // Every position is tried, so overlapping matches count.
     auto nextMatch = [&](qsizetype from) -> qsizetype {
         if (D == 0)
             return from < L ? from : -1; // an empty delimiter matches everywhere
-        if (exact)
-            return Line.indexOf(Delimiter, from);
-        for (qsizetype P = from; P + D <= L; ++P) {
-            if (SameTextAscii(Line.mid(P, D), Delimiter))
-                return P;
-        }
-        return -1;
+        return FindText(Line, Delimiter, from, MatchCase);
     };
     qsizetype S = 0; // start of the current field, 0-based
     for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {

@@ -130,15 +130,7 @@ QString TTTSEngine::ReplaceWithOptions(const QString &aLine, QStringView aSearch
     const bool matchCase = HasFlags(aFlags, 1);
     const bool wholeWord = HasFlags(aFlags, 2);
     const QStringView line(aLine);
-    auto find = [&](qsizetype from) -> qsizetype {
-        if (matchCase)
-            return line.indexOf(aSearch, from);
-        for (qsizetype p = from; p + aSearch.size() <= line.size(); ++p) {
-            if (SameTextAscii(line.mid(p, aSearch.size()), aSearch))
-                return p;
-        }
-        return -1;
-    };
+    auto find = [&](qsizetype from) { return FindText(line, aSearch, from, matchCase); };
     QString result;
     qsizetype copied = 0;
     bool changed = false;
@@ -181,7 +173,8 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
         std::vector<qsizetype> todo = candidates(current, 0);
         for (size_t k = 0; k < todo.size(); ++k) {
             const qsizetype e = todo[k];
-            QString next = ReplaceWithOptions(current, table.search.at(e), table.replace.at(e), flags);
+            QString next =
+                ReplaceWithOptions(current, table.search.at(e), table.replace.at(e), flags);
             if (next.constData() == current.constData())
                 continue;
             current = std::move(next);
@@ -197,10 +190,6 @@ void TTTSEngine::TTSReplaceSymbol(TRange Range, const QStringList &, const QStri
     RunFrame(Range, [](TStringList &) {});
 }
 
-void TTTSEngine::TTSFixSymbols(TRange, const QStringList &, const QStringList &)
-{
-}
+void TTTSEngine::TTSFixSymbols(TRange, const QStringList &, const QStringList &) {}
 
-void TTTSEngine::TTSAddBreaks(TRange, const QString &, const QString &, bool)
-{
-}
+void TTTSEngine::TTSAddBreaks(TRange, const QString &, const QString &, bool) {}

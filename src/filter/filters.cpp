@@ -4,15 +4,6 @@
 #include "support/error.h"
 #include "support/texthelpers.h"
 
-namespace {
-
-bool sameText(QStringView a, QStringView b, bool aMatchCase)
-{
-    return aMatchCase ? a == b : SameTextAscii(a, b);
-}
-
-} // namespace
-
 void TTextMatchFilterCondition::Assign(const TFilterCondition *aFilterCondition)
 {
     const auto *other = dynamic_cast<const TTextMatchFilterCondition *>(aFilterCondition);
@@ -29,17 +20,11 @@ bool TTextMatchFilterCondition::Matches(const QString &aString, qint32) const
     const qsizetype k = fText.size();
     switch (fLocation) {
     case tmlAnywhere:
-        if (fText.isEmpty())
-            return false;
-        for (qsizetype p = 0; p + k <= aString.size(); ++p) {
-            if (sameText(QStringView(aString).mid(p, k), fText, fMatchCase))
-                return true;
-        }
-        return false;
+        return !fText.isEmpty() && FindText(aString, fText, 0, fMatchCase) >= 0;
     case tmlBeginning:
-        return aString.size() >= k && sameText(QStringView(aString).left(k), fText, fMatchCase);
+        return aString.size() >= k && SameText(QStringView(aString).left(k), fText, fMatchCase);
     case tmlEnd:
-        return aString.size() >= k && sameText(QStringView(aString).right(k), fText, fMatchCase);
+        return aString.size() >= k && SameText(QStringView(aString).right(k), fText, fMatchCase);
     }
     return false;
 }

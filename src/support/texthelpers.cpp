@@ -42,6 +42,38 @@ bool HasAsciiLetters(QStringView aText)
     });
 }
 
+bool SameText(QStringView a, QStringView b, bool aMatchCase)
+{
+    return aMatchCase ? a == b : SameTextAscii(a, b);
+}
+
+qsizetype FindText(QStringView aText, QStringView aSymbol, qsizetype aFrom, bool aMatchCase)
+{
+    if (aMatchCase || !HasAsciiLetters(aSymbol))
+        return aText.indexOf(aSymbol, aFrom);
+    for (qsizetype p = std::max<qsizetype>(aFrom, 0); p + aSymbol.size() <= aText.size(); ++p) {
+        if (SameTextAscii(aText.mid(p, aSymbol.size()), aSymbol))
+            return p;
+    }
+    return -1;
+}
+
+QStringView TrimControls(QStringView aText)
+{
+    qsizetype first = 0;
+    qsizetype end = aText.size();
+    while (first < end && aText[first].unicode() <= 0x20)
+        ++first;
+    while (end > first && aText[end - 1].unicode() <= 0x20)
+        --end;
+    return aText.mid(first, end - first);
+}
+
+bool IsBlank(QStringView aText)
+{
+    return TrimControls(aText).isEmpty();
+}
+
 void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)
 {
     aList.clear();

@@ -14,6 +14,15 @@ char16_t UpCaseAscii(char16_t c);
 bool SameTextAscii(QStringView a, QStringView b);
 // Whether ASCII folding can make a difference to matching this text.
 bool HasAsciiLetters(QStringView aText);
+// Equal code unit by code unit, or with ASCII letters folded when not aMatchCase.
+bool SameText(QStringView a, QStringView b, bool aMatchCase);
+// The 0-based start of the first occurrence of a non-empty aSymbol at aFrom or later (so
+// overlapping occurrences are found one after the other), by the SameText rule; -1 if none.
+qsizetype FindText(QStringView aText, QStringView aSymbol, qsizetype aFrom, bool aMatchCase);
+
+// The text without the characters U+0020 and below at both ends; blank when nothing is left.
+QStringView TrimControls(QStringView aText);
+bool IsBlank(QStringView aText);
 
 // The decimal text as a 32-bit integer; anything else, a number too large included, throws
 // "'TEXT' is not a valid integer value".

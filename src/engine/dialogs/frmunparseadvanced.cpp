@@ -20,13 +20,7 @@ namespace {
 
 QString trimmed(const QString &aText)
 {
-    qsizetype first = 0;
-    qsizetype end = aText.size();
-    while (first < end && aText[first].unicode() <= 0x20)
-        ++first;
-    while (end > first && aText[end - 1].unicode() <= 0x20)
-        --end;
-    return aText.mid(first, end - first);
+    return TrimControls(aText).toString();
 }
 
 QStringList memoLines(const QPlainTextEdit *aMemo)
