@@ -1,6 +1,9 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "support/error.h"
 
 #include <QFile>
@@ -29,6 +32,34 @@ inline bool writeBytes(const QString &aName, const QByteArray &aBytes)
 {
     QFile f(aName);
     return f.open(QIODevice::WriteOnly) && f.write(aBytes) == aBytes.size();
+}
+
+// Lets this process write no file past aBytes, as on a full disk: a write beyond fails with
+// EFBIG instead of raising SIGXFSZ. The old soft limit goes to *aOld when given.
+inline bool limitFileSize(rlim_t aBytes, rlimit *aOld = nullptr)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    if (aOld)
+        *aOld = limit;
+    limit.rlim_cur = aBytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Writes one line of aSize letters "abc...zab..." with no line break; 100,000 letters repeat.
+inline bool writeLongLine(const QString &aName, qsizetype aSize)
+{
+    QFile f(aName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    for (int i = 0; i < 100'000; ++i)
+        block += char('a' + i % 26);
+    for (qsizetype written = 0; written < aSize; written += block.size())
+        if (f.write(block.constData(), std::min(block.size(), aSize - written)) < 0)
+            return false;
+    return true;
 }
 
 inline QByteArray readBytes(const QString &aName)

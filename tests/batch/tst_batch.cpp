@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct Result {
@@ -13,9 +15,13 @@ struct Result {
     QByteArray err;
 };
 
-Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray())
+// aFileSizeLimit > 0 lets the runner write no file past that many bytes, as on a full disk.
+Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray(),
+                rlim_t aFileSizeLimit = 0)
 {
     QProcess p;
+    if (aFileSizeLimit > 0)
+        p.setChildProcessModifier([aFileSizeLimit] { limitFileSize(aFileSizeLimit); });
     p.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
     if (!p.waitForStarted())
         return {};
@@ -246,6 +252,94 @@ private slots:
         r = runBatch({"--in", in, "--out", dir.filePath("no/such/dir/out.txt"), "sort"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Cannot create file"), r.err.constData());
+    }
+
+    // Files that cannot be read or written: a message, exit code 1, and an earlier output file
+    // left as it was.
+    void fileFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("input is a folder") << "input folder" << QByteArray("Cannot open file");
+        QTest::newRow("output into a read-only folder")
+            << "read-only" << QByteArray("Cannot create file");
+        QTest::newRow("disk full while writing") << "disk full" << QByteArray("Cannot write file");
+        QTest::newRow("output is a folder") << "output folder" << QByteArray("Cannot create file");
+    }
+    void fileFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, message);
+        if (fault == "read-only" && geteuid() == 0)
+            QSKIP("folder permissions do not bind root; the disk-full row covers it");
+        QTemporaryDir dir;
+        QString in = dir.filePath("in.txt");
+        QString out = dir.filePath("out/out.txt");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QByteArray text;
+        for (int i = 0; i < 5000; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        QVERIFY(writeBytes(in, text));
+        const QByteArray old = "the earlier result\n";
+        QVERIFY(writeBytes(out, old));
+        rlim_t limit = 0;
+        if (fault == "input folder")
+            in = dir.path();
+        else if (fault == "output folder")
+            out = dir.filePath("out");
+        else if (fault == "disk full")
+            limit = 4096;
+        else
+            QVERIFY(QFile::setPermissions(dir.filePath("out"),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const Result r = runBatch({"--in", in, "--out", out, "reverse"}, QByteArray(), limit);
+        QFile::setPermissions(dir.filePath("out"), QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QCOMPARE(readBytes(dir.filePath("out/out.txt")), old);
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"out.txt"});
+    }
+
+    // Input that is not text still runs: a 0-byte file gives nothing, a binary file's bytes
+    // arrive as characters up to its first NUL.
+    void oddInputFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("0-byte file") << QByteArray("") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 15)
+                                << QByteArray("\x1a\n\xef\xbf\xbdPNG\n");
+    }
+    void oddInputFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, output);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.bin");
+        QVERIFY(writeBytes(in, bytes));
+        const Result r = runBatch({"--in", in, "reverse"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    // One line of 200 MB, changed and written back whole.
+    void hugeSingleLine()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("one-line.txt");
+        const QString out = dir.filePath("out.txt");
+        const qsizetype size = 200'000'000;
+        QVERIFY(writeLongLine(in, size));
+        const Result r = runBatch({"--in", in, "--out", out, "uppercase"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QFileInfo(out).size(), size + 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(30), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"));
+        f.seek(size - 4);
+        QCOMPARE(f.readAll(), QByteArray("ABCD\n"));
     }
 
     // About 200 MB of 60-character lines in and out through files.

@@ -22,29 +22,6 @@
 
 namespace {
 
-// Answers the next file dialog with aName ("" cancels it). A folder is taken as it stands,
-// as if typed, instead of being opened.
-void chooseFile(const QString &aName)
-{
-    answerModal([aName](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        if (aName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // Typed into the name field, as a user would.
-        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
-        QVERIFY(field);
-        field->setText(aName);
-        if (QFileInfo(aName).isDir())
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        else
-            static_cast<QDialog *>(dialog)->accept();
-        QVERIFY2(!dialog->isVisible(), qPrintable(aName));
-    });
-}
-
 // Answers the next editor window: replaces its text when aText is given, then OK or Cancel.
 void answerEditor(const QString &aNewText, bool aOk, QString *aShown = nullptr)
 {

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -91,5 +93,28 @@ inline void catchError(QString *aText)
             *aText = box->text();
             box->accept();
         }
+    });
+}
+
+// Answers the next file dialog with aName ("" cancels it). A folder is taken as it stands,
+// as if typed, instead of being opened.
+inline void chooseFile(const QString &aName)
+{
+    answerModal([aName](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        if (aName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name field, as a user would.
+        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(field);
+        field->setText(aName);
+        if (QFileInfo(aName).isDir())
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        else
+            static_cast<QDialog *>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), qPrintable(aName));
     });
 }
