@@ -42,7 +42,7 @@ void TTTSEngine::StoreRange(TRange Range)
     QStringList &work = flst;
     if (Range.First == 0 && removed == count) {
         target = std::move(work);
-        work.clear();
+        work = QStringList();
         return;
     }
 
@@ -58,7 +58,9 @@ void TTTSEngine::StoreRange(TRange Range)
     } else if (removed > added) {
         target.remove(Range.First + common, removed - common);
     }
-    work.clear();
+    // Released, not just emptied: clear() would keep a pointer's worth of capacity per line
+    // alive in the engine after every command.
+    work = QStringList();
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

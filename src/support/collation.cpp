@@ -5,8 +5,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <exception>
-#include <numeric>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,37 +49,144 @@ int DefaultCompare(const QString &a, const QString &b)
 
 namespace {
 
-// The positions of the lines in ascending collation order (equal lines keep their order), with
-// the sort keys that ordered them. Keys are made and sorted in contiguous slices, one thread
-// per slice, and the slices merged: comparing keys bytewise is far cheaper than collating at
-// every comparison.
-std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
-                                   std::vector<QCollatorSortKey> &aKeys)
+// Printable ASCII, the characters the fast comparison below knows.
+constexpr char16_t kFirstAscii = 0x20;
+constexpr char16_t kLastAscii = 0x7E;
+
+bool IsPrintableAscii(QStringView aText)
 {
-    const qsizetype n = aLines.size();
-    const size_t slices = n < kParallelThreshold
-                              ? 1
-                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::vector<QCollatorSortKey>> sliceKeys(slices);
+    for (QChar c : aText) {
+        if (c.unicode() < kFirstAscii || c.unicode() > kLastAscii)
+            return false;
+    }
+    return true;
+}
+
+// Lines of printable ASCII need no collation library. Unless the locale joins characters
+// (contractions such as a Danish "aa"), each such character is one collation element with
+// plain secondary weights, so comparing the characters' ranks position by position orders the
+// lines exactly as the collator does: first the ranks with case ignored, and when those are
+// all equal, for a case-sensitive comparison, the ranks with case. The ranks come from the
+// collator itself, and the table is only used after it has ordered every string of one and two
+// such characters as the collator does.
+class AsciiCollation
+{
+public:
+    explicit AsciiCollation(bool aCaseSensitive) : fCaseSensitive(aCaseSensitive)
+    {
+        const QCollator ignoringCase = makeCollator(false);
+        const QCollator withCase = makeCollator(true);
+        rank(ignoringCase, fPrimary);
+        rank(withCase, fFull);
+        fUsable = agreesWith(aCaseSensitive ? withCase : ignoringCase);
+    }
+
+    bool usable() const { return fUsable; }
+
+    // Compares two lines of printable ASCII whose first aFrom characters have equal ranks.
+    int compare(QStringView a, QStringView b, qsizetype aFrom = 0) const
+    {
+        const qsizetype common = std::min(a.size(), b.size());
+        for (qsizetype i = aFrom; i < common; ++i) {
+            const int d = int(fPrimary[a[i].unicode()]) - int(fPrimary[b[i].unicode()]);
+            if (d != 0)
+                return d;
+        }
+        if (a.size() != b.size())
+            return a.size() < b.size() ? -1 : 1;
+        if (fCaseSensitive) {
+            for (qsizetype i = 0; i < common; ++i) {
+                const int d = int(fFull[a[i].unicode()]) - int(fFull[b[i].unicode()]);
+                if (d != 0)
+                    return d;
+            }
+        }
+        return 0;
+    }
+
+    // The case-free ranks of the nine characters from aFrom, each plus one in 7 bits, the first
+    // character highest, and 0 for each position past the end of the line: comparing two such
+    // words compares those characters, a line that ends first coming first.
+    static constexpr qsizetype kRanksPerWord = 9;
+    quint64 packedRanks(QStringView aText, qsizetype aFrom) const
+    {
+        quint64 packed = 0;
+        for (qsizetype i = aFrom; i < aFrom + kRanksPerWord; ++i)
+            packed = (packed << 7) | (i < aText.size() ? fPrimary[aText[i].unicode()] + 1u : 0u);
+        return packed;
+    }
+
+private:
+    using Ranks = std::array<quint8, kLastAscii + 1>;
+
+    static void rank(const QCollator &aCollator, Ranks &aRanks)
+    {
+        std::vector<QString> chars;
+        for (char16_t c = kFirstAscii; c <= kLastAscii; ++c)
+            chars.emplace_back(QChar(c));
+        std::stable_sort(chars.begin(), chars.end(), [&](const QString &x, const QString &y) {
+            return aCollator.compare(x, y) < 0;
+        });
+        quint8 r = 0;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0 && aCollator.compare(chars[i - 1], chars[i]) != 0)
+                ++r;
+            aRanks[chars[i].at(0).unicode()] = r;
+        }
+    }
+
+    // Orders every string of one and two printable characters and checks that the collator
+    // agrees with each neighbour: then it agrees on every pair of them.
+    bool agreesWith(const QCollator &aCollator) const
+    {
+        std::vector<QString> probes;
+        for (char16_t c = kFirstAscii; c <= kLastAscii; ++c) {
+            probes.emplace_back(QChar(c));
+            for (char16_t d = kFirstAscii; d <= kLastAscii; ++d)
+                probes.push_back(QString(QChar(c)) + QChar(d));
+        }
+        std::stable_sort(probes.begin(), probes.end(),
+                         [this](const QString &x, const QString &y) { return compare(x, y) < 0; });
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (size_t i = 1; i < probes.size(); ++i) {
+            if (sign(aCollator.compare(probes[i - 1], probes[i])) !=
+                sign(compare(probes[i - 1], probes[i])))
+                return false;
+        }
+        return true;
+    }
+
+    bool fCaseSensitive;
+    Ranks fPrimary{};
+    Ranks fFull{};
+    bool fUsable = false;
+};
+
+// The table for each case mode, built once, on first use.
+const AsciiCollation &asciiCollation(bool aCaseSensitive)
+{
+    static const AsciiCollation ignoringCase(false);
+    static const AsciiCollation withCase(true);
+    return aCaseSensitive ? withCase : ignoringCase;
+}
+
+// Sorts n items in contiguous slices, one thread per slice, and merges the slices.
+// aPrepare(begin, end) first fills aItems[begin, end) in its slice's thread; aLess must be a
+// strict total order (ties broken by line position, so the result is a stable sort).
+template <typename T, typename Prepare, typename Less>
+void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
+{
+    const qsizetype n = qsizetype(aItems.size());
+    const size_t slices =
+        n < kParallelThreshold ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<qsizetype> bounds(slices + 1);
     for (size_t s = 0; s <= slices; ++s)
         bounds[s] = qsizetype(n * qint64(s) / qint64(slices));
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
 
     auto sortSlice = [&](size_t s) {
-        const QCollator collator = makeCollator(aCaseSensitive);
-        std::vector<QCollatorSortKey> &keys = sliceKeys[s];
-        const qsizetype begin = bounds[s];
-        keys.reserve(size_t(bounds[s + 1] - begin));
-        for (qsizetype i = begin; i < bounds[s + 1]; ++i)
-            keys.push_back(collator.sortKey(aLines.at(i)));
-        std::stable_sort(order.begin() + begin, order.begin() + bounds[s + 1],
-                         [&keys, begin](qsizetype a, qsizetype b) {
-                             return keys[size_t(a - begin)].compare(keys[size_t(b - begin)]) < 0;
-                         });
+        aPrepare(bounds[s], bounds[s + 1]);
+        std::sort(aItems.begin() + bounds[s], aItems.begin() + bounds[s + 1], aLess);
     };
-
     std::vector<std::exception_ptr> failures(slices);
     std::vector<std::thread> workers;
     for (size_t s = 1; s < slices; ++s) {
@@ -99,16 +209,161 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
         if (failure)
             std::rethrow_exception(failure);
     }
+    for (size_t s = 1; s < slices; ++s)
+        std::inplace_merge(aItems.begin(), aItems.begin() + bounds[s],
+                           aItems.begin() + bounds[s + 1], aLess);
+}
 
-    aKeys.clear();
-    aKeys.reserve(size_t(n));
-    for (std::vector<QCollatorSortKey> &slice : sliceKeys)
-        std::move(slice.begin(), slice.end(), std::back_inserter(aKeys));
-    for (size_t s = 1; s < slices; ++s) {
-        std::inplace_merge(order.begin(), order.begin() + bounds[s], order.begin() + bounds[s + 1],
-                           [&aKeys](qsizetype a, qsizetype b) {
-                               return aKeys[size_t(a)].compare(aKeys[size_t(b)]) < 0;
-                           });
+// A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
+// text is held here too, so that the next word is one memory access away.
+struct AsciiItem {
+    quint64 key;
+    QStringView text;
+    qsizetype line;
+};
+
+// Sorts lines of printable ASCII by a three-way radix quicksort on their packed ranks, nine
+// characters a step: long shared starts and repeated lines cost a pass over a word each, not a
+// comparison of whole texts. Lines whose ranks are all equal are then put in case order (when
+// case counts) and, last, in their original order, so the sort is stable. Large parts are
+// sorted on a thread of their own while there are cores to spare.
+class AsciiSorter
+{
+public:
+    AsciiSorter(const AsciiCollation &aCollation, const QStringList &aLines)
+        : fCollation(aCollation), fLines(aLines)
+    {}
+
+    std::vector<qsizetype> order()
+    {
+        const qsizetype n = fLines.size();
+        std::vector<AsciiItem> items(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            items[size_t(i)] = {fCollation.packedRanks(fLines.at(i), 0), fLines.at(i), i};
+        int budget = 2;
+        for (qsizetype m = n; m > 1; m >>= 1)
+            budget += 2;
+        fSpareThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
+        sort(items.data(), items.data() + n, 0, budget);
+        std::vector<qsizetype> result(static_cast<size_t>(n));
+        for (qsizetype k = 0; k < n; ++k)
+            result[size_t(k)] = items[size_t(k)].line;
+        return result;
+    }
+
+private:
+    static constexpr qsizetype kWord = AsciiCollation::kRanksPerWord;
+    // Parts smaller than this are not worth a thread.
+    static constexpr qsizetype kThreadPart = 50000;
+
+    // The whole comparison from the word at aDepth on, then the original order.
+    bool less(const AsciiItem &a, const AsciiItem &b, qsizetype aDepth) const
+    {
+        const int c = fCollation.compare(a.text, b.text, aDepth * kWord);
+        return c < 0 || (c == 0 && a.line < b.line);
+    }
+
+    // Sorts [first, last), whose lines agree on every word before aDepth and hold that word in
+    // their keys. aBudget bounds the partitioning depth; past it the plain comparison sorts.
+    void sort(AsciiItem *first, AsciiItem *last, qsizetype aDepth, int aBudget)
+    {
+        std::thread helper;
+        while (last - first > 1) {
+            if (last - first <= 16 || aBudget-- <= 0) {
+                std::sort(first, last, [&](const AsciiItem &a, const AsciiItem &b) {
+                    return less(a, b, aDepth);
+                });
+                break;
+            }
+            const quint64 pivot = medianKey(first, last);
+            // Dijkstra's three-way partition: [first, lt) < pivot, [lt, gt) == pivot, the rest >.
+            AsciiItem *lt = first, *i = first, *gt = last;
+            while (i < gt) {
+                if (i->key < pivot)
+                    std::swap(*lt++, *i++);
+                else if (i->key > pivot)
+                    std::swap(*i, *--gt);
+                else
+                    ++i;
+            }
+            if (!helper.joinable() && lt - first >= kThreadPart && fSpareThreads.fetch_sub(1) > 0)
+                helper = std::thread([=] { sort(first, lt, aDepth, aBudget); });
+            else
+                sort(first, lt, aDepth, aBudget);
+            sort(gt, last, aDepth, aBudget);
+            first = lt;
+            last = gt;
+            if ((pivot & 0x7F) == 0) {
+                // Every line here ended within this word: their ranks are all equal.
+                std::sort(first, last,
+                          [&](const AsciiItem &a, const AsciiItem &b) { return less(a, b, 0); });
+                break;
+            }
+            ++aDepth;
+            for (AsciiItem *item = first; item != last; ++item)
+                item->key = fCollation.packedRanks(item->text, aDepth * kWord);
+        }
+        if (helper.joinable()) {
+            helper.join();
+            ++fSpareThreads;
+        }
+    }
+
+    static quint64 medianKey(const AsciiItem *first, const AsciiItem *last)
+    {
+        const quint64 a = first->key, b = first[(last - first) / 2].key, c = last[-1].key;
+        return std::max(std::min(a, b), std::min(std::max(a, b), c));
+    }
+
+    const AsciiCollation &fCollation;
+    const QStringList &fLines;
+    std::atomic<int> fSpareThreads{0};
+};
+
+// The positions of the lines in ascending collation order (equal lines keep their order);
+// aVisitNeighbours, when given, is called for each position k > 0 of that order with whether
+// the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
+// table; any other text through sort keys made once per line, as comparing keys bytewise is
+// far cheaper than collating at every comparison.
+std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
+                                   const std::function<void(qsizetype, bool)> &aVisitNeighbours)
+{
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    const bool allAscii =
+        ascii.usable() && std::all_of(aLines.cbegin(), aLines.cend(),
+                                      [](const QString &line) { return IsPrintableAscii(line); });
+    if (allAscii) {
+        order = AsciiSorter(ascii, aLines).order();
+        if (aVisitNeighbours) {
+            for (qsizetype k = 1; k < n; ++k)
+                aVisitNeighbours(k, ascii.compare(aLines.at(order[size_t(k - 1)]),
+                                                  aLines.at(order[size_t(k)])) == 0);
+        }
+        return order;
+    }
+    // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
+    auto compare = [&keys](qsizetype a, qsizetype b) {
+        return keys[size_t(a)]->compare(*keys[size_t(b)]);
+    };
+    parallelSort(
+        order,
+        [&](qsizetype begin, qsizetype end) {
+            const QCollator collator = makeCollator(aCaseSensitive);
+            for (qsizetype i = begin; i < end; ++i) {
+                keys[size_t(i)].emplace(collator.sortKey(aLines.at(i)));
+                order[size_t(i)] = i;
+            }
+        },
+        [&](qsizetype a, qsizetype b) {
+            const int c = compare(a, b);
+            return c < 0 || (c == 0 && a < b);
+        });
+    if (aVisitNeighbours) {
+        for (qsizetype k = 1; k < n; ++k)
+            aVisitNeighbours(k, compare(order[size_t(k - 1)], order[size_t(k)]) == 0);
     }
     return order;
 }
@@ -119,8 +374,7 @@ void SortByDefaultCompare(QStringList &aLines)
 {
     if (aLines.size() < 2)
         return;
-    std::vector<QCollatorSortKey> keys;
-    const std::vector<qsizetype> order = sortedOrder(aLines, false, keys);
+    const std::vector<qsizetype> order = sortedOrder(aLines, false, {});
     QStringList sorted;
     sorted.reserve(aLines.size());
     for (qsizetype i : order)
@@ -150,14 +404,16 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
         textOf[size_t(i)] = *it;
     }
 
-    std::vector<QCollatorSortKey> keys;
-    const std::vector<qsizetype> order = sortedOrder(distinct, aCaseSensitive, keys);
     // Equal texts stand together in the sorted order, the first of them first (the sort is
     // stable): each run is one class, named after the first line of its first text.
+    std::vector<bool> startsRun(static_cast<size_t>(distinct.size()), true);
+    const std::vector<qsizetype> order =
+        sortedOrder(distinct, aCaseSensitive,
+                    [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; });
     std::vector<qsizetype> classOfText(static_cast<size_t>(distinct.size()));
     qsizetype runStart = 0;
     for (qsizetype k = 0; k < distinct.size(); ++k) {
-        if (k > 0 && keys[size_t(order[k - 1])].compare(keys[size_t(order[k])]) != 0)
+        if (startsRun[size_t(k)])
             runStart = k;
         classOfText[size_t(order[k])] = distinctLine[size_t(order[runStart])];
     }

@@ -30,16 +30,26 @@ private slots:
         QCOMPARE(input, sorted);
     }
 
-    // Large inputs are sorted in slices on several threads and merged: the result must be the
-    // same ordered, stable sort.
-    void largeSortIsOrderedAndStable()
+    // Large inputs are sorted in slices on several threads and merged, lines of plain ASCII
+    // without the collation library: the result must be the same ordered, stable sort, and
+    // the equality classes must be those of the collator, with and without case.
+    void largeInputsAgreeWithTheCollator_data()
     {
-        const QStringList words{"delta", "Alpha", "alpha", "\u00e9cho", "echo",
-                                "ECHO",  "b",     " ",     "z9"};
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("accented words (sort keys)")
+            << QStringList{"delta", "Alpha", "alpha", "\u00e9cho", "echo", "ECHO", "b", " ", "z9"};
+        QTest::newRow("printable ASCII (rank table)")
+            << QStringList{"delta", "Alpha", "alpha", "a-b", "ab", "a b", "A,", "'a", "_",  "~",
+                           "1",     "10",    "9",     "Z",   "z",  "$x",  "X$", "aB", "Ab", "a.b"};
+    }
+    void largeInputsAgreeWithTheCollator()
+    {
+        QFETCH(QStringList, words);
         QRandomGenerator rng(7);
         QStringList input;
         for (int i = 0; i < 60000; ++i)
             input.append(words[rng.bounded(int(words.size()))] +
+                         words[rng.bounded(int(words.size()))] +
                          words[rng.bounded(int(words.size()))]);
         QHash<const QChar *, int> position;
         for (int i = 0; i < input.size(); ++i) {
@@ -51,10 +61,25 @@ private slots:
         QCOMPARE(sorted.size(), input.size());
         for (int i = 1; i < sorted.size(); ++i) {
             const int order = DefaultCompare(sorted[i - 1], sorted[i]);
-            QVERIFY2(order <= 0, qPrintable(QString::number(i)));
+            QVERIFY2(order <= 0, qPrintable(sorted[i - 1] + " > " + sorted[i]));
             if (order == 0)
                 QVERIFY(position.value(sorted[i - 1].constData()) <
                         position.value(sorted[i].constData()));
+        }
+
+        for (bool caseSensitive : {false, true}) {
+            QCollator collator(QLocale(QLocale::English));
+            collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            const QStringList some = input.mid(0, 3000);
+            const std::vector<qsizetype> classes = EqualityClasses(some, caseSensitive);
+            for (qsizetype i = 0; i < some.size(); ++i) {
+                const qsizetype c = classes[size_t(i)];
+                QVERIFY(c <= i);
+                QCOMPARE(collator.compare(some[c], some[i]), 0);
+                // ...and the class is named after the first line equal to this one.
+                for (qsizetype j = 0; j < c; ++j)
+                    QVERIFY(collator.compare(some[j], some[i]) != 0);
+            }
         }
     }
 

@@ -1,0 +1,144 @@
+// The desktop program on a document of 1,000,000 lines (about 60 MB): File|Open through its
+// dialog, one wheel step, Sort, Undo and Redo, each with the repaint it causes; a paint of the
+// line view at 10 and at 1,000,000 lines; and the heap cost of an undo snapshot whose lines did
+// not change. Run by hand: build/bench/bench_desktop.
+#include "../tests/document/windowhelpers.h"
+#include "document/frmmain.h"
+#include "view/stringselectlist.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWheelEvent>
+
+#include <malloc.h>
+
+namespace {
+
+// 1,000,000 lines drawn from 200,000 distinct ones of mixed case, commas and blanks.
+bool writeDocument(const QString &aName)
+{
+    static const char *const words[] = {"Alpha",   "bravo", "CHARLIE", "delta", "Echo",
+                                        "foxtrot", "golf",  "Hotel",   "x",     "y"};
+    static const char *const gaps[] = {" ", ", ", "  ", ","};
+    quint32 seed = 11;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<QByteArray> distinct;
+    for (int i = 0; i < 200'000; ++i) {
+        QByteArray line = i % 7 == 0 ? "  " : "";
+        const int count = 7 + int(next(4));
+        for (int w = 0; w < count; ++w)
+            line += QByteArray(words[next(10)]) + gaps[next(4)];
+        line = line.trimmed() + " " + QByteArray::number(i) + (i % 5 == 0 ? "  " : "");
+        distinct.push_back(line);
+    }
+    QFile f(aName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray all;
+    for (int i = 0; i < 1'000'000; ++i)
+        all += distinct[next(200'000)] + "\r\n";
+    return f.write(all) == all.size();
+}
+
+double ms(const QElapsedTimer &aTimer)
+{
+    return aTimer.nsecsElapsed() / 1e6;
+}
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+double paintMicroseconds(Tfrmmain &aWindow)
+{
+    QImage image(aWindow.ListBox()->size(), QImage::Format_ARGB32_Premultiplied);
+    const int rounds = 200;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i)
+        aWindow.ListBox()->render(&image);
+    return timer.nsecsElapsed() / 1e3 / rounds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("1M.txt");
+    if (!writeDocument(name)) {
+        out << "cannot write " << name << "\n";
+        return 1;
+    }
+    out << QString("document: %1 bytes\n").arg(QFileInfo(name).size());
+
+    Tfrmmain w;
+    w.resize(1000, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    setDoc(w, {"a", "few", "lines", "of", "text", "here", "and", "some", "more", "done"});
+    w.RefreshView();
+    out << QString("paint, 10 lines:        %1 us\n").arg(paintMicroseconds(w), 8, 'f', 1);
+
+    // File|Open: the dialog is answered by a timer that looks every 10 ms, included here.
+    QElapsedTimer timer;
+    chooseFile(name);
+    timer.start();
+    w.RunCommand(&Tfrmmain::OpenCommand);
+    QCoreApplication::processEvents();
+    out << QString("Open (with the dialog): %1 ms, %2 lines\n")
+               .arg(ms(timer), 8, 'f', 1)
+               .arg(w.Document()->size());
+    w.ListBox()->setRowIndex(500'000);
+    w.RefreshView();
+    out << QString("paint, 1,000,000 lines: %1 us\n").arg(paintMicroseconds(w), 8, 'f', 1);
+
+    // One notch of the wheel down, and the repaint.
+    timer.start();
+    QWheelEvent wheel(QPointF(50, 50), w.ListBox()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.ListBox(), &wheel);
+    w.ListBox()->repaint();
+    out << QString("one wheel step:         %1 ms (row %2)\n")
+               .arg(ms(timer), 8, 'f', 1)
+               .arg(w.ListBox()->RowIndex());
+
+    for (const auto &[label, command] :
+         {std::pair<const char *, TCommandProc>{"Sort", &Tfrmmain::SortCommand},
+          {"Undo", &Tfrmmain::UndoCommand},
+          {"Redo", &Tfrmmain::RedoCommand}}) {
+        timer.start();
+        w.RunCommand(command);
+        w.ListBox()->repaint();
+        QCoreApplication::processEvents();
+        out << QString("%1 %2 ms\n").arg(QString(label) + ":", -23).arg(ms(timer), 8, 'f', 1);
+    }
+    out.flush();
+
+    // An undo snapshot of unchanged lines: the window's history shares the document's lines,
+    // so a command that changes two lines adds one new line array and nothing per line else.
+    w.ListBox()->SetSelected(10, true);
+    w.ListBox()->SetSelected(999'000, true);
+    const size_t before = heapInUse();
+    w.RunCommand(&Tfrmmain::SwapCommand);
+    const size_t after = heapInUse();
+    const double perLine = double(after - before) / double(w.Document()->size());
+    out << QString("snapshot after Swap of 2 lines: %1 bytes a line (%2 MB for %3 lines; "
+                   "history holds %4 snapshots)\n")
+               .arg(perLine, 0, 'f', 1)
+               .arg((after - before) / 1e6, 0, 'f', 1)
+               .arg(w.Document()->size())
+               .arg(w.UndoHistory().size());
+    return 0;
+}
