@@ -350,6 +350,8 @@ QString BatchUsage()
         "  --source FILE      the text source that some operations read\n"
         "  --source-out FILE  where operations that write the text source or the\n"
         "                     clipboard put that text\n"
+        "  --times            report on standard error how long reading, the operation\n"
+        "                     and writing took, in milliseconds\n"
         "  -h, --help         show this help\n"
         "\n"
         "Input with a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark is read in that\n"

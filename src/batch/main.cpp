@@ -4,6 +4,7 @@
 #include "support/error.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ struct Options {
     QString source;
     QString sourceOut;
     bool crlf = false;
+    bool times = false;
     bool hasRange = false;
     TRange range;
     const BatchOperation *operation = nullptr;
@@ -67,6 +69,10 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
             aOptions.crlf = true;
             continue;
         }
+        if (arg == QLatin1String("--times")) {
+            aOptions.times = true;
+            continue;
+        }
         QString *target = nullptr;
         if (arg == QLatin1String("--in"))
             target = &aOptions.in;
@@ -100,6 +106,9 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 
 int run(const Options &aOptions, const BatchArgs &aArgs)
 {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 readMs = 0, operationMs = 0;
     try {
         // The second input is read on a thread of its own while the document is read here.
         BatchContext context;
@@ -137,14 +146,21 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
         if (!aOptions.hasRange)
             range = TRange{0, std::max(document.Count() - 1, 0)};
 
+        readMs = clock.restart();
         TTTSEngine engine;
         engine.setStrings(&document);
         aOptions.operation->run(engine, range, aArgs, context);
+        operationMs = clock.restart();
 
         const QString lineBreak = aOptions.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
         if (context.sourceOutWritten && !aOptions.sourceOut.isEmpty())
             WriteBatchText(aOptions.sourceOut, context.sourceOut);
         WriteBatchLines(aOptions.out, document, lineBreak);
+        if (aOptions.times)
+            QTextStream(stderr) << QStringLiteral("read %1 ms, operation %2 ms, write %3 ms\n")
+                                       .arg(readMs)
+                                       .arg(operationMs)
+                                       .arg(clock.elapsed());
     } catch (const StrandloomError &e) {
         printError(e.message());
         return kExitFailure;

@@ -17,36 +17,46 @@ char16_t toggleAscii(char16_t c)
     return lowerAscii(c);
 }
 
+// aLine with aMap applied to every code unit; aLine itself (shared, not copied) when nothing
+// changes.
 template <typename Map> QString mapped(const QString &aLine, Map aMap)
 {
-    QString result = aLine;
-    bool changed = false;
-    for (qsizetype i = 0; i < aLine.size(); ++i) {
-        const char16_t c = aLine[i].unicode();
-        const char16_t m = aMap(c);
-        if (m != c) {
-            result[i] = QChar(m); // detaches once, at the first change
-            changed = true;
-        }
-    }
-    return changed ? result : aLine;
+    const char16_t *source = reinterpret_cast<const char16_t *>(aLine.constData());
+    const qsizetype size = aLine.size();
+    qsizetype first = 0;
+    while (first < size && aMap(source[first]) == source[first])
+        ++first;
+    if (first == size)
+        return aLine;
+    QString result(size, Qt::Uninitialized);
+    char16_t *target = reinterpret_cast<char16_t *>(result.data());
+    std::copy(source, source + first, target);
+    for (qsizetype i = first; i < size; ++i)
+        target[i] = aMap(source[i]);
+    return result;
 }
 
 } // namespace
 
 void TTTSEngine::TTSUpperCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) { return mapped(line, UpCaseAscii); });
+    ForEachLine(Range, [](const QString &line) {
+        return mapped(line, [](char16_t c) { return UpCaseAscii(c); });
+    });
 }
 
 void TTTSEngine::TTSLowerCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) { return mapped(line, lowerAscii); });
+    ForEachLine(Range, [](const QString &line) {
+        return mapped(line, [](char16_t c) { return lowerAscii(c); });
+    });
 }
 
 void TTTSEngine::TTSToggleCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) { return mapped(line, toggleAscii); });
+    ForEachLine(Range, [](const QString &line) {
+        return mapped(line, [](char16_t c) { return toggleAscii(c); });
+    });
 }
 
 void TTTSEngine::TTSMixedCase(TRange Range)

@@ -3,34 +3,71 @@
 
 #include "support/error.h"
 
+namespace {
+
+// The digits of aValue in radix 2, 16 (upper case, both of the 32-bit pattern) or 10 (signed),
+// with no leading zeros, so 0 has none at all; written backwards from aEnd. Returns where they
+// start.
+char16_t *writeDigits(qint32 aValue, qint32 aRadix, char16_t *aEnd)
+{
+    const bool negative = aRadix != 2 && aRadix != 16 && aValue < 0;
+    const quint32 radix = (aRadix == 2 || aRadix == 16) ? quint32(aRadix) : 10u;
+    quint32 rest = negative ? 0u - quint32(aValue) : quint32(aValue);
+    char16_t *p = aEnd;
+    while (rest != 0) {
+        const quint32 digit = rest % radix;
+        *--p = char16_t(digit < 10 ? u'0' + digit : u'A' + (digit - 10));
+        rest /= radix;
+    }
+    if (negative)
+        *--p = u'-';
+    return p;
+}
+
+} // namespace
+
 QString TTTSEngine::FormatNumber(qint32 aValue, qint32 aRadix, qint32 aWidth)
 {
-    QString digits;
-    if (aRadix == 2)
-        digits = QString::number(quint32(aValue), 2).rightJustified(32, u'0');
-    else if (aRadix == 16)
-        digits = QString::number(quint32(aValue), 16).toUpper();
-    else
-        digits = QString::number(aValue);
-    digits = StripLeadingChar(digits, u'0');
-    if (digits.size() < aWidth)
-        digits = QString(aWidth - digits.size(), u'0') + digits;
+    char16_t buffer[40];
+    const char16_t *end = buffer + 40;
+    const char16_t *start = writeDigits(aValue, aRadix, buffer + 40);
+    const qsizetype size = end - start;
+    QString digits(std::max<qsizetype>(size, aWidth), u'0');
+    std::copy(start, end, reinterpret_cast<char16_t *>(digits.data()) + digits.size() - size);
     return digits;
 }
 
-void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementBy,
-                           bool aDecrement, qint32 aLocation, const QString &aPrefix,
-                           const QString &aSuffix, qint32 aradix, qint32 awidth)
+void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementBy, bool aDecrement,
+                           qint32 aLocation, const QString &aPrefix, const QString &aSuffix,
+                           qint32 aradix, qint32 awidth)
 {
     RunFrame(Range, [&](TStringList &lines) {
         if (aLocation != 0 && aLocation != 1)
             return;
-        quint32 counter = quint32(aFirstnumber); // wraps around without an error
-        for (QString &line : lines) {
-            const QString number = aPrefix + FormatNumber(qint32(counter), aradix, awidth) + aSuffix;
-            line = aLocation == 0 ? number + line : line + number;
-            counter = aDecrement ? counter - quint32(aIncrementBy) : counter + quint32(aIncrementBy);
-        }
+        // The counter wraps around without an error; line i gets first +/- i * increment.
+        const quint32 step = aDecrement ? 0u - quint32(aIncrementBy) : quint32(aIncrementBy);
+        QString *data = lines.data();
+        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            char16_t buffer[40];
+            for (qsizetype i = begin; i < end; ++i) {
+                const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
+                const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
+                const qsizetype size = buffer + 40 - digits;
+                const qsizetype padding = std::max<qsizetype>(awidth - size, 0);
+                QString &line = data[i];
+                QString numbered;
+                numbered.reserve(aPrefix.size() + padding + size + aSuffix.size() + line.size());
+                if (aLocation == 1)
+                    numbered.append(line);
+                numbered.append(aPrefix);
+                numbered.resize(numbered.size() + padding, u'0');
+                numbered.append(QStringView(digits, size));
+                numbered.append(aSuffix);
+                if (aLocation == 0)
+                    numbered.append(line);
+                line = std::move(numbered);
+            }
+        });
     });
 }
 

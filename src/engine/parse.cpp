@@ -45,13 +45,22 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
 void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        QStringList result;
-        QStringList fields;
-        for (const QString &line : std::as_const(lines)) {
-            SplitByDelimiter(line, aDelimiter, aDelimiterAction, true, fields);
-            result.append(fields);
-        }
-        lines = std::move(result);
+        // Each slice of lines is split on a thread of its own into a list of its own; the
+        // lists are then joined in order.
+        const QStringList &source = lines;
+        std::vector<QStringList> parts(
+            static_cast<size_t>(ParallelSlices(source.size(), kParallelLines)));
+        ParallelFor(
+            source.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
+                QStringList &part = parts[size_t(s)];
+                part.reserve(end - begin);
+                QStringList fields;
+                for (qsizetype i = begin; i < end; ++i) {
+                    SplitByDelimiter(source.at(i), aDelimiter, aDelimiterAction, true, fields);
+                    part.append(fields);
+                }
+            });
+        lines = JoinParts(parts);
     });
 }
 

@@ -166,7 +166,7 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
         return index.Candidates(aLine, aFrom);
     };
 
-    ForEachLine(Range, [&](const QString &line) {
+    ForEachLineInOrder(Range, [&](const QString &line) {
         // Each entry works on the result of the ones before it; an entry that changes the line
         // can bring in text for later entries, so the candidates are looked up again then.
         QString current = line;

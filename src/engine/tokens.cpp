@@ -31,7 +31,7 @@ void TTTSEngine::TTSIsolateToken(TRange Range, const QStringList &, qint32 aToke
                                  const QString &aDelimiter, bool aMatchCase)
 {
     QStringList tokens;
-    ForEachLine(Range, [&](const QString &line) {
+    ForEachLineInOrder(Range, [&](const QString &line) {
         SplitByDelimiter(line, aDelimiter, 0, aMatchCase, tokens);
         return hasToken(tokens, aTokenNumber) ? tokens.at(aTokenNumber) : QString();
     });
@@ -41,7 +41,7 @@ void TTTSEngine::TTSDeleteToken(TRange Range, const QStringList &, qint32 aToken
                                 const QString &aDelimiter, bool aMatchCase)
 {
     QStringList tokens;
-    ForEachLine(Range, [&](const QString &line) {
+    ForEachLineInOrder(Range, [&](const QString &line) {
         SplitByDelimiter(line, aDelimiter, 0, aMatchCase, tokens);
         if (hasToken(tokens, aTokenNumber))
             tokens.removeAt(aTokenNumber);
@@ -68,7 +68,7 @@ void TTTSEngine::TakeTokens(TRange Range, qint32 aTokenNumber, const QString &aD
         return;
     TStringList collected;
     QStringList tokens;
-    ForEachLine(Range, [&](const QString &line) {
+    ForEachLineInOrder(Range, [&](const QString &line) {
         SplitByDelimiter(line, aDelimiter, 0, aMatchCase, tokens);
         if (hasToken(tokens, aTokenNumber)) {
             collected.append(tokens.at(aTokenNumber));

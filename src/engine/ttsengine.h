@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/integerlist.h"
+#include "support/parallel.h"
 #include "support/stringlist.h"
 
 #include <functional>
@@ -194,14 +195,30 @@ protected:
     void LoadRange(TRange Range);
     // Replaces lines First..Last of Strings by the work list in one splice.
     void StoreRange(TRange Range);
-    // Applies aRule to every line of the range; the number of lines stays.
+    // Applies aRule to every line of the range; the number of lines stays. Large ranges are
+    // cut into slices that run on several threads at once, so aRule must be a function of its
+    // line alone: it may read what it captured but change nothing outside.
     template <typename Rule> void ForEachLine(TRange Range, Rule aRule)
+    {
+        RunFrame(Range, [&aRule](TStringList &lines) {
+            QString *data = lines.data(); // detached here, once, before any thread starts
+            ParallelFor(lines.size(), kParallelLines,
+                        [&](qsizetype, qsizetype begin, qsizetype end) {
+                            for (qsizetype i = begin; i < end; ++i)
+                                data[i] = aRule(std::as_const(data[i]));
+                        });
+        });
+    }
+    // ForEachLine for a rule with state of its own: one line after the other, top down.
+    template <typename Rule> void ForEachLineInOrder(TRange Range, Rule aRule)
     {
         RunFrame(Range, [&aRule](TStringList &lines) {
             for (QString &line : lines)
                 line = aRule(std::as_const(line));
         });
     }
+    // Below this many lines a second thread costs more than it saves.
+    static constexpr qsizetype kParallelLines = 20000;
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {
@@ -220,8 +237,8 @@ protected:
 
 private:
     // Copy (aCut false) or cut (aCut true) token N of every line to the clipboard sink.
-    void TakeTokens(TRange Range, qint32 aTokenNumber, const QString &aDelimiter,
-                    bool aMatchCase, bool aCut);
+    void TakeTokens(TRange Range, qint32 aTokenNumber, const QString &aDelimiter, bool aMatchCase,
+                    bool aCut);
 };
 
 enum tsubstringtask { sstCopy, sstPaste, sstIsolate, sstCut, sstCutToBeginning, sstCutToEnd };

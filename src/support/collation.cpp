@@ -1,6 +1,8 @@
 // The locale collation behind the default line comparison.
 #include "support/collation.h"
 
+#include "support/parallel.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -177,41 +179,14 @@ template <typename T, typename Prepare, typename Less>
 void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
 {
     const qsizetype n = qsizetype(aItems.size());
-    const size_t slices =
-        n < kParallelThreshold ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<qsizetype> bounds(slices + 1);
-    for (size_t s = 0; s <= slices; ++s)
-        bounds[s] = qsizetype(n * qint64(s) / qint64(slices));
-
-    auto sortSlice = [&](size_t s) {
-        aPrepare(bounds[s], bounds[s + 1]);
-        std::sort(aItems.begin() + bounds[s], aItems.begin() + bounds[s + 1], aLess);
-    };
-    std::vector<std::exception_ptr> failures(slices);
-    std::vector<std::thread> workers;
-    for (size_t s = 1; s < slices; ++s) {
-        workers.emplace_back([&, s] {
-            try {
-                sortSlice(s);
-            } catch (...) {
-                failures[s] = std::current_exception();
-            }
-        });
-    }
-    try {
-        sortSlice(0);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread &worker : workers)
-        worker.join();
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-    for (size_t s = 1; s < slices; ++s)
-        std::inplace_merge(aItems.begin(), aItems.begin() + bounds[s],
-                           aItems.begin() + bounds[s + 1], aLess);
+    ParallelFor(n, kParallelThreshold, [&](qsizetype, qsizetype begin, qsizetype end) {
+        aPrepare(begin, end);
+        std::sort(aItems.begin() + begin, aItems.begin() + end, aLess);
+    });
+    const qsizetype slices = ParallelSlices(n, kParallelThreshold);
+    for (qsizetype s = 1; s < slices; ++s)
+        std::inplace_merge(aItems.begin(), aItems.begin() + n * s / slices,
+                           aItems.begin() + n * (s + 1) / slices, aLess);
 }
 
 // A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
@@ -389,19 +364,35 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     if (n == 0)
         return classes;
     // Identical lines are equal under any collation: only the distinct texts need collating.
-    QHash<QString, qsizetype> firstOfText;
-    firstOfText.reserve(n);
+    // The lines are hashed on all cores, then looked up in an open-addressing table of
+    // distinct texts.
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    ParallelFor(n, kParallelThreshold, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
+    });
+    size_t capacity = 16;
+    while (capacity < size_t(n) * 2)
+        capacity *= 2;
+    std::vector<qsizetype> table(capacity, -1); // the index of a distinct text, or -1
     QStringList distinct;
     std::vector<qsizetype> distinctLine; // the first line of each distinct text
+    std::vector<size_t> distinctHash;
     std::vector<qsizetype> textOf(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        auto it = firstOfText.find(aLines.at(i));
-        if (it == firstOfText.end()) {
-            it = firstOfText.insert(aLines.at(i), distinct.size());
-            distinct.append(aLines.at(i));
+        const size_t hash = hashes[size_t(i)];
+        const QString &line = aLines.at(i);
+        size_t slot = hash & (capacity - 1);
+        while (table[slot] >= 0 &&
+               !(distinctHash[size_t(table[slot])] == hash && distinct.at(table[slot]) == line))
+            slot = (slot + 1) & (capacity - 1);
+        if (table[slot] < 0) {
+            table[slot] = distinct.size();
+            distinct.append(line);
             distinctLine.push_back(i);
+            distinctHash.push_back(hash);
         }
-        textOf[size_t(i)] = *it;
+        textOf[size_t(i)] = table[slot];
     }
 
     // Equal texts stand together in the sorted order, the first of them first (the sort is

@@ -9,11 +9,6 @@
 #include <algorithm>
 #include <limits>
 
-char16_t UpCaseAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-}
-
 bool SameTextAscii(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

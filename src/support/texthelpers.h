@@ -10,7 +10,10 @@
 using TProgressProc = std::function<void(qint32, qint32)>;
 
 // ASCII case folding only: a-z equal A-Z, nothing else is folded.
-char16_t UpCaseAscii(char16_t c);
+inline char16_t UpCaseAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
 bool SameTextAscii(QStringView a, QStringView b);
 // Whether ASCII folding can make a difference to matching this text.
 bool HasAsciiLetters(QStringView aText);

@@ -224,6 +224,17 @@ private slots:
         QVERIFY2(r.err.contains("match limit exceeded"), r.err.constData());
     }
 
+    void timesGoToStandardError()
+    {
+        const Result r = runBatch({"--times", "sort"}, "b\na\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("a\nb\n"));
+        QVERIFY2(QRegularExpression("^read \\d+ ms, operation \\d+ ms, write \\d+ ms\n$")
+                     .match(QString::fromUtf8(r.err))
+                     .hasMatch(),
+                 r.err.constData());
+    }
+
     void helpListsTheOperations()
     {
         const Result r = runBatch({"--help"});

@@ -183,6 +183,46 @@ private slots:
         QCOMPARE(TTTSEngine::StripTrailingChar(text, '-'), trailing);
     }
 
+    // Operations on large ranges work in slices on several threads: every line must come out
+    // changed as alone, in its place, with the lines outside the range untouched.
+    void largeRangesAreSlicedInOrder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("uppercase (per-line rule)") << "uppercase";
+        QTest::newRow("number (counter from the position)") << "number";
+        QTest::newRow("parse (one list per slice, joined)") << "parse";
+    }
+    void largeRangesAreSlicedInOrder()
+    {
+        QFETCH(QString, operation);
+        const int count = 60000;
+        TStringList document;
+        for (int i = 0; i < count; ++i)
+            document.append(QStringLiteral("line %1,x").arg(i));
+        const TRange range{100, count - 101};
+        TTTSEngine engine;
+        engine.setStrings(&document);
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const QString line = QStringLiteral("line %1,x").arg(i);
+            if (i < range.First || i > range.Last)
+                expected << line;
+            else if (operation == "uppercase")
+                expected << QStringLiteral("LINE %1,X").arg(i);
+            else if (operation == "number")
+                expected << QStringLiteral("%1:").arg(7 - 3 * (i - range.First)) + line;
+            else
+                expected << QStringLiteral("line %1").arg(i) << "x";
+        }
+        if (operation == "uppercase")
+            engine.TTSUpperCase(range);
+        else if (operation == "number")
+            engine.TTSNumber(range, 7, 3, true, 0, "", ":", 10, 0);
+        else
+            engine.TTSParse(range, ",", true, 0);
+        QCOMPARE(QStringList(document), expected);
+    }
+
     void smallHelpers()
     {
         QVERIFY(TTTSEngine::HasFlags(0b1011, 0b0011));
