@@ -147,6 +147,10 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
             range = TRange{0, std::max(document.Count() - 1, 0)};
 
         readMs = clock.restart();
+        // The lines as read stay alive to the end, as the window's undo history keeps them:
+        // the process ends right after writing, so freeing each replaced line would be work
+        // for nothing.
+        const TStringList original = document;
         TTTSEngine engine;
         engine.setStrings(&document);
         aOptions.operation->run(engine, range, aArgs, context);

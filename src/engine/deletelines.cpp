@@ -9,13 +9,13 @@
 namespace {
 
 // Clears or removes the picked lines, or with aInvert every other line.
-void actOnPicked(TStringList &aLines, const std::vector<bool> &aPicked, bool aInvert,
+void actOnPicked(TStringList &aLines, const std::vector<char> &aPicked, bool aInvert,
                  bool aKeepBlanks)
 {
     QStringList result;
     result.reserve(aLines.size());
     for (qsizetype i = 0; i < aLines.size(); ++i) {
-        if (aPicked[size_t(i)] == aInvert)
+        if (bool(aPicked[size_t(i)]) == aInvert)
             result.append(aLines.at(i));
         else if (aKeepBlanks)
             result.append(QString());
@@ -44,7 +44,7 @@ void TTTSEngine::TTSDeleteLinesByMatch(TRange Range, bool aInvertSelection,
                                        bool aKeepBlanks, bool aMatchCase)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        std::vector<bool> picked(size_t(lines.size()), false);
+        std::vector<char> picked(size_t(lines.size()), false);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             for (const QString &match : amatches) {
                 if (lineMatches(lines.at(i), match, aLocationFlag, aMatchCase)) {
@@ -69,18 +69,24 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
     if (!expression.isValid())
         throw StrandloomError(expression.errorString());
     RunFrame(Range, [&](TStringList &lines) {
-        std::vector<bool> picked(size_t(lines.size()), false);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QRegularExpressionMatch match = expression.match(lines.at(i));
-            // An invalid match is the library giving up, at its match limit for an expression
-            // that backtracks without end: stop rather than guess.
-            if (!match.isValid())
-                throw StrandloomError(
-                    QStringLiteral("The regular expression reached the matching limit on line %1 "
-                                   "(match limit exceeded); nothing was deleted.")
-                        .arg(Range.First + i + 1));
-            picked[size_t(i)] = match.hasMatch();
-        }
+        std::vector<char> picked(size_t(lines.size()), false);
+        // Each slice matches with an expression object of its own.
+        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            const QRegularExpression own(aRegularExpression,
+                                         QRegularExpression::DotMatchesEverythingOption);
+            for (qsizetype i = begin; i < end; ++i) {
+                const QRegularExpressionMatch match = own.match(lines.at(i));
+                // An invalid match is the library giving up, at its match limit for an
+                // expression that backtracks without end: stop rather than guess. The first
+                // slice to fail is reported, so the line named is the first that failed.
+                if (!match.isValid())
+                    throw StrandloomError(
+                        QStringLiteral("The regular expression reached the matching limit on "
+                                       "line %1 (match limit exceeded); nothing was deleted.")
+                            .arg(Range.First + i + 1));
+                picked[size_t(i)] = match.hasMatch();
+            }
+        });
         actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
     });
 }
@@ -100,7 +106,7 @@ void TTTSEngine::TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection,
     if (intervals.empty())
         throw StrandloomError(QStringLiteral("The interval list is empty."));
     RunFrame(Range, [&](TStringList &lines) {
-        std::vector<bool> picked(size_t(lines.size()), false);
+        std::vector<char> picked(size_t(lines.size()), false);
         // Positions are counted in 64 bits, so a sum past the 32-bit range just ends the walk.
         qint64 p = 0;
         size_t i = 0;

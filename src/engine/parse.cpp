@@ -15,6 +15,12 @@ void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint3
                                   bool MatchCase, QStringList &Fields)
 {
     Fields.clear();
+    AppendFields(Line, Delimiter, Action, MatchCase, Fields);
+}
+
+void TTTSEngine::AppendFields(QStringView Line, QStringView Delimiter, qint32 Action,
+                              bool MatchCase, QStringList &Fields)
+{
     const qsizetype L = Line.size();
     const qsizetype D = Delimiter.size();
     // Every position is tried, so overlapping matches count.
@@ -30,7 +36,7 @@ void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint3
         if (Action == 1)
             field += found;
         S = Action == 2 ? P : P + D;
-        Fields.append(field);
+        Fields.append(std::move(field));
         if (Action == 3)
             Fields.append(found.toString());
     }
@@ -50,16 +56,13 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
         const QStringList &source = lines;
         std::vector<QStringList> parts(
             static_cast<size_t>(ParallelSlices(source.size(), kParallelLines)));
-        ParallelFor(
-            source.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
-                QStringList &part = parts[size_t(s)];
-                part.reserve(end - begin);
-                QStringList fields;
-                for (qsizetype i = begin; i < end; ++i) {
-                    SplitByDelimiter(source.at(i), aDelimiter, aDelimiterAction, true, fields);
-                    part.append(fields);
-                }
-            });
+        ParallelFor(source.size(), kParallelLines,
+                    [&](qsizetype s, qsizetype begin, qsizetype end) {
+                        QStringList &part = parts[size_t(s)];
+                        part.reserve(end - begin);
+                        for (qsizetype i = begin; i < end; ++i)
+                            AppendFields(source.at(i), aDelimiter, aDelimiterAction, true, part);
+                    });
         lines = JoinParts(parts);
     });
 }

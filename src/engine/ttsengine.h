@@ -178,6 +178,9 @@ public:
     // anything else drops it.
     static void SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
                                  bool MatchCase, QStringList &Fields);
+    // SplitByDelimiter without the clearing: the fields go after what Fields holds.
+    static void AppendFields(QStringView Line, QStringView Delimiter, qint32 Action, bool MatchCase,
+                             QStringList &Fields);
     static bool DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase);
     static QString JoinList(const QStringList &Items, QStringView Separator);
 
