@@ -284,9 +284,21 @@ private:
         }
     }
 
+    // The median key of three items at scattered positions. Fixed positions (first, middle,
+    // last) meet their worst case on input that is already sorted, as the partition reverses
+    // parts of it; positions drawn from a hash of the part's place do not.
     static quint64 medianKey(const AsciiItem *first, const AsciiItem *last)
     {
-        const quint64 a = first->key, b = first[(last - first) / 2].key, c = last[-1].key;
+        const quint64 size = quint64(last - first);
+        quint64 state = quint64(reinterpret_cast<quintptr>(first)) ^ (size << 32);
+        auto next = [&state] { // splitmix64
+            quint64 z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        const quint64 a = first[next() % size].key, b = first[next() % size].key,
+                      c = first[next() % size].key;
         return std::max(std::min(a, b), std::min(std::max(a, b), c));
     }
 
