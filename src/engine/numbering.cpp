@@ -5,9 +5,9 @@
 
 namespace {
 
-// The digits of aValue in radix 2, 16 (upper case, both of the 32-bit pattern) or 10 (signed),
-// with no leading zeros, so 0 has none at all; written backwards from aEnd. Returns where they
-// start.
+// The digits of aValue in radix 2 or 16 (of its 32-bit pattern, letters upper case) or else 10
+// (signed), with no leading zeros, so 0 has none at all; written backwards from aEnd. Returns
+// where they start.
 char16_t *writeDigits(qint32 aValue, qint32 aRadix, char16_t *aEnd)
 {
     const bool negative = aRadix != 2 && aRadix != 16 && aValue < 0;

@@ -261,9 +261,8 @@ private:
                 else
                     ++i;
             }
-            if (!helper.joinable() && lt - first >= kThreadPart && fSpareThreads.fetch_sub(1) > 0)
-                helper = std::thread([=] { sort(first, lt, aDepth, aBudget); });
-            else
+            if (helper.joinable() || lt - first < kThreadPart ||
+                !spawn(helper, first, lt, aDepth, aBudget))
                 sort(first, lt, aDepth, aBudget);
             sort(gt, last, aDepth, aBudget);
             first = lt;
@@ -282,6 +281,24 @@ private:
             helper.join();
             ++fSpareThreads;
         }
+    }
+
+    // Starts sorting [first, last) on aHelper when a core is spare; false when it is not.
+    bool spawn(std::thread &aHelper, AsciiItem *first, AsciiItem *last, qsizetype aDepth,
+               int aBudget)
+    {
+        int spare = fSpareThreads.load();
+        do {
+            if (spare <= 0)
+                return false;
+        } while (!fSpareThreads.compare_exchange_weak(spare, spare - 1));
+        try {
+            aHelper = std::thread([=] { sort(first, last, aDepth, aBudget); });
+        } catch (...) {
+            ++fSpareThreads; // no thread to be had: the caller sorts the part itself
+            return false;
+        }
+        return true;
     }
 
     // The median key of three items at scattered positions. Fixed positions (first, middle,
