@@ -3,9 +3,11 @@
 
 #include "support/error.h"
 #include "support/fileencoding.h"
+#include "support/parallel.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +31,9 @@ QString DecodeBatchText(const QByteArray &aBytes)
 
 namespace {
 
+// Below this many bytes of input a second thread costs more than it saves.
+constexpr qsizetype kParallelBytes = 1 << 20;
+
 // UTF-8 with LF line ends only (no CR, no NUL, no UTF-16 mark): each line is decoded straight
 // from the bytes, without first decoding the whole text and then copying every line out of it.
 // A UTF-8 sequence never holds the byte 0x0A, so the result equals decoding the whole text.
@@ -43,15 +48,27 @@ bool splitPlainUtf8(const QByteArray &aBytes, TStringList &aLines)
         data += 3;
         size -= 3;
     }
-    QStringList lines;
-    const char *end = data + size;
-    for (const char *start = data; start < end;) {
-        const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(end - start)));
-        const char *stop = lf ? lf : end;
-        lines.append(QString::fromUtf8(start, stop - start));
-        start = stop + 1;
-    }
-    aLines = TStringList(std::move(lines));
+    // The bytes are cut into slices just after a line feed, one per core, each decoded into a
+    // list of its own; the lists are joined in order.
+    auto lineStart = [&](qsizetype aPos) -> qsizetype {
+        if (aPos <= 0 || aPos >= size)
+            return std::clamp<qsizetype>(aPos, 0, size);
+        const void *lf = std::memchr(data + aPos - 1, '\n', size_t(size - aPos + 1));
+        return lf ? static_cast<const char *>(lf) - data + 1 : size;
+    };
+    std::vector<QStringList> parts(static_cast<size_t>(ParallelSlices(size, kParallelBytes)));
+    ParallelFor(size, kParallelBytes, [&](qsizetype s, qsizetype begin, qsizetype end) {
+        QStringList &lines = parts[size_t(s)];
+        const char *stopAt = data + lineStart(end);
+        for (const char *start = data + lineStart(begin); start < stopAt;) {
+            const char *lf =
+                static_cast<const char *>(std::memchr(start, '\n', size_t(stopAt - start)));
+            const char *stop = lf ? lf : stopAt;
+            lines.append(QString::fromUtf8(start, stop - start));
+            start = stop + 1;
+        }
+    });
+    aLines = TStringList(JoinParts(parts));
     aLines.setEncoding(TFileEncoding::Utf8);
     return true;
 }

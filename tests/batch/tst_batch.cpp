@@ -335,6 +335,27 @@ private slots:
         QCOMPARE(r.out, output);
     }
 
+    // Input of a few megabytes is decoded in slices cut at line feeds: every line must come
+    // through whole, empty and multi-byte ones included, the last one without its break too.
+    void largeInputIsDecodedInSlices()
+    {
+        QStringList lines;
+        QByteArray input;
+        for (int i = 0; i < 120000; ++i) {
+            const QString line =
+                i % 11 == 3 ? QString() : QStringLiteral("\u00e9%1 \u20ac").arg(i).repeated(i % 5);
+            lines << line;
+            input += line.toUtf8();
+            if (i + 1 < 120000)
+                input += '\n';
+        }
+        QVERIFY(input.size() > 2 * (1 << 20));
+        std::reverse(lines.begin(), lines.end());
+        const Result r = runBatch({"reverse"}, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, lines.join('\n').toUtf8() + "\n");
+    }
+
     // One line of 200 MB, changed and written back whole.
     void hugeSingleLine()
     {
