@@ -220,8 +220,6 @@ protected:
                 line = aRule(std::as_const(line));
         });
     }
-    // Below this many lines a second thread costs more than it saves.
-    static constexpr qsizetype kParallelLines = 20000;
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {

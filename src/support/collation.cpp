@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -32,9 +31,6 @@ QCollator makeCollator(bool aCaseSensitive = false)
     c.setCaseSensitivity(aCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return c;
 }
-
-// Below this many lines a second thread costs more than it saves.
-constexpr qsizetype kParallelThreshold = 20000;
 
 } // namespace
 
@@ -179,11 +175,11 @@ template <typename T, typename Prepare, typename Less>
 void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
 {
     const qsizetype n = qsizetype(aItems.size());
-    ParallelFor(n, kParallelThreshold, [&](qsizetype, qsizetype begin, qsizetype end) {
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         aPrepare(begin, end);
         std::sort(aItems.begin() + begin, aItems.begin() + end, aLess);
     });
-    const qsizetype slices = ParallelSlices(n, kParallelThreshold);
+    const qsizetype slices = ParallelSlices(n, kParallelLines);
     for (qsizetype s = 1; s < slices; ++s)
         std::inplace_merge(aItems.begin(), aItems.begin() + n * s / slices,
                            aItems.begin() + n * (s + 1) / slices, aLess);
@@ -396,7 +392,7 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     // The lines are hashed on all cores, then looked up in an open-addressing table of
     // distinct texts.
     std::vector<size_t> hashes(static_cast<size_t>(n));
-    ParallelFor(n, kParallelThreshold, [&](qsizetype, qsizetype begin, qsizetype end) {
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
             hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
     });

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+// Below this many lines a second thread costs more than it saves.
+constexpr qsizetype kParallelLines = 20000;
+
 // How many contiguous slices ParallelFor cuts aCount items into: one below aMinimum items,
 // else one per core, at most four.
 inline qsizetype ParallelSlices(qsizetype aCount, qsizetype aMinimum)
