@@ -68,6 +68,7 @@ QByteArray ByteOrderMark(TFileEncoding aEncoding)
     case TFileEncoding::Utf16BE:
         return QByteArray("\xFE\xFF", 2);
     case TFileEncoding::Ansi:
+    case TFileEncoding::Utf8NoBom:
         break;
     }
     return QByteArray();
@@ -79,6 +80,7 @@ static QString decodeAs(QByteArrayView aBytes, TFileEncoding aEncoding)
     case TFileEncoding::Ansi:
         return DecodeAnsi(aBytes);
     case TFileEncoding::Utf8:
+    case TFileEncoding::Utf8NoBom:
         return QString::fromUtf8(aBytes);
     case TFileEncoding::Utf16LE: {
         QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
@@ -117,6 +119,7 @@ QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding)
     case TFileEncoding::Ansi:
         return EncodeAnsi(aText);
     case TFileEncoding::Utf8:
+    case TFileEncoding::Utf8NoBom:
         return aText.toUtf8();
     case TFileEncoding::Utf16LE: {
         QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
@@ -128,6 +131,26 @@ QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding)
     }
     }
     return QByteArray();
+}
+
+bool CanEncode(QStringView aText, TFileEncoding aEncoding)
+{
+    if (aEncoding != TFileEncoding::Ansi)
+        return true;
+    for (QChar c : aText) {
+        if (c != u'?' && ansiByte(c.unicode()) == '?')
+            return false;
+    }
+    return true;
+}
+
+bool CanEncode(const QStringList &aLines, TFileEncoding aEncoding)
+{
+    for (const QString &line : aLines) {
+        if (!CanEncode(line, aEncoding))
+            return false;
+    }
+    return true;
 }
 
 QByteArray ReadFileBytes(const QString &aFileName)
@@ -159,7 +182,7 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     auto put = [&aDevice](const QByteArray &bytes) { WriteAll(aDevice, bytes); };
     if (aWithMark)
         put(ByteOrderMark(aEncoding));
-    if (aEncoding == TFileEncoding::Utf8) {
+    if (aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom) {
         // Encoded line by line straight into the output buffer, without gathering the text
         // first.
         QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

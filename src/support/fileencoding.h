@@ -11,7 +11,9 @@
 class QIODevice;
 class TStringList;
 
-enum class TFileEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// Utf8 carries a byte-order mark in its files, Utf8NoBom does not (a file without a mark that
+// is valid UTF-8).
+enum class TFileEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8NoBom };
 
 // Windows-1252. Characters the code page lacks become '?'.
 QString DecodeAnsi(QByteArrayView aBytes);
@@ -27,6 +29,11 @@ QString DecodeFileBytes(const QByteArray &aBytes, TFileEncoding aNoMarkEncoding,
                         TFileEncoding *aDetected);
 
 QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding);
+
+// True when every character of the lines can be written in aEncoding as it is (only the ANSI
+// code page lacks characters).
+bool CanEncode(QStringView aText, TFileEncoding aEncoding);
+bool CanEncode(const QStringList &aLines, TFileEncoding aEncoding);
 
 // Reads the whole file, then replaces aList's lines and encoding. On a failure aList is left
 // as it was and a StrandloomError is thrown.

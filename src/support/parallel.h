@@ -1,6 +1,8 @@
 // Splitting work on many lines over the cores.
 #pragma once
 
+#include "support/progress.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -34,7 +36,10 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
         return;
     }
     std::vector<std::exception_ptr> failures(static_cast<size_t>(slices));
+    TProgressState *progress = CurrentProgress();
     auto runSlice = [&](qsizetype s) {
+        // Every slice stops when the operation is cancelled, not only the calling thread's.
+        TProgressAdopt adopt(progress);
         try {
             aBody(s, bound(s), bound(s + 1));
         } catch (...) {
