@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -92,6 +93,72 @@ static QString decodeAs(QByteArrayView aBytes, TFileEncoding aEncoding)
     }
     }
     return QString();
+}
+
+bool IsValidUtf8(QByteArrayView aBytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(aBytes.data());
+    const auto *end = p + aBytes.size();
+    while (p < end) {
+        // ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        char32_t min;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        char32_t code = c & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+        if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength)
+{
+    for (TFileEncoding candidate :
+         {TFileEncoding::Utf8, TFileEncoding::Utf16LE, TFileEncoding::Utf16BE}) {
+        const QByteArray mark = ByteOrderMark(candidate);
+        if (aBytes.startsWith(mark)) {
+            if (aMarkLength)
+                *aMarkLength = mark.size();
+            return candidate;
+        }
+    }
+    if (aMarkLength)
+        *aMarkLength = 0;
+    return IsValidUtf8(aBytes) ? TFileEncoding::Utf8NoBom : TFileEncoding::Ansi;
 }
 
 QString DecodeFileBytes(const QByteArray &aBytes, TFileEncoding aNoMarkEncoding,
@@ -221,22 +288,53 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
         put(EncodeText(chunk, aEncoding));
 }
 
+struct TFileWriter::Private {
+    QSaveFile file;
+    QString name;
+    bool committed = false;
+};
+
+TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
+{
+    d->name = aFileName;
+    d->file.setFileName(aFileName);
+    if (!d->file.open(QIODevice::WriteOnly)) {
+        const QString reason = d->file.errorString();
+        delete d;
+        throw StrandloomError(fileError(QStringLiteral("Cannot create file"), aFileName, reason));
+    }
+}
+
+TFileWriter::~TFileWriter()
+{
+    if (!d->committed)
+        d->file.cancelWriting();
+    delete d;
+}
+
+QIODevice &TFileWriter::Device()
+{
+    return d->file;
+}
+
+void TFileWriter::Commit()
+{
+    d->committed = true;
+    if (!d->file.commit())
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot write file"), d->name, d->file.errorString()));
+}
+
 void WriteFileAtomically(const QString &aFileName, const std::function<void(QIODevice &)> &aWrite)
 {
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot create file"), aFileName, file.errorString()));
+    TFileWriter writer(aFileName);
     try {
-        aWrite(file);
+        aWrite(writer.Device());
     } catch (const StrandloomError &e) {
-        file.cancelWriting();
         throw StrandloomError(
             fileError(QStringLiteral("Cannot write file"), aFileName, e.message()));
     }
-    if (!file.commit())
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot write file"), aFileName, file.errorString()));
+    writer.Commit();
 }
 
 void WriteAll(QIODevice &aDevice, const QByteArray &aBytes)

@@ -22,6 +22,13 @@ QByteArray EncodeAnsi(QStringView aText);
 // The byte-order mark of an encoding (empty for the ANSI code page).
 QByteArray ByteOrderMark(TFileEncoding aEncoding);
 
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(QByteArrayView aBytes);
+
+// The encoding of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark chooses that
+// one (its length goes to *aMarkLength), else valid UTF-8 is Utf8NoBom and anything else Ansi.
+TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength = nullptr);
+
 // Decodes file bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding
 // for the rest, otherwise all bytes are decoded as aNoMarkEncoding. Malformed sequences
 // become U+FFFD. The encoding used is stored in *aDetected.
@@ -48,6 +55,26 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
 // Writes aList in its remembered encoding, with its byte-order mark and CR LF after every
 // line. The target is replaced only once the whole file is written.
 void WriteDocumentFile(const QString &aFileName, const TStringList &aList);
+
+// A file written in two steps: what goes into Device() replaces the file's content only at
+// Commit(); a writer destroyed without Commit() leaves the file as it was.
+class TFileWriter
+{
+public:
+    // Throws "Cannot create file" when the file cannot be written.
+    explicit TFileWriter(const QString &aFileName);
+    ~TFileWriter();
+    TFileWriter(const TFileWriter &) = delete;
+    TFileWriter &operator=(const TFileWriter &) = delete;
+
+    QIODevice &Device();
+    // Throws "Cannot write file" with the reason when the content cannot be put in place.
+    void Commit();
+
+private:
+    struct Private;
+    Private *d;
+};
 
 // Creates or replaces the file with what aWrite puts into the device. The target is
 // replaced only when everything was written, so a failure never leaves a half-written file.

@@ -8,7 +8,11 @@ QStringList SplitLines(QStringView aText)
     const qsizetype nul = aText.indexOf(QChar(0));
     if (nul >= 0)
         aText = aText.left(nul);
+    return SplitFileLines(aText);
+}
 
+QStringList SplitFileLines(QStringView aText)
+{
     QStringList lines;
     const QChar *data = aText.data();
     const qsizetype length = aText.size();

@@ -11,6 +11,9 @@
 // adds no empty line, and a NUL character ends the text.
 QStringList SplitLines(QStringView aText);
 
+// SplitLines for the text of a file: a NUL is a character like any other.
+QStringList SplitFileLines(QStringView aText);
+
 // Replaces every line break (CR LF, LF CR, lone CR, lone LF) with aLineBreak; nothing else
 // changes, a break at the end included.
 QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak);
