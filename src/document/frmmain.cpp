@@ -2,11 +2,13 @@
 // view, scroll bars and status bar, and the mouse wheel.
 #include "document/frmmain.h"
 
+#include "dialogs/errorreport.h"
 #include "document/anchorlayout.h"
 #include "document/commandtable.h"
 #include "document/filedialogs.h"
 #include "document/frmabout.h"
 #include "support/error.h"
+#include "support/progress.h"
 #include "view/appearance.h"
 #include "view/fonts.h"
 #include "view/rulers.h"
@@ -15,9 +17,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -98,8 +103,10 @@ void Tfrmmain::BuildLayout()
         bar->setRange(0, 100);
         bar->setSingleStep(1);
     }
-    connect(fVScroll, &QScrollBar::valueChanged, this, &Tfrmmain::VScrollChanged);
-    connect(fHScroll, &QScrollBar::valueChanged, this, &Tfrmmain::HScrollChanged);
+    connect(fVScroll, &QScrollBar::valueChanged, this,
+            [this](int aValue) { Guard(this, [&] { VScrollChanged(aValue); }); });
+    connect(fHScroll, &QScrollBar::valueChanged, this,
+            [this](int aValue) { Guard(this, [&] { HScrollChanged(aValue); }); });
 
     fListBox->setGeometry(0, rulerBottom, kViewWidth, kHScrollTop - rulerBottom);
 
@@ -306,20 +313,60 @@ void Tfrmmain::RunCommand(TCommandProc aCommand)
 
 void Tfrmmain::RunCommand(const std::function<void()> &aCommand)
 {
-    QString message;
+    // The document, the marks and the history are left alone by a cancelled command; what it
+    // changed before its work started is put back here.
+    const TCommandRow *lastAction = flastaction;
+    const bool modified = fmodified;
     try {
         aCommand();
-        return;
-    } catch (const StrandloomError &e) {
-        message = e.message();
-    } catch (const std::bad_alloc &) {
-        message = QStringLiteral("Out of memory.");
-    } catch (const std::exception &e) {
-        message = QString::fromLocal8Bit(e.what());
+    } catch (const TCancelledError &) {
+        // Not an error: no message box, only a word in the status bar.
+        flastaction = lastAction;
+        fmodified = modified;
+        Guard(this, [this] { statusBar()->showMessage(QStringLiteral("Cancelled."), 3000); });
+    } catch (...) {
+        ReportCurrentError(this);
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kTitle), message, QMessageBox::Ok,
-                    this);
-    box.exec();
+}
+
+void Tfrmmain::WithProgress(const std::function<void()> &aBody)
+{
+    constexpr int kSteps = 1000;
+    QElapsedTimer running;
+    running.start();
+    QElapsedTimer sinceUpdate;
+    sinceUpdate.start();
+    std::unique_ptr<QProgressDialog> dialog;
+    TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
+        if (sinceUpdate.elapsed() < fProgressInterval)
+            return !(dialog && dialog->wasCanceled());
+        sinceUpdate.restart();
+        if (!dialog && running.elapsed() >= fProgressDelay) {
+            dialog = std::make_unique<QProgressDialog>(this);
+            dialog->setWindowTitle(QString::fromLatin1(kTitle));
+            dialog->setLabelText(QStringLiteral("Working..."));
+            auto *cancel = new QPushButton(QStringLiteral("&Cancel"), dialog.get());
+            cancel->setObjectName(QStringLiteral("cmdCancel"));
+            dialog->setCancelButton(cancel);
+            dialog->setRange(0, kSteps);
+            dialog->setAutoReset(false);
+            dialog->setAutoClose(false);
+            // The window stays painted but takes no input until the work is done: the work
+            // reads the document, and only its last step, after the last checkpoint, writes it.
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setMinimumDuration(0);
+            dialog->show();
+        }
+        if (dialog) {
+            dialog->setValue(aTotal > 0 ? int(aDone * kSteps / aTotal) : 0);
+            emit progressUpdated(dialog.get());
+            QCoreApplication::processEvents();
+            return !dialog->wasCanceled();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+    aBody();
 }
 
 void Tfrmmain::UpdateSelectedRange()
@@ -456,7 +503,7 @@ void Tfrmmain::RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aO
 {
     UpdateSelectedRange();
     fengine->setStrings(flst);
-    aOperation(*fengine, fselectedrange);
+    WithProgress([&] { aOperation(*fengine, fselectedrange); });
     PushUndo();
 }
 
@@ -466,6 +513,8 @@ void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)
     WithDocumentChanged([&] {
         try {
             RunEngineStep(aOperation);
+        } catch (const TCancelledError &) {
+            throw; // a cancelled command leaves even the marks as they were
         } catch (...) {
             if (aCleanup)
                 aCleanup();
@@ -494,7 +543,7 @@ bool Tfrmmain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
-        WheelTurned(static_cast<QWheelEvent *>(event));
+        Guard(this, [&] { WheelTurned(static_cast<QWheelEvent *>(event)); });
         return true; // no other control scrolls
     }
     return QMainWindow::eventFilter(watched, event);

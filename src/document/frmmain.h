@@ -16,6 +16,7 @@ class QActionGroup;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QScrollBar;
 class QWheelEvent;
@@ -39,9 +40,18 @@ public:
     // Runs a command from its button or menu item: it records itself when its row says so,
     // and any error ends it with its text shown in a message box.
     void Execute(const TCommandRow &aCommand);
-    // Runs a command under the general error handler.
+    // Runs a command under the general error handler. A command cancelled in its progress
+    // dialog leaves the last action and the modified flag as they were before it.
     void RunCommand(TCommandProc aCommand);
     void RunCommand(const std::function<void()> &aCommand);
+    // Runs long work with a progress dialog: shown once the work has run for the progress delay,
+    // its Cancel stops the work at its next checkpoint (TCancelledError), and the window keeps
+    // repainting meanwhile.
+    void WithProgress(const std::function<void()> &aBody);
+    // How long work runs before its progress dialog shows, and how often the dialog and the
+    // window are updated while it runs (milliseconds; tests set both to 0).
+    void setProgressDelay(int aMilliseconds) { fProgressDelay = aMilliseconds; }
+    void setProgressInterval(int aMilliseconds) { fProgressInterval = aMilliseconds; }
 
     // Steps of the common command protocol.
     void UpdateSelectedRange();
@@ -194,6 +204,10 @@ public:
     // runs the same command as its original.
     static void CopyMenuItems(const QMenu *aSource, QMenu *aTarget);
 
+signals:
+    // The progress dialog of running work, each time it is updated.
+    void progressUpdated(QProgressDialog *aDialog);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -229,6 +243,8 @@ private:
     bool fFilterActive = false;
     qint32 fcumulativewheeldelta = 0;
     THRuler *fHRuler = nullptr;
+    int fProgressDelay = 500;
+    int fProgressInterval = 100;
 
     QWidget *fClient = nullptr;
     TAnchorLayout *fAnchors = nullptr;

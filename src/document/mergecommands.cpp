@@ -84,7 +84,7 @@ void Tfrmmain::SubStringCommand()
         UpdateSelectedRange();
         fengine->setStrings(flst);
         QStringList source = SplitLines(GetSourceText());
-        fengine->TTSSubString(fselectedrange, task, positions, source);
+        WithProgress([&] { fengine->TTSSubString(fselectedrange, task, positions, source); });
         if (task == sstCopy)
             SetSourceText(TStringList(source).Text());
         else

@@ -13,6 +13,7 @@ template <typename Keep> void keepLines(TStringList &aLines, Keep aKeep)
     QStringList kept;
     kept.reserve(aLines.size());
     for (qsizetype i = 0; i < aLines.size(); ++i) {
+        CheckProgressAt(i, 0, aLines.size());
         if (aKeep(i))
             kept.append(aLines.at(i));
     }

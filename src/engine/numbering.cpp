@@ -50,6 +50,7 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
         ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             char16_t buffer[40];
             for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
                 const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
                 const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
                 const qsizetype size = buffer + 40 - digits;

@@ -60,8 +60,10 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
                     [&](qsizetype s, qsizetype begin, qsizetype end) {
                         QStringList &part = parts[size_t(s)];
                         part.reserve(end - begin);
-                        for (qsizetype i = begin; i < end; ++i)
+                        for (qsizetype i = begin; i < end; ++i) {
+                            CheckProgressAt(i, begin, end);
                             AppendFields(source.at(i), aDelimiter, aDelimiterAction, true, part);
+                        }
                     });
         lines = JoinParts(parts);
     });

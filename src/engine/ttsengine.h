@@ -207,8 +207,10 @@ protected:
             QString *data = lines.data(); // detached here, once, before any thread starts
             ParallelFor(lines.size(), kParallelLines,
                         [&](qsizetype, qsizetype begin, qsizetype end) {
-                            for (qsizetype i = begin; i < end; ++i)
+                            for (qsizetype i = begin; i < end; ++i) {
+                                CheckProgressAt(i, begin, end);
                                 data[i] = aRule(std::as_const(data[i]));
+                            }
                         });
         });
     }
@@ -216,8 +218,11 @@ protected:
     template <typename Rule> void ForEachLineInOrder(TRange Range, Rule aRule)
     {
         RunFrame(Range, [&aRule](TStringList &lines) {
-            for (QString &line : lines)
-                line = aRule(std::as_const(line));
+            const qsizetype n = lines.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                CheckProgressAt(i, 0, n);
+                lines[i] = aRule(std::as_const(lines[i]));
+            }
         });
     }
     // The whole frame: nothing on an empty document, else load, transform the work list, store.

@@ -78,14 +78,56 @@ bool TSelectionFilter::PassesConditions(const QString &aString, qint32 aLineNumb
     return fNegateSelection ? !result : result;
 }
 
+TFilterConditionPtr TFilterConditionCollection::Share(TObject *aObject)
+{
+    if (!aObject)
+        return {};
+    auto *condition = dynamic_cast<TFilterCondition *>(aObject);
+    TFilterConditionPtr shared = condition ? condition->weak_from_this().lock() : nullptr;
+    if (!shared)
+        throw StrandloomError(
+            QStringLiteral("A filter holds only conditions made with std::make_shared."));
+    return shared;
+}
+
+void TFilterConditionCollection::SetItems(qint32 aIndex, TObject *aValue)
+{
+    TFilterConditionPtr shared = Share(aValue);
+    TObjectCollection::SetItems(aIndex, aValue);
+    fHeld[size_t(aIndex)] = std::move(shared);
+}
+
+void TFilterConditionCollection::Add(TObject *aObject)
+{
+    TFilterConditionPtr shared = Share(aObject);
+    fHeld.reserve(fHeld.size() + 1); // what can fail fails before the items change
+    TObjectCollection::Add(aObject);
+    fHeld.push_back(std::move(shared));
+}
+
+void TFilterConditionCollection::Insert(qint32 aIndex, TObject *aObject)
+{
+    TFilterConditionPtr shared = Share(aObject);
+    fHeld.reserve(fHeld.size() + 1);
+    TObjectCollection::Insert(aIndex, aObject);
+    fHeld.insert(fHeld.begin() + aIndex, std::move(shared));
+}
+
+void TFilterConditionCollection::Delete(qint32 aIndex)
+{
+    TObjectCollection::Delete(aIndex);
+    // Freed here only when this was the last reference.
+    const TFilterConditionPtr dropped = std::move(fHeld[size_t(aIndex)]);
+    fHeld.erase(fHeld.begin() + aIndex);
+}
+
 void TSelectionFilter::AssignConditions(const TSelectionFilter &aFilter)
 {
+    // Dropping a condition only lets go of this filter's reference to it: a condition held
+    // twice is let go twice and freed once, and one that another filter shares stays alive.
     for (qint32 i = Count() - 1; i >= 0; --i) {
-        TObject *condition = GetItems(i);
-        if (aFilter.IndexOf(condition) < 0) {
+        if (aFilter.IndexOf(GetItems(i)) < 0)
             Delete(i);
-            delete condition;
-        }
     }
     for (qint32 i = 0; i < aFilter.Count(); ++i) {
         if (IndexOf(aFilter.GetItems(i)) < 0)

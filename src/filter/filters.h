@@ -1,5 +1,6 @@
 // The selection filter: conditions on a line's text or index, combined with AND or OR and
-// optionally negated. Filters are built and described; nothing applies them yet.
+// optionally negated. Filters are built and described; nothing applies them yet. Conditions
+// are shared: every filter that holds one keeps it alive, and the last one to let go frees it.
 #pragma once
 
 #include "support/integerlist.h"
@@ -8,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
-class TFilterCondition : public TObject
+// Made with std::make_shared, so that filters can share it.
+class TFilterCondition : public TObject, public std::enable_shared_from_this<TFilterCondition>
 {
 public:
     // Takes over the settings of another condition of the same kind.
@@ -56,6 +59,12 @@ private:
     TIntegerList fIntervals;
 };
 
+using TFilterConditionPtr = std::shared_ptr<TFilterCondition>;
+
+// Holds a reference to each of its conditions for as long as the condition is in it, so a
+// condition is never freed while any collection holds it, and is freed once none does (and
+// nobody else keeps a TFilterConditionPtr to it). Only conditions owned by a shared pointer
+// can go in; anything else throws before the collection changes.
 class TFilterConditionCollection : public TObjectCollection
 {
 public:
@@ -63,6 +72,18 @@ public:
     {
         return static_cast<TFilterCondition *>(GetItems(aIndex));
     }
+
+    void SetItems(qint32 aIndex, TObject *aValue) override;
+    void Add(TObject *aObject) override;
+    void Delete(qint32 aIndex) override;
+    void Insert(qint32 aIndex, TObject *aObject) override;
+
+private:
+    // The reference that keeps aObject alive; empty for nullptr.
+    static TFilterConditionPtr Share(TObject *aObject);
+
+    // One reference per item, in the items' order.
+    std::vector<TFilterConditionPtr> fHeld;
 };
 
 enum TCriteriaOperator { coAND, coOR };
@@ -78,8 +99,8 @@ public:
     TIntegerList *SelectedLines() const { return fSelectedLines.get(); }
 
     bool PassesConditions(const QString &aString, qint32 aLineNumber);
-    // Makes this filter's conditions the very objects of aFilter's; the conditions it drops
-    // are freed.
+    // Makes this filter's conditions the very objects of aFilter's, shared with it; a dropped
+    // condition is freed once no filter holds it any more.
     void AssignConditions(const TSelectionFilter &aFilter);
     // The indexes of the lines that pass, also left in SelectedLines. Nothing applies them to
     // the commands yet.

@@ -2,6 +2,7 @@
 #include "filter/frmfilter.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 #include "support/texthelpers.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,9 +30,9 @@ TfraIntervals::TfraIntervals(QWidget *aParent) : TConditionFrame(aParent)
     layout->addWidget(group);
 }
 
-TFilterCondition *TfraIntervals::CreateCondition()
+TFilterConditionPtr TfraIntervals::CreateCondition()
 {
-    return new TIntervalFilterCondition;
+    return std::make_shared<TIntervalFilterCondition>();
 }
 
 void TfraIntervals::WriteCondition(TFilterCondition *aCondition)
@@ -94,9 +94,9 @@ TfraMatchtext::TfraMatchtext(QWidget *aParent) : TConditionFrame(aParent)
     layout->addStretch();
 }
 
-TFilterCondition *TfraMatchtext::CreateCondition()
+TFilterConditionPtr TfraMatchtext::CreateCondition()
 {
-    return new TTextMatchFilterCondition;
+    return std::make_shared<TTextMatchFilterCondition>();
 }
 
 void TfraMatchtext::WriteCondition(TFilterCondition *aCondition)
@@ -150,7 +150,8 @@ TfrmCondition::TfrmCondition(QWidget *aParent) : QDialog(aParent)
     auto *typeLayout = new QHBoxLayout(type);
     typeLayout->addWidget(radioInterval);
     typeLayout->addWidget(radioMatch);
-    connect(radioInterval, &QRadioButton::toggled, this, &TfrmCondition::ShowFrame);
+    connect(radioInterval, &QRadioButton::toggled, this,
+            [this] { Guard(this, [this] { ShowFrame(); }); });
 
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -170,11 +171,6 @@ TfrmCondition::TfrmCondition(QWidget *aParent) : QDialog(aParent)
     ShowFrame();
 }
 
-TfrmCondition::~TfrmCondition()
-{
-    delete fCondition;
-}
-
 void TfrmCondition::ShowFrame()
 {
     TConditionFrame *next =
@@ -190,21 +186,18 @@ void TfrmCondition::ShowFrame()
     fCurrentFrame = next;
 }
 
-TFilterCondition *TfrmCondition::TakeCondition()
+TFilterConditionPtr TfrmCondition::TakeCondition()
 {
-    TFilterCondition *condition = fCondition;
-    fCondition = nullptr;
-    return condition;
+    return std::move(fCondition);
 }
 
-void TfrmCondition::setTagCondition(TFilterCondition *aCondition)
+void TfrmCondition::setTagCondition(TFilterConditionPtr aCondition)
 {
-    delete fCondition;
-    fCondition = aCondition;
-    if (auto *interval = dynamic_cast<TIntervalFilterCondition *>(aCondition)) {
+    fCondition = std::move(aCondition);
+    if (auto *interval = dynamic_cast<TIntervalFilterCondition *>(fCondition.get())) {
         radioInterval->setChecked(true);
         fFrameInterval->setTagIntervalsAsIntegers(interval->Intervals());
-    } else if (auto *text = dynamic_cast<TTextMatchFilterCondition *>(aCondition)) {
+    } else if (auto *text = dynamic_cast<TTextMatchFilterCondition *>(fCondition.get())) {
         radioMatch->setChecked(true);
         fFrameMatching->setTagLocation(text->Location());
         fFrameMatching->setTagMatchText(text->Text());
@@ -214,16 +207,12 @@ void TfrmCondition::setTagCondition(TFilterCondition *aCondition)
 
 void TfrmCondition::accept()
 {
-    if (!fCondition)
-        fCondition = fCurrentFrame->CreateCondition();
-    try {
-        fCurrentFrame->WriteCondition(fCondition);
-    } catch (const StrandloomError &e) {
-        // Reported, and the dialog closes all the same with what was written before.
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Strandloom"), e.message(),
-                        QMessageBox::Ok, this);
-        box.exec();
-    }
+    // A failure is reported, and the dialog closes all the same with what was written before.
+    Guard(this, [this] {
+        if (!fCondition)
+            fCondition = fCurrentFrame->CreateCondition();
+        fCurrentFrame->WriteCondition(fCondition.get());
+    });
     QDialog::accept();
 }
 
@@ -241,7 +230,7 @@ TfrmFilter::TfrmFilter(QWidget *aParent) : QDialog(aParent)
     remove->setObjectName(QStringLiteral("cmdDelete"));
     for (QPushButton *b : {add, edit, remove})
         b->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, &TfrmFilter::NewCondition);
+    connect(add, &QPushButton::clicked, this, [this] { Guard(this, [this] { NewCondition(); }); });
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(edit);
@@ -271,19 +260,12 @@ TfrmFilter::TfrmFilter(QWidget *aParent) : QDialog(aParent)
     setFixedSize(420, 320);
 }
 
-TfrmFilter::~TfrmFilter()
-{
-    // The conditions belong to the dialog.
-    for (qint32 i = 0; i < fFilter.Count(); ++i)
-        delete fFilter.GetItems(i);
-}
-
 void TfrmFilter::NewCondition()
 {
     TfrmCondition dialog(this);
     if (dialog.exec() == QDialog::Accepted) {
-        if (TFilterCondition *condition = dialog.TakeCondition())
-            fFilter.Add(condition);
+        if (const TFilterConditionPtr condition = dialog.TakeCondition())
+            fFilter.Add(condition.get());
     }
     ShowConditions();
 }

@@ -24,7 +24,7 @@ class TConditionFrame : public QWidget
 
 public:
     using QWidget::QWidget;
-    virtual TFilterCondition *CreateCondition() = 0;
+    virtual TFilterConditionPtr CreateCondition() = 0;
     // Stores the frame's controls into aCondition; may throw, having written part of it.
     virtual void WriteCondition(TFilterCondition *aCondition) = 0;
 };
@@ -35,7 +35,7 @@ class TfraIntervals : public TConditionFrame
 
 public:
     explicit TfraIntervals(QWidget *aParent = nullptr);
-    TFilterCondition *CreateCondition() override;
+    TFilterConditionPtr CreateCondition() override;
     void WriteCondition(TFilterCondition *aCondition) override;
 
     QStringList tagIntervalsAsStrings() const;
@@ -53,7 +53,7 @@ class TfraMatchtext : public TConditionFrame
 
 public:
     explicit TfraMatchtext(QWidget *aParent = nullptr);
-    TFilterCondition *CreateCondition() override;
+    TFilterConditionPtr CreateCondition() override;
     void WriteCondition(TFilterCondition *aCondition) override;
 
     TTextMatchLocation tagLocation() const;
@@ -75,14 +75,13 @@ class TfrmCondition : public QDialog
 
 public:
     explicit TfrmCondition(QWidget *aParent = nullptr);
-    ~TfrmCondition() override;
 
     // The condition, or none while "&Ok" was never pressed. Reading does not hand it over:
     // TakeCondition does.
-    TFilterCondition *tagCondition() const { return fCondition; }
-    TFilterCondition *TakeCondition();
-    // Frees the condition held so far, takes this one and shows it in its frame.
-    void setTagCondition(TFilterCondition *aCondition);
+    TFilterCondition *tagCondition() const { return fCondition.get(); }
+    TFilterConditionPtr TakeCondition();
+    // Lets go of the condition held so far, takes this one and shows it in its frame.
+    void setTagCondition(TFilterConditionPtr aCondition);
 
     void accept() override;
 
@@ -92,7 +91,7 @@ private:
     TConditionFrame *fCurrentFrame = nullptr;
     TfraMatchtext *fFrameMatching;
     TfraIntervals *fFrameInterval;
-    TFilterCondition *fCondition = nullptr;
+    TFilterConditionPtr fCondition;
     QRadioButton *radioInterval;
     QRadioButton *radioMatch;
     QVBoxLayout *fPanelLayout;
@@ -104,7 +103,6 @@ class TfrmFilter : public QDialog
 
 public:
     explicit TfrmFilter(QWidget *aParent = nullptr);
-    ~TfrmFilter() override;
 
     // "&New": a condition dialog; its condition joins the filter on OK.
     void NewCondition();

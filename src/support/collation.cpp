@@ -209,13 +209,17 @@ public:
     {
         const qsizetype n = fLines.size();
         std::vector<AsciiItem> items(static_cast<size_t>(n));
-        for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype i = 0; i < n; ++i) {
+            CheckProgressAt(i, 0, n);
             items[size_t(i)] = {fCollation.packedRanks(fLines.at(i), 0), fLines.at(i), i};
+        }
         int budget = 2;
         for (qsizetype m = n; m > 1; m >>= 1)
             budget += 2;
         fSpareThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
         sort(items.data(), items.data() + n, 0, budget);
+        // Only here, with every helper thread joined, may a cancel end the sort.
+        CheckProgress(n, n);
         std::vector<qsizetype> result(static_cast<size_t>(n));
         for (qsizetype k = 0; k < n; ++k)
             result[size_t(k)] = items[size_t(k)].line;
@@ -337,9 +341,11 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     if (allAscii) {
         order = AsciiSorter(ascii, aLines).order();
         if (aVisitNeighbours) {
-            for (qsizetype k = 1; k < n; ++k)
+            for (qsizetype k = 1; k < n; ++k) {
+                CheckProgressAt(k, 0, n);
                 aVisitNeighbours(k, ascii.compare(aLines.at(order[size_t(k - 1)]),
                                                   aLines.at(order[size_t(k)])) == 0);
+            }
         }
         return order;
     }
@@ -353,6 +359,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
         [&](qsizetype begin, qsizetype end) {
             const QCollator collator = makeCollator(aCaseSensitive);
             for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
                 keys[size_t(i)].emplace(collator.sortKey(aLines.at(i)));
                 order[size_t(i)] = i;
             }
@@ -361,9 +368,12 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             const int c = compare(a, b);
             return c < 0 || (c == 0 && a < b);
         });
+    CheckProgress(n, n);
     if (aVisitNeighbours) {
-        for (qsizetype k = 1; k < n; ++k)
+        for (qsizetype k = 1; k < n; ++k) {
+            CheckProgressAt(k, 0, n);
             aVisitNeighbours(k, compare(order[size_t(k - 1)], order[size_t(k)]) == 0);
+        }
     }
     return order;
 }
@@ -393,8 +403,10 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     // distinct texts.
     std::vector<size_t> hashes(static_cast<size_t>(n));
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
             hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
+        }
     });
     size_t capacity = 16;
     while (capacity < size_t(n) * 2)
@@ -405,6 +417,7 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     std::vector<size_t> distinctHash;
     std::vector<qsizetype> textOf(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
+        CheckProgressAt(i, 0, n);
         const size_t hash = hashes[size_t(i)];
         const QString &line = aLines.at(i);
         size_t slot = hash & (capacity - 1);

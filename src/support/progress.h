@@ -45,6 +45,17 @@ private:
 // TCancelledError once a stop was asked for. Does nothing when no hook is installed.
 void CheckProgress(qint64 aDone, qint64 aTotal);
 
+// Operations check between slices of this many lines (a power of two).
+constexpr qint64 kProgressLines = 4096;
+
+// CheckProgress at the first item of every slice of kProgressLines items of [aBegin, aEnd),
+// reporting the items of that range done so far; costs a mask test elsewhere.
+inline void CheckProgressAt(qint64 aIndex, qint64 aBegin, qint64 aEnd)
+{
+    if (((aIndex - aBegin) & (kProgressLines - 1)) == 0)
+        CheckProgress(aIndex - aBegin, aEnd - aBegin);
+}
+
 // The progress state of this thread, for handing over to a worker thread.
 TProgressState *CurrentProgress();
 

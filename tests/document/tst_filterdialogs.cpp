@@ -86,16 +86,19 @@ private slots:
     void conditionDialogShowsAGivenCondition()
     {
         TfrmCondition d;
-        auto *text = new TTextMatchFilterCondition;
+        auto text = std::make_shared<TTextMatchFilterCondition>();
         text->setText("q");
         text->setLocation(tmlEnd);
         d.setTagCondition(text);
         QVERIFY(d.findChild<QRadioButton *>("radioMatch")->isChecked());
         QVERIFY(d.findChild<QRadioButton *>("radioEnd")->isChecked());
         QCOMPARE(d.findChild<QLineEdit *>("txtMatch")->text(), QString("q"));
-        auto *interval = new TIntervalFilterCondition;
+        auto interval = std::make_shared<TIntervalFilterCondition>();
         interval->Intervals().Add(IntegerArray{4, 2});
-        d.setTagCondition(interval); // frees the text condition
+        std::weak_ptr<TFilterCondition> shown = text;
+        text.reset();
+        d.setTagCondition(interval); // lets go of the text condition
+        QVERIFY(shown.expired());
         QCOMPARE(d.findChild<QPlainTextEdit *>("memoIntervals")->toPlainText(), QString("4\n2"));
     }
 

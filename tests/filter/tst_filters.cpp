@@ -22,6 +22,14 @@ public:
     mutable int asked = 0;
 };
 
+// A new condition, watched through aWatch so that a test sees when it is freed.
+template <typename T> std::shared_ptr<T> watched(std::weak_ptr<TFilterCondition> &aWatch)
+{
+    auto condition = std::make_shared<T>();
+    aWatch = condition;
+    return condition;
+}
+
 } // namespace
 
 class TestFilters : public QObject
@@ -45,19 +53,21 @@ private slots:
 
     void evaluationStopsEarly()
     {
-        CountingCondition no(false), yes(true), later(true);
+        auto no = std::make_shared<CountingCondition>(false);
+        auto yes = std::make_shared<CountingCondition>(true);
+        auto later = std::make_shared<CountingCondition>(true);
         TSelectionFilter f;
-        f.Add(&no);
-        f.Add(&later);
+        f.Add(no.get());
+        f.Add(later.get());
         QVERIFY(!f.PassesConditions("x", 0));
-        QCOMPARE(later.asked, 0);
+        QCOMPARE(later->asked, 0);
         f.setCriteriaOperator(coOR);
         TSelectionFilter g;
         g.setCriteriaOperator(coOR);
-        g.Add(&yes);
-        g.Add(&later);
+        g.Add(yes.get());
+        g.Add(later.get());
         QVERIFY(g.PassesConditions("x", 0));
-        QCOMPARE(later.asked, 0);
+        QCOMPARE(later->asked, 0);
     }
 
     void textConditions_data()
@@ -100,10 +110,10 @@ private slots:
 
     void intervalConditionAndDescriptions()
     {
-        TIntervalFilterCondition c;
-        c.Intervals().Add(IntegerArray{0, 2});
+        auto c = std::make_shared<TIntervalFilterCondition>();
+        c->Intervals().Add(IntegerArray{0, 2});
         TSelectionFilter f;
-        f.Add(&c);
+        f.Add(c.get());
         QCOMPARE(f.Apply({"a", "b", "c", "d"}).Count(), 2);
         QCOMPARE(f.SelectedLines()->Count(), 2);
         QCOMPARE(f.SelectedLines()->GetItems(0), 0);
@@ -145,20 +155,96 @@ private slots:
 
     void assignConditionsSharesAndFrees()
     {
-        auto *shared = new TIntervalFilterCondition;
-        auto *dropped = new TIntervalFilterCondition;
-        auto *added = new TTextMatchFilterCondition;
-        TSelectionFilter mine, theirs;
-        mine.Add(shared);
-        mine.Add(dropped);
-        theirs.Add(added);
-        theirs.Add(shared);
-        mine.AssignConditions(theirs); // frees "dropped"
-        QCOMPARE(mine.Count(), 2);
-        QCOMPARE(mine.GetItems(0), shared);
-        QCOMPARE(mine.GetItems(1), added);
-        delete shared;
-        delete added;
+        std::weak_ptr<TFilterCondition> shared, dropped, added;
+        {
+            TSelectionFilter mine;
+            {
+                TSelectionFilter theirs;
+                {
+                    const auto s = watched<TIntervalFilterCondition>(shared);
+                    mine.Add(s.get());
+                    mine.Add(watched<TIntervalFilterCondition>(dropped).get());
+                    theirs.Add(watched<TTextMatchFilterCondition>(added).get());
+                    theirs.Add(s.get());
+                } // from here on only the filters hold the conditions
+                mine.AssignConditions(theirs);
+                QVERIFY(dropped.expired()); // held by no filter any more
+                QCOMPARE(mine.Count(), 2);
+                QCOMPARE(mine.GetItems(0), shared.lock().get());
+                QCOMPARE(mine.GetItems(1), added.lock().get());
+            }
+            // The other filter is gone; what this one shares with it lives on.
+            QVERIFY(!shared.expired());
+            QVERIFY(!added.expired());
+            QVERIFY(mine.PassesConditions("x", 0) == false); // both still answer
+        }
+        QVERIFY(shared.expired());
+        QVERIFY(added.expired());
+    }
+
+    // A condition held twice is let go twice and freed once (it was freed twice before, a
+    // double free); one shared with a third filter stays alive for it (it was freed under it).
+    void assignConditionsNeverFreesAHeldCondition_data()
+    {
+        QTest::addColumn<bool>("heldTwice");
+        QTest::addColumn<bool>("sharedWithThird");
+        QTest::newRow("held twice") << true << false;
+        QTest::newRow("shared with a third filter") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void assignConditionsNeverFreesAHeldCondition()
+    {
+        QFETCH(bool, heldTwice);
+        QFETCH(bool, sharedWithThird);
+        std::weak_ptr<TFilterCondition> held;
+        TSelectionFilter third;
+        {
+            TSelectionFilter mine;
+            const TSelectionFilter empty;
+            {
+                const auto c = watched<TTextMatchFilterCondition>(held);
+                c->setText("keep");
+                mine.Add(c.get());
+                if (heldTwice)
+                    mine.Add(c.get());
+                if (sharedWithThird)
+                    third.Add(c.get());
+            }
+            mine.AssignConditions(empty);
+            QCOMPARE(mine.Count(), 0);
+        }
+        QCOMPARE(held.expired(), !sharedWithThird);
+        if (sharedWithThird) {
+            QCOMPARE(third.Count(), 1);
+            QVERIFY(third.PassesConditions("keep it", 0)); // reads the condition's own text
+            third.Delete(0);
+            QVERIFY(held.expired());
+        }
+    }
+
+    // Every way into a filter takes a reference and every way out lets it go; a condition that
+    // no shared pointer owns is refused before the filter changes.
+    void collectionKeepsItsConditionsAlive()
+    {
+        std::weak_ptr<TFilterCondition> a, b, c;
+        TSelectionFilter f;
+        f.Add(watched<TIntervalFilterCondition>(a).get());
+        f.Add(watched<TIntervalFilterCondition>(b).get());
+        f.Insert(0, watched<TIntervalFilterCondition>(c).get());
+        QCOMPARE(f.GetItems(0), c.lock().get());
+        QVERIFY(!a.expired() && !b.expired() && !c.expired());
+        auto replacement = std::make_shared<TTextMatchFilterCondition>();
+        f.SetItems(1, replacement.get()); // "a" was there
+        QVERIFY(a.expired());
+        f.Delete(0);
+        QVERIFY(c.expired());
+        TTextMatchFilterCondition onTheStack;
+        QCOMPARE(errorOf([&] { f.Add(&onTheStack); }),
+                 QString("A filter holds only conditions made with std::make_shared."));
+        QCOMPARE(f.Count(), 2);
+        f.Clear();
+        QVERIFY(b.expired());
+        QCOMPARE(replacement.use_count(), 1L);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmaddbreaks.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 #include "support/texthelpers.h"
@@ -39,7 +40,7 @@ TfrmAddBreaks::TfrmAddBreaks(QWidget *aParent) : QDialog(aParent)
     auto *set = new QPushButton(QStringLiteral("Set Template"), templates);
     set->setObjectName(QStringLiteral("cmdSetTemplate"));
     set->setAutoDefault(false);
-    connect(set, &QPushButton::clicked, this, &TfrmAddBreaks::SetTemplate);
+    connect(set, &QPushButton::clicked, this, [this] { Guard(this, [this] { SetTemplate(); }); });
     auto *templateLayout = new QHBoxLayout(templates);
     templateLayout->addWidget(cbotemplate, 1);
     templateLayout->addWidget(set);

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmdeletelines.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 
@@ -58,7 +59,8 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
     for (QRadioButton *b : {radioMethodContains, radioMethodStartsWith, radioMethodEndsWith,
                             radioMethodRegEx, radioMethodInterval}) {
         methodLayout->addWidget(b);
-        connect(b, &QRadioButton::toggled, this, &TfrmDeleteLines::ShowMethodPanel);
+        connect(b, &QRadioButton::toggled, this,
+                [this] { Guard(this, [this] { ShowMethodPanel(); }); });
     }
 
     auto *actionGroup = new QGroupBox(QStringLiteral("Action"), this);
@@ -113,9 +115,10 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
     auto *criteriaLayout = new QVBoxLayout(criteria);
     for (QWidget *panel : fPanels)
         criteriaLayout->addWidget(panel);
-    connect(txtRegEx, &QLineEdit::textChanged, this, &TfrmDeleteLines::TestExpression);
-    connect(txtRegExTestCriteria, &QLineEdit::textChanged, this, &TfrmDeleteLines::TestExpression);
-    connect(test, &QPushButton::clicked, this, &TfrmDeleteLines::TestExpression);
+    const auto testExpression = [this] { Guard(this, [this] { TestExpression(); }); };
+    connect(txtRegEx, &QLineEdit::textChanged, this, testExpression);
+    connect(txtRegExTestCriteria, &QLineEdit::textChanged, this, testExpression);
+    connect(test, &QPushButton::clicked, this, testExpression);
 
     auto *left = new QVBoxLayout;
     left->addWidget(methodGroup);

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmfixsymbols.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,7 @@ Tfrmfixsymbols::Tfrmfixsymbols(QWidget *aParent) : QDialog(aParent)
     browse->setObjectName(QStringLiteral("cmdBrowse"));
     browse->setAutoDefault(false);
     browse->setFixedWidth(28);
-    connect(browse, &QPushButton::clicked, this, &Tfrmfixsymbols::Browse);
+    connect(browse, &QPushButton::clicked, this, [this] { Guard(this, [this] { Browse(); }); });
     auto *sourceLayout = new QGridLayout(sourceGroup);
     sourceLayout->addWidget(radioClipboard, 0, 0, 1, 2);
     sourceLayout->addWidget(radioFile, 1, 0, 1, 2);

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmjustify.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,7 +33,8 @@ TfrmJustify::TfrmJustify(QWidget *aParent) : QDialog(aParent)
     txtPadChar->setFixedWidth(40);
     lblPadCode = new QLabel(QStringLiteral("<None specified >"), padGroup);
     lblPadCode->setObjectName(QStringLiteral("lblPadCode"));
-    connect(txtPadChar, &QLineEdit::textChanged, this, &TfrmJustify::PadChanged);
+    connect(txtPadChar, &QLineEdit::textChanged, this,
+            [this] { Guard(this, [this] { PadChanged(); }); });
     auto *row = new QHBoxLayout;
     row->addWidget(txtPadChar);
     row->addWidget(lblPadCode, 1);

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmsubstring.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 #include "dialogs/numberedit.h"
 
 #include <QGridLayout>
@@ -50,7 +51,8 @@ Tfrmsubstring::Tfrmsubstring(QWidget *aParent) : QDialog(aParent)
         compute->setToolTip(QStringLiteral("Compute from the other two"));
         compute->setAutoDefault(false);
         compute->setFixedWidth(24);
-        connect(compute, &QPushButton::clicked, this, aCompute);
+        connect(compute, &QPushButton::clicked, this,
+                [this, aCompute] { Guard(this, [&] { (this->*aCompute)(); }); });
         grid->addWidget(new QLabel(aCaption, position), aRow, 0);
         grid->addWidget(field, aRow, 1);
         grid->addWidget(compute, aRow, 2);

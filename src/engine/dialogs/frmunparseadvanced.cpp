@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmunparseadvanced.h"
 
 #include "dialogs/dialogkit.h"
+#include "dialogs/errorreport.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 #include "support/texthelpers.h"
@@ -15,6 +16,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,8 @@ int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters)
         if (trimmed(aLines[i]).size() <= 1)
             aLines.removeAt(i);
     }
+    std::vector<std::pair<QString, qint32>> runs;
+    qint64 total = 0;
     for (qsizetype i = 0; i < aLines.size(); ++i) {
         const QString t = trimmed(aLines[i]);
         const qsizetype n = t.size();
@@ -88,8 +95,16 @@ int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters)
             faulty = t[0] != u'[' || t[p - 2] != u']' || p - 1 <= 2;
         if (faulty)
             return int(i);
-        const QString delimiter = t.mid(1, p - 3);
         const qint32 run = StrToInt(digits);
+        runs.emplace_back(t.mid(1, p - 3), run);
+        total += run;
+    }
+    // Room for every delimiter is taken at once, so a list too large to hold fails here, before
+    // it has eaten the memory that the rest of the program needs.
+    aDelimiters.reserve(total);
+    if (aDelimiters.capacity() < total)
+        throw std::bad_alloc();
+    for (const auto &[delimiter, run] : runs) {
         for (qint32 k = 0; k < run; ++k)
             aDelimiters.append(delimiter);
     }
@@ -239,9 +254,10 @@ void Tfrmunparseadvanced::accept()
                     QString::number(error + 1) + QStringLiteral(" of the delimiters list."));
             return;
         }
-    } catch (const StrandloomError &e) {
-        // A run length beyond 32 bits: reported, and the dialog stays open.
-        Message(e.message());
+    } catch (...) {
+        // A run length beyond 32 bits, or more delimiters than memory holds: reported, and the
+        // dialog stays open.
+        Guard(this, [this] { Message(CurrentErrorText()); });
         return;
     }
     QDialog::accept();
@@ -250,15 +266,12 @@ void Tfrmunparseadvanced::accept()
 bool Tfrmunparseadvanced::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == fDelimiterLabel && event->type() == QEvent::MouseButtonPress) {
-        QString text;
-        try {
-            text = DescribeDelimiterPattern();
-        } catch (const StrandloomError &e) {
-            text = e.message();
-        }
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Strandloom"), text, QMessageBox::Ok,
-                        this);
-        box.exec();
+        Guard(this, [this] {
+            const QString text = DescribeDelimiterPattern();
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Strandloom"), text,
+                            QMessageBox::Ok, this);
+            box.exec();
+        });
         return true;
     }
     if (event->type() == QEvent::FocusIn) {

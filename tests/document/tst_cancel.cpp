@@ -1,0 +1,210 @@
+// Long commands in the window: their progress dialog's Cancel leaves the document, the marks,
+// the undo history, the last action and the modified flag exactly as they were; and an
+// exception in a dialog's handler ends in a message, with the window still working.
+#include "windowhelpers.h"
+
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QStatusBar>
+
+namespace {
+
+QStringList manyLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines << QStringLiteral("Line %1 of many").arg((i * 7919) % aCount);
+    return lines;
+}
+
+// Answers whatever the command asks before its work starts.
+void answerPrompt(const QString &aCommand)
+{
+    if (aCommand == QLatin1String("Prefix")) {
+        answerModal([](QWidget *d) {
+            auto *query = qobject_cast<QInputDialog *>(d);
+            QVERIFY(query);
+            query->setTextValue("x");
+            query->accept();
+        });
+    } else if (aCommand == QLatin1String("Number") || aCommand == QLatin1String("Parse")) {
+        answerDialog({}); // its defaults
+    }
+}
+
+// Counts the updates of the progress dialog and presses its Cancel at update aAt (never when
+// aAt is 0).
+class ProgressWatch
+{
+public:
+    ProgressWatch(Tfrmmain &aWindow, int aAt)
+    {
+        fConnection = QObject::connect(
+            &aWindow, &Tfrmmain::progressUpdated, [this, aAt](QProgressDialog *aDialog) {
+                fModal = fModal && aDialog->isModal() && aDialog->isVisible();
+                if (++fUpdates == aAt)
+                    aDialog->findChild<QPushButton *>("cmdCancel")->click();
+            });
+    }
+    ~ProgressWatch() { QObject::disconnect(fConnection); }
+    int Updates() const { return fUpdates; }
+    bool Modal() const { return fModal; }
+
+private:
+    QMetaObject::Connection fConnection;
+    int fUpdates = 0;
+    bool fModal = true;
+};
+
+} // namespace
+
+class TestCancel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tfrmmain> w;
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<Tfrmmain>();
+        // The dialog shows at the first checkpoint and follows every one: no timing involved.
+        w->setProgressDelay(0);
+        w->setProgressInterval(0);
+        w->show();
+    }
+    void cleanup() { w.reset(); }
+
+    // Cancel at the first and at the last checkpoint of each command. The last one proves that
+    // no checkpoint comes after the document was written.
+    void cancelLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("atLast");
+        const char *commands[] = {"Prefix", "Uppercase", "Sort", "Number", "No Dupes", "Parse"};
+        for (const char *command : commands) {
+            for (bool atLast : {false, true}) {
+                QTest::addRow("%s, %s checkpoint", command, atLast ? "last" : "first")
+                    << QString::fromLatin1(command) << 10000 << atLast;
+            }
+        }
+        // Slices on several threads: the workers stop too.
+        QTest::newRow("Uppercase, parallel") << "Uppercase" << 50000 << false;
+        QTest::newRow("Sort, parallel, last") << "Sort" << 50000 << true;
+    }
+    void cancelLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, lines);
+        QFETCH(bool, atLast);
+        setDoc(*w, manyLines(lines));
+        w->PushUndo();
+        click(*w, "Swap"); // the last action
+        w->ClearModified();
+
+        const auto markSome = [&] { mark(*w, {2, 5, lines - 3}); };
+        int last = 1;
+        if (atLast) {
+            markSome();
+            // A full run counts the checkpoints; Undo takes it back and leaves a redo entry,
+            // which the cancelled command must not drop either.
+            ProgressWatch count(*w, 0);
+            answerPrompt(command);
+            click(*w, command);
+            last = count.Updates();
+            QVERIFY(last > 1);
+            click(*w, "Undo");
+            w->ClearModified();
+            click(*w, "Swap");
+            click(*w, "Undo");
+            w->ClearModified();
+            QVERIFY(w->UndoPointer() < w->UndoHistory().size() - 1);
+        }
+        markSome();
+
+        const QStringList document = doc(*w);
+        const QList<int> marksBefore = marks(*w);
+        const QList<TStringList> history = w->UndoHistory();
+        const qint32 pointer = w->UndoPointer();
+        const TCommandRow *lastAction = w->LastAction();
+        QVERIFY(lastAction);
+
+        QString error;
+        catchError(&error);
+        ProgressWatch cancel(*w, last);
+        answerPrompt(command);
+        click(*w, command);
+
+        QCOMPARE(cancel.Updates(), last);
+        QVERIFY(cancel.Modal());
+        QCOMPARE(error, QString());
+        QVERIFY(doc(*w) == document);
+        QCOMPARE(marks(*w), marksBefore);
+        QVERIFY(w->UndoHistory() == history);
+        QCOMPARE(w->UndoPointer(), pointer);
+        QVERIFY(w->LastAction() == lastAction);
+        QVERIFY(!w->Modified());
+        QCOMPARE(w->statusBar()->currentMessage(), QString("Cancelled."));
+        QVERIFY(QApplication::activeModalWidget() == nullptr); // the progress dialog is gone
+
+        // Repeat Last Action runs what was recorded before the cancelled command: Swap.
+        w->UnmarkAll();
+        menu(*w, "Action|Repeat Last Action");
+        QCOMPARE(doc(*w).first(), document.last());
+        QCOMPARE(doc(*w).last(), document.first());
+        QVERIFY(w->Modified());
+    }
+
+    // A progress dialog that is never cancelled changes nothing in the outcome.
+    void uncancelledProgressRunsToTheEnd()
+    {
+        setDoc(*w, manyLines(10000));
+        ProgressWatch watch(*w, 0);
+        click(*w, "Uppercase");
+        QVERIFY(watch.Updates() > 1);
+        QCOMPARE(doc(*w).first(), QString("LINE 0 OF MANY"));
+        QCOMPARE(w->UndoHistory().size(), 1);
+        QVERIFY(w->LastAction() != nullptr);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // Out of memory in the Advanced Unparse dialog's OK: a message, the dialog stays open, and
+    // after Cancel the window works as before.
+    void outOfMemoryInUnparseAdvancedOk()
+    {
+        setDoc(*w, {"a", "b", "c"});
+        // Far more delimiters than any address space holds.
+        QStringList pattern;
+        for (int i = 0; i < 4000; ++i)
+            pattern << "[,][2147483647]";
+        QString message;
+        bool stillOpen = false;
+        answerModal([&](QWidget *d) {
+            d->findChild<QPlainTextEdit *>("memounparsemultidelimiterpattern")
+                ->setPlainText(pattern.join('\n'));
+            answerModal(
+                [&](QWidget *m) {
+                    auto *box = qobject_cast<QMessageBox *>(m);
+                    QVERIFY(box);
+                    message = box->text();
+                    box->accept();
+                },
+                d);
+            d->findChild<QPushButton *>("cmdOk")->click();
+            stillOpen = d->isVisible();
+            d->findChild<QPushButton *>("cmdCancel")->click();
+        });
+        click(*w, "UnParseX");
+        QCOMPARE(message, QString("Out of memory."));
+        QVERIFY(stillOpen);
+        QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
+        QVERIFY(w->UndoHistory().isEmpty());
+        click(*w, "Reverse");
+        QCOMPARE(doc(*w), (QStringList{"c", "b", "a"}));
+    }
+};
+
+QTEST_MAIN(TestCancel)
+#include "tst_cancel.moc"
