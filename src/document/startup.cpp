@@ -1,6 +1,7 @@
 // Start-up of the desktop program.
 #include "document/startup.h"
 
+#include "dialogs/errorreport.h"
 #include "document/frmmain.h"
 #include "support/stringbuilder.h"
 
@@ -32,6 +33,16 @@ void reportFatal(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 } // namespace
 
+bool TGuardedApplication::notify(QObject *aReceiver, QEvent *aEvent)
+{
+    try {
+        return QApplication::notify(aReceiver, aEvent);
+    } catch (...) {
+        ReportCurrentError(activeModalWidget() ? activeModalWidget() : activeWindow());
+    }
+    return false;
+}
+
 bool DisplayAvailable()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -60,7 +71,7 @@ int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest
     }
 
     const QtMessageHandler previous = qInstallMessageHandler(reportFatal);
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     qInstallMessageHandler(previous);
     for (const QString &message : std::as_const(gStartupMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));
