@@ -131,6 +131,7 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
     radioMethodRegEx->setChecked(true);
     ShowMethodPanel();
     setFixedSize(QSize(560, 380).expandedTo(sizeHint()));
+    txtRegEx->setFocus();
 }
 
 void TfrmDeleteLines::ShowMethodPanel()
