@@ -35,8 +35,9 @@ QLineEdit *editOf(QWidget *aDialog, const char *aField)
 // The focused widget, once the dialog that has just been shown has given the focus out.
 QWidget *focused()
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
-    return QApplication::focusWidget();
+    return QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000)
+               ? QApplication::focusWidget()
+               : nullptr;
 }
 
 // A fresh dialog of each kind, by name.
