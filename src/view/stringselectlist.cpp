@@ -224,13 +224,14 @@ void TStringSelectList::DrawSqueezed(QPainter &p, const QString &aText, const QR
     p.restore();
 }
 
-void TStringSelectList::DrawCells(QPainter &p, const QString &aLine, qsizetype aFirst, int aCount,
-                                  int aTop, const QColor &aFore, const QColor &aBack) const
+void TStringSelectList::DrawCells(QPainter &p, const TCellGrid &aGrid, const QString &aLine,
+                                  qsizetype aFirst, int aCount, int aTop, const QColor &aFore,
+                                  const QColor &aBack) const
 {
-    const int w = GetColWidth();
-    const int h = GetRowHeight();
-    const int baseline = aTop + QFontMetrics(font()).ascent();
-    const QRawFont &raw = RawFont();
+    const int w = aGrid.width;
+    const int h = aGrid.height;
+    const int baseline = aTop + aGrid.ascent;
+    const QRawFont &raw = *aGrid.raw;
 
     // Controls and surrogates have no glyph of their own in the face: they are looked up as
     // blanks and drawn below.
@@ -308,8 +309,9 @@ void TStringSelectList::DrawCells(QPainter &p, const QString &aLine, qsizetype a
 void TStringSelectList::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const int h = GetRowHeight();
-    const int w = GetColWidth();
+    const TCellGrid grid{&RawFont(), GetColWidth(), GetRowHeight(), QFontMetrics(font()).ascent()};
+    const int h = grid.height;
+    const int w = grid.width;
     p.fillRect(rect(), Qt::white);
     p.setFont(font());
     PurgeSelection();
@@ -338,7 +340,7 @@ void TStringSelectList::paintEvent(QPaintEvent *)
                 p.fillRect(QRect(0, i * h, int(n) * w, h), ToQColor(back));
         }
         if (n > 0)
-            DrawCells(p, line, fColIndex, int(n), i * h, ToQColor(fore), ToQColor(back));
+            DrawCells(p, grid, line, fColIndex, int(n), i * h, ToQColor(fore), ToQColor(back));
         if (L == count - 1)
             break;
     }

@@ -81,9 +81,16 @@ protected:
 private:
     void ToggleAt(int aY);
     void UpdateVisibleCounts();
+    // What one paint draws with, measured once: the face as glyphs and the cell size.
+    struct TCellGrid {
+        const QRawFont *raw;
+        int width;
+        int height;
+        int ascent;
+    };
     // Draws aCount characters of aLine from index aFirst, one a column, in the row at aTop.
-    void DrawCells(QPainter &p, const QString &aLine, qsizetype aFirst, int aCount, int aTop,
-                   const QColor &aFore, const QColor &aBack) const;
+    void DrawCells(QPainter &p, const TCellGrid &aGrid, const QString &aLine, qsizetype aFirst,
+                   int aCount, int aTop, const QColor &aFore, const QColor &aBack) const;
     // Draws text the face lacks, narrowed to aCells and clipped to aClip.
     void DrawSqueezed(QPainter &p, const QString &aText, const QRect &aCells, const QRect &aClip,
                       int aBaseline) const;
