@@ -172,7 +172,9 @@ void TStringSelectList::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // A new face or size gives new columns: the ruler and the visible counts follow.
     if (event->type() == QEvent::FontChange) {
-        UpdateVisibleCounts();
+        // Before its first resize the view has no size of its own: the counts stay 0.
+        if (testAttribute(Qt::WA_Resized) || isVisible())
+            UpdateVisibleCounts();
         if (fHRuler)
             fHRuler->setColumnWidth(GetColWidth());
     }
