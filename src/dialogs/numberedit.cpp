@@ -1,11 +1,11 @@
 // The number field.
 #include "dialogs/numberedit.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,11 +62,36 @@ qint32 TNumberEdit::Bounded(qint64 aValue) const
                                      std::numeric_limits<qint32>::max()));
 }
 
+namespace {
+
+// The typed text as a whole number; one too large for 64 bits saturates, as it is beyond every
+// bound anyway. False when the text is no integer at all (empty, a lone sign, a separator).
+bool ReadInteger(const QString &aText, qint64 &aValue)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!integer.match(aText).hasMatch())
+        return false;
+    bool ok = false;
+    aValue = aText.toLongLong(&ok, 10);
+    if (!ok)
+        aValue = aText.startsWith(u'-') ? std::numeric_limits<qint64>::min()
+                                        : std::numeric_limits<qint64>::max();
+    return true;
+}
+
+} // namespace
+
 qint32 TNumberEdit::Value() const
 {
-    bool ok = false;
-    const qint32 value = fEdit->text().toInt(&ok, 10);
-    return ok ? value : fMinValue;
+    qint64 typed = 0;
+    return ReadInteger(fEdit->text(), typed) ? Bounded(typed) : fMinValue;
+}
+
+void TNumberEdit::Confirm()
+{
+    qint64 typed = 0;
+    if (ReadInteger(fEdit->text(), typed) && Bounded(typed) != typed)
+        setValue(Bounded(typed));
 }
 
 void TNumberEdit::setValue(qint32 aValue)
@@ -89,17 +114,11 @@ bool TNumberEdit::eventFilter(QObject *watched, QEvent *event)
                 Step(key == Qt::Key_Up ? 1 : -1);
                 return true;
             }
+            // The dialog's default button still gets the key; it reads the value shown here.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                Confirm();
         } else if (event->type() == QEvent::FocusOut) {
-            // Only when the focus moves to another control: a dialog closing with Enter takes
-            // the value as typed.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) {
-                bool ok = false;
-                const qint64 typed = fEdit->text().toLongLong(&ok, 10);
-                if (ok && Bounded(typed) != typed)
-                    setValue(Bounded(typed));
-            }
+            Confirm();
         }
     }
     return QWidget::eventFilter(watched, event);

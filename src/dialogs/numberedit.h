@@ -1,6 +1,6 @@
 // TNumberEdit: a whole-number field with up and down buttons. When its lower and upper bounds
-// differ it brings values into them: when a value is written, when it is stepped, and when the
-// focus leaves the field; a value typed and confirmed with Enter stays as typed.
+// differ it brings values into them: when a value is written, when it is stepped, and when a
+// typed value is confirmed (Enter, the focus leaving, or the dialog reading it).
 #pragma once
 
 #include <QWidget>
@@ -15,7 +15,8 @@ class TNumberEdit : public QWidget
 public:
     explicit TNumberEdit(QWidget *aParent = nullptr);
 
-    // The text as a decimal integer, or the lower bound when it is not one.
+    // The text as a decimal integer brought into the bounds (a number too large for 32 bits
+    // stands at the nearer end of the range), or the lower bound when it is not an integer.
     qint32 Value() const;
     void setValue(qint32 aValue);
     qint32 MinValue() const { return fMinValue; }
@@ -33,6 +34,8 @@ protected:
 
 private:
     void Step(int aDelta);
+    // Shows the value as Value() reads it, when the typed text is a number the rule changes.
+    void Confirm();
 
     QLineEdit *fEdit;
     QToolButton *fUp;

@@ -139,10 +139,12 @@ void Tfrmmain::BuildButtons()
         button->setObjectName(ButtonObjectName(caption, ++seen[caption]));
         button->setGeometry(kButtonColumns[row.column], kButtonRowStep * row.row, kButtonWidth,
                             kButtonHeight);
-        button->setAutoDefault(false);
+        // Return presses the focused button as the space bar does. The window is no dialog, so
+        // this makes no button the one that Return presses anywhere else.
+        button->setAutoDefault(true);
         if (row.handler)
             connect(button, &QPushButton::clicked, this, [this, &row] { Execute(row); });
-        else
+        else if (qstrcmp(row.name, "Unused") != 0)
             button->setEnabled(false); // its command comes later
         fAnchors->Anchor(button, akTop | akRight);
         fButtons.append(button);

@@ -2,8 +2,10 @@
 #include "tools/hexview.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +16,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -22,12 +28,21 @@ QTableWidget *makeGrid(QWidget *aParent, const QString &aName)
     auto *grid = new QTableWidget(aParent);
     grid->setObjectName(aName);
     grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(1); // the widths LayoutGrids gives
+    // The offset column is the row header, so that it stays in place while the byte columns
+    // scroll sideways; the grid's own column 0 holds the same text and stays hidden.
+    QHeaderView *offsets = grid->verticalHeader();
+    offsets->setSectionResizeMode(QHeaderView::Fixed);
+    offsets->setMinimumSectionSize(1);
+    offsets->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    offsets->setSectionsClickable(false);
+    offsets->setHighlightSections(false);
     grid->setShowGrid(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid->setTextElideMode(Qt::ElideNone);
     grid->setWordWrap(false);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,6 +72,7 @@ TfraHexView::TfraHexView(QWidget *aParent) : QWidget(aParent)
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("vsplit1"));
     splitter->setHandleWidth(5);
+    splitter->setChildrenCollapsible(false);
     gridbinary = makeGrid(splitter, QStringLiteral("gridbinary"));
     gridascii = makeGrid(splitter, QStringLiteral("gridascii"));
     splitter->addWidget(gridbinary);
@@ -75,6 +91,8 @@ TfraHexView::TfraHexView(QWidget *aParent) : QWidget(aParent)
             fcury = row;
             SyncCursor();
         });
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
     }
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,10 +164,107 @@ void TfraHexView::resizeEvent(QResizeEvent *event)
     Refresh();
 }
 
+bool TfraHexView::eventFilter(QObject *watched, QEvent *event)
+{
+    for (QTableWidget *grid : {gridbinary, gridascii}) {
+        if (watched == grid && event->type() == QEvent::KeyPress) {
+            if (MoveByKey(grid, static_cast<QKeyEvent *>(event)))
+                return true;
+        } else if (watched == grid->viewport()) {
+            if (event->type() == QEvent::Resize) {
+                // A scroll bar coming or going changes the rows that fit.
+                Refresh();
+            } else if (event->type() == QEvent::Wheel) {
+                const auto *wheel = static_cast<QWheelEvent *>(event);
+                // A sideways turn scrolls the columns, as the grid does by itself.
+                if (std::abs(wheel->angleDelta().y()) >= std::abs(wheel->angleDelta().x())) {
+                    MoveByWheel(wheel);
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfraHexView::MoveTo(qint64 aRowIndex, qint64 aRow, int aColumn)
+{
+    const qint32 index = qint32(std::clamp<qint64>(aRowIndex, 0, frowcount));
+    fcury = qint32(aRow);
+    fcurx = aColumn;
+    if (index != frowindex)
+        scroll->setValue(index); // moves the view through setRowIndex
+    else
+        SyncCursor();
+}
+
+bool TfraHexView::MoveByKey(const QTableWidget *aGrid, const QKeyEvent *aKey)
+{
+    const int rows = aGrid->rowCount();
+    const int row = std::max(aGrid->currentRow(), 0);
+    const int column = std::max(aGrid->currentColumn(), 1);
+    switch (aKey->key()) {
+    case Qt::Key_Up:
+        if (row > 0)
+            return false;
+        MoveTo(qint64(frowindex) - 1, 0, column);
+        return true;
+    case Qt::Key_Down:
+        if (row < rows - 1)
+            return false;
+        MoveTo(qint64(frowindex) + 1, row, column);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // A page at a time; at either end of the data the cursor goes the rest of the way.
+        const qint64 wanted = qint64(frowindex) + (aKey->key() == Qt::Key_PageUp ? -rows : rows);
+        const qint64 index = std::clamp<qint64>(wanted, 0, frowcount);
+        MoveTo(index, std::clamp<qint64>(row + wanted - index, 0, rows - 1), column);
+        return true;
+    }
+    case Qt::Key_Home:
+        MoveTo(0, 0, 1);
+        return true;
+    case Qt::Key_End: {
+        // The last byte, in the lowest grid row that can show it.
+        const qint64 last = std::max<qint64>(fdata.size() - 1, 0);
+        const qint64 lastRow = frowwidth > 0 ? last / frowwidth : 0;
+        const qint64 index = std::clamp<qint64>(lastRow - (rows - 1), 0, frowcount);
+        MoveTo(index, lastRow - index, frowwidth > 0 ? int(last % frowwidth) + 1 : 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TfraHexView::MoveByWheel(const QWheelEvent *aWheel)
+{
+    fwheelrest += aWheel->angleDelta().y();
+    const int notches = fwheelrest / 120;
+    fwheelrest -= notches * 120;
+    if (notches != 0)
+        MoveTo(qint64(frowindex) - qint64(notches) * QApplication::wheelScrollLines(), fcury,
+               fcurx);
+}
+
 void TfraHexView::Refresh()
 {
-    LayoutGrids();
-    FillGrids();
+    // Laying out may show or hide a grid's scroll bar and so resize its viewport, which asks
+    // for another refresh: that one runs after this one, a bounded number of times.
+    if (fRefreshing) {
+        fRefreshAgain = true;
+        return;
+    }
+    fRefreshing = true;
+    for (int round = 0; round < 3; ++round) {
+        fRefreshAgain = false;
+        LayoutGrids();
+        FillGrids();
+        if (!fRefreshAgain)
+            break;
+    }
+    fRefreshing = false;
 }
 
 void TfraHexView::LayoutGrids()
@@ -170,14 +285,20 @@ void TfraHexView::LayoutGrids()
     } grids[] = {{gridascii, cw + margin, ch + 5}, {gridbinary, sw + margin, ch + 5}};
     for (const auto &g : grids) {
         g.grid->setFont(ffont);
+        g.grid->verticalHeader()->setFont(ffont);
+        g.grid->verticalHeader()->setFixedWidth(offsetWidth);
         // Only the rows that fit are made: the cost does not depend on the size of the data.
         const int rows = std::max(1, g.grid->viewport()->height() / (g.height + 1));
-        g.grid->setRowCount(rows);
+        if (g.grid->rowCount() != rows)
+            g.grid->setRowCount(rows);
         for (int r = 0; r < rows; ++r)
             g.grid->setRowHeight(r, g.height);
         for (int c = 1; c < g.grid->columnCount(); ++c)
             g.grid->setColumnWidth(c, g.width);
         g.grid->setColumnWidth(0, offsetWidth);
+        g.grid->setColumnHidden(0, true);
+        // A splitter never squeezes a grid below its offsets and one byte column.
+        g.grid->setMinimumWidth(offsetWidth + g.grid->columnWidth(1) + 2 * g.grid->frameWidth());
     }
 }
 
@@ -196,11 +317,12 @@ QString TfraHexView::FormatByte(quint8 aByte, TGridViewStyle aStyle)
 
 void TfraHexView::FillGrid(QTableWidget *aGrid, bool aValues)
 {
+    QStringList offsets;
     for (int r = 0; r < aGrid->rowCount(); ++r) {
         const qint64 row = qint64(r) + frowindex;
-        setCell(aGrid, r, 0,
-                QString::number(quint32(row * frowwidth), 16).toUpper().rightJustified(8, u'0'),
-                true);
+        offsets.append(
+            QString::number(quint32(row * frowwidth), 16).toUpper().rightJustified(8, u'0'));
+        setCell(aGrid, r, 0, offsets.last(), true);
         for (int j = 0; j < frowwidth; ++j) {
             const qint64 p = row * frowwidth + j;
             QString text = QStringLiteral(" ");
@@ -211,6 +333,7 @@ void TfraHexView::FillGrid(QTableWidget *aGrid, bool aValues)
             setCell(aGrid, r, j + 1, text, false);
         }
     }
+    aGrid->setVerticalHeaderLabels(offsets);
 }
 
 void TfraHexView::FillGrids()

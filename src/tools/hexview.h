@@ -8,9 +8,11 @@
 #include <QWidget>
 
 class QActionGroup;
+class QKeyEvent;
 class QMenu;
 class QScrollBar;
 class QTableWidget;
+class QWheelEvent;
 
 enum TGridViewStyle { gvsDecimal, gvsBinary, gvsHexadecimal };
 
@@ -48,8 +50,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The grids hold only the rows that fit, so moving past their edges scrolls the data:
+    // the top row becomes aRowIndex (brought into the scroll bar's range) and the cursor goes
+    // to grid row aRow, column aColumn.
+    void MoveTo(qint64 aRowIndex, qint64 aRow, int aColumn);
+    bool MoveByKey(const QTableWidget *aGrid, const QKeyEvent *aKey);
+    void MoveByWheel(const QWheelEvent *aWheel);
     void LayoutGrids();
     void FillGrids();
     void FillGrid(QTableWidget *aGrid, bool aValues);
@@ -69,6 +78,9 @@ private:
     QTableWidget *gridascii;
     QScrollBar *scroll;
     bool fSyncing = false;
+    int fwheelrest = 0; // wheel turn not yet turned into rows
+    bool fRefreshing = false;
+    bool fRefreshAgain = false;
 };
 
 class Tfrmbinaryview : public QDialog

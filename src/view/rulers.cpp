@@ -102,7 +102,16 @@ void THRuler::setStaticCaptionOffsets(bool Value)
 
 int THRuler::ColumnWidth() const
 {
-    return QFontMetrics(font()).horizontalAdvance(QLatin1Char('W'));
+    return fcolumnwidth > 0 ? fcolumnwidth
+                            : QFontMetrics(font()).horizontalAdvance(QLatin1Char('W'));
+}
+
+void THRuler::setColumnWidth(int aWidth)
+{
+    if (fcolumnwidth != aWidth) {
+        fcolumnwidth = aWidth;
+        update();
+    }
 }
 
 QString THRuler::CaptionAt(qint32 aColumn) const
@@ -146,7 +155,7 @@ void THRuler::paintEvent(QPaintEvent *)
 
     p.setFont(font());
     const QFontMetrics fm(font());
-    const int w = fm.horizontalAdvance(QLatin1Char('W'));
+    const int w = ColumnWidth();
     const int ch = fm.height();
     int yc = H / 2;
     if (fshowcaptions) {

@@ -53,8 +53,10 @@ public:
 
     // The number drawn above column aColumn (0-based from the left edge), or an empty string.
     QString CaptionAt(qint32 aColumn) const;
-    // Width of one column: the letter W in the ruler's font.
+    // Width of one column: the letter W in the ruler's font, unless a line view has given it
+    // its own column width (so that ticks and text share one grid whatever the view's face).
     int ColumnWidth() const;
+    void setColumnWidth(int aWidth);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -78,6 +80,7 @@ private:
     bool fautohashsize = false;
     TCaptionAlign fcaptionalign = caTop;
     bool fstaticcaptionoffsets = false;
+    int fcolumnwidth = 0; // 0: measured in the ruler's own font
 };
 
 class TVRuler : public QWidget

@@ -1,12 +1,14 @@
 // TStringSelectList: the line view. It owns the document's lines and the user's marks (line
-// indices), paints a window onto the lines in a fixed-pitch font, and toggles a line's mark on
-// every mouse press.
+// indices), paints a window onto the lines on a grid of columns, one column for every code
+// unit, and toggles a line's mark on every mouse press.
 #pragma once
 
 #include "support/integerlist.h"
 #include "support/stringlist.h"
 #include "view/colorset.h"
 
+#include <QFont>
+#include <QRawFont>
 #include <QWidget>
 
 class THRuler;
@@ -52,7 +54,8 @@ public:
     void PurgeSelection();
 
     THRuler *HRuler() const { return fHRuler; }
-    void setHRuler(THRuler *aRuler) { fHRuler = aRuler; }
+    // The ruler takes the view's column width, so that its ticks stand over the columns.
+    void setHRuler(THRuler *aRuler);
     TVRuler *VRuler() const { return fVRuler; }
     void setVRuler(TVRuler *aRuler) { fVRuler = aRuler; }
 
@@ -61,7 +64,8 @@ public:
     // Takes over face and colours, recomputes the visible rows and columns, repaints.
     void setColorSet(const IColorSetRef &aColorSet);
 
-    // Pixel height of one text row and width of one column in the view's font.
+    // Pixel height of one text row and width of one column in the view's font. Every
+    // character is drawn in a cell of that width, whatever the face's own advance.
     int GetRowHeight() const;
     int GetColWidth() const;
     // The visible row under pixel row aY of the client area.
@@ -72,10 +76,26 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void ToggleAt(int aY);
     void UpdateVisibleCounts();
+    // What one paint draws with, measured once: the face as glyphs and the cell size.
+    struct TCellGrid {
+        const QRawFont *raw;
+        int width;
+        int height;
+        int ascent;
+    };
+    // Draws aCount characters of aLine from index aFirst, one a column, in the row at aTop.
+    void DrawCells(QPainter &p, const TCellGrid &aGrid, const QString &aLine, qsizetype aFirst,
+                   int aCount, int aTop, const QColor &aFore, const QColor &aBack) const;
+    // Draws text the face lacks, narrowed to aCells and clipped to aClip.
+    void DrawSqueezed(QPainter &p, const QString &aText, const QRect &aCells, const QRect &aClip,
+                      int aBaseline) const;
+    // The face as glyphs, for placing each on its column; made again when the font changes.
+    const QRawFont &RawFont() const;
 
     TStringList fStrings;
     TIntegerList fSelectedRows;
@@ -94,4 +114,8 @@ private:
     TColor fForeColor = clBlack;
     TColor fBetweenBackColor = clBlack;
     TColor fBetweenForeColor = clBlack;
+
+    mutable QRawFont fRawFont;
+    mutable QFont fRawFontSource;
+    mutable bool fRawFontValid = false;
 };

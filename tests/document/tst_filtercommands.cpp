@@ -101,22 +101,19 @@ private slots:
         QCOMPARE(doc(*w), (QStringList{"put a = 1;", "put b = 2;"}));
     }
 
-    void expandTemplateStepZeroIsAnError()
+    void expandTemplateStepZeroIsRaisedToOne()
     {
-        setClipboard("a");
+        setClipboard("a\r\nb");
         setDoc(*w, {"<:#0>"});
         answerModal([](QWidget *d) {
             auto *field = d->findChild<QLineEdit *>("edit");
             field->setFocus();
             field->setText("0");
-            QTest::keyClick(field, Qt::Key_Return); // taken as typed
+            QTest::keyClick(field, Qt::Key_Return); // brought into the bounds, as Tab would
         });
-        QString error;
-        catchError(&error);
         click(*w, "Exp Template");
-        QCOMPARE(error, QString("SkipValue is 0"));
-        QCOMPARE(doc(*w), QStringList{"<:#0>"});
-        QVERIFY(w->UndoHistory().isEmpty());
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        QCOMPARE(w->UndoHistory().size(), 1);
     }
 
     void deleteLinesDialogTestLabel()

@@ -82,15 +82,13 @@ private slots:
         QCOMPARE(w.Button("Sort")->geometry(), QRect(363, 96, 75, 17));
         QCOMPARE(w.Button("Token")->geometry(), QRect(283, 384, 75, 17));
         QCOMPARE(w.Button("Align All")->geometry(), QRect(443, 368, 75, 17));
-        // Only the buttons whose commands are not built yet are disabled.
+        // Only the buttons whose commands are not built yet are disabled; the two "Unused"
+        // buttons run nothing but look like the others.
         QStringList disabled;
         for (QPushButton *b : buttons)
             if (!b->isEnabled())
                 disabled << b->text();
-        disabled.sort();
-        QStringList expected{"Unused", "Unused"};
-        expected.sort();
-        QCOMPARE(disabled, expected);
+        QCOMPARE(disabled, QStringList());
         QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
 
         // Every menu item runs its command.

@@ -4,9 +4,11 @@
 #include "tools/hexview.h"
 #include "windowhelpers.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableWidget>
 
 namespace {
@@ -16,6 +18,36 @@ QString cell(QTableWidget *aGrid, int aRow, int aColumn)
     QTableWidgetItem *item = aGrid->item(aRow, aColumn);
     return item ? item->text() : QStringLiteral("<none>");
 }
+
+// The window at the size it opens with, on aSize bytes counting 0, 1, 2, ... (modulo 256).
+struct Viewer {
+    Tfrmbinaryview window;
+    TfraHexView &frame = *window.Frame();
+
+    explicit Viewer(int aSize, TGridViewStyle aStyle = gvsDecimal, int aRowWidth = 8)
+    {
+        QByteArray data(aSize, 0);
+        for (int i = 0; i < aSize; ++i)
+            data[i] = char(i % 256);
+        frame.setData(data);
+        window.show();
+        frame.setViewStyle(aStyle);
+        frame.setRowWidth(aRowWidth);
+        QCoreApplication::processEvents();
+    }
+    // The byte under the cursor of the value grid.
+    qint64 cursorByte() const
+    {
+        const QTableWidget *g = frame.ValueGrid();
+        return (qint64(frame.RowIndex()) + g->currentRow()) * frame.RowWidth() +
+               g->currentColumn() - 1;
+    }
+    void key(int aKey)
+    {
+        QTest::keyClick(frame.ValueGrid(), Qt::Key(aKey));
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -102,6 +134,144 @@ private slots:
         f.setData(QByteArray(10 * 1024 * 1024, 'x'));
         QVERIFY(f.ValueGrid()->rowCount() < 100);
         QCOMPARE(f.RowCount(), 10 * 1024 * 1024 / 8);
+    }
+
+    // At every radix and row size the last byte column can be scrolled into the pane, while
+    // the offsets stay where they are.
+    void everyColumnCanBeReached_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("rowWidth");
+        for (int style : {int(gvsBinary), int(gvsDecimal), int(gvsHexadecimal)})
+            for (int width : {4, 8, 16, 32})
+                QTest::addRow("style %d, %d a row", style, width) << style << width;
+    }
+    void everyColumnCanBeReached()
+    {
+        QFETCH(int, style);
+        QFETCH(int, rowWidth);
+        Viewer v(4096, TGridViewStyle(style), rowWidth);
+        for (QTableWidget *grid : {v.frame.ValueGrid(), v.frame.CharGrid()}) {
+            QHeaderView *offsets = grid->verticalHeader();
+            QVERIFY(offsets->isVisible());
+            const QRect offsetsAt = offsets->geometry();
+            const int firstLeft = grid->visualItemRect(grid->item(0, 1)).left();
+            QScrollBar *sideways = grid->horizontalScrollBar();
+            sideways->setValue(sideways->maximum());
+            QCoreApplication::processEvents();
+            const QRect last = grid->visualItemRect(grid->item(0, rowWidth));
+            QVERIFY2(last.left() >= 0 && last.right() < grid->viewport()->width(),
+                     qPrintable(grid->objectName()));
+            QCOMPARE(offsets->geometry(), offsetsAt);
+            QCOMPARE(grid->model()->headerData(1, Qt::Vertical).toString(),
+                     QString::number(rowWidth, 16).toUpper().rightJustified(8, u'0'));
+            // The byte columns moved, the offsets did not.
+            if (sideways->maximum() > 0) {
+                QVERIFY(sideways->isVisible());
+                QCOMPARE(grid->visualItemRect(grid->item(0, 1)).left(),
+                         firstLeft - sideways->maximum());
+            }
+        }
+    }
+
+    void binaryAtRowSize32NeedsAScrollBar()
+    {
+        Viewer v(1 << 20, gvsBinary, 32);
+        QVERIFY(v.frame.ValueGrid()->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(v.frame.ValueGrid()->horizontalScrollBar()->isVisible());
+        QCOMPARE(v.frame.RowCount(), (1 << 20) / 32);
+    }
+
+    void keysMoveThroughTheWholeData()
+    {
+        Viewer v(1000); // 125 rows of 8 and 0 bytes in the last: RowIndex runs to 125
+        QTableWidget *grid = v.frame.ValueGrid();
+        const int rows = grid->rowCount();
+        QVERIFY(rows > 2 && rows < 100);
+        grid->setFocus();
+        grid->setCurrentCell(rows - 1, 3);
+        v.key(Qt::Key_Down); // past the last grid row: the data moves up
+        QCOMPARE(v.frame.RowIndex(), 1);
+        QCOMPARE(grid->currentRow(), rows - 1);
+        QCOMPARE(v.cursorByte(), qint64(rows) * 8 + 2);
+        QCOMPARE(v.frame.ScrollBar()->value(), 1);
+        v.key(Qt::Key_PageDown);
+        QCOMPARE(v.frame.RowIndex(), 1 + rows);
+        grid->setCurrentCell(0, 3);
+        v.key(Qt::Key_Up); // above the first grid row
+        QCOMPARE(v.frame.RowIndex(), rows);
+        QCOMPARE(grid->currentRow(), 0);
+        v.key(Qt::Key_PageUp);
+        v.key(Qt::Key_PageUp); // stops at the first row, the cursor too
+        QCOMPARE(v.frame.RowIndex(), 0);
+        QCOMPARE(grid->currentRow(), 0);
+        v.key(Qt::Key_End);
+        QCOMPARE(v.cursorByte(), qint64(999));
+        QCOMPARE(cell(grid, grid->currentRow(), grid->currentColumn()),
+                 QString("231")); // 999 % 256
+        QCOMPARE(v.frame.RowIndex(), 124 - (rows - 1));
+        QCOMPARE(v.frame.CharGrid()->currentRow(), grid->currentRow());
+        v.key(Qt::Key_PageDown); // as far as the scroll bar goes
+        QCOMPARE(v.frame.RowIndex(), v.frame.ScrollBar()->maximum());
+        v.key(Qt::Key_Down);
+        QCOMPARE(v.frame.RowIndex(), v.frame.ScrollBar()->maximum());
+        v.key(Qt::Key_Home);
+        QCOMPARE(v.frame.RowIndex(), 0);
+        QCOMPARE(v.cursorByte(), qint64(0));
+    }
+
+    void wheelScrollsTheData()
+    {
+        Viewer v(1000);
+        QWidget *pane = v.frame.ValueGrid()->viewport();
+        auto turn = [&](int aDelta) {
+            QWheelEvent wheel(QPointF(20, 20), pane->mapToGlobal(QPointF(20, 20)), QPoint(),
+                              QPoint(0, aDelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(pane, &wheel);
+        };
+        const int lines = QApplication::wheelScrollLines();
+        turn(-120);
+        QCOMPARE(v.frame.RowIndex(), lines);
+        turn(-40);
+        turn(-40);
+        QCOMPARE(v.frame.RowIndex(), lines);
+        turn(-40); // the third part of a notch
+        QCOMPARE(v.frame.RowIndex(), 2 * lines);
+        turn(120 * 100); // far past the top
+        QCOMPARE(v.frame.RowIndex(), 0);
+        QCOMPARE(v.frame.ScrollBar()->value(), 0);
+        turn(-120 * 1000);
+        QCOMPARE(v.frame.RowIndex(), v.frame.ScrollBar()->maximum());
+    }
+
+    void splitterNeverHidesAGrid_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("all to the characters") << 0 << 2000;
+        QTest::newRow("all to the values") << 2000 << 0;
+    }
+    void splitterNeverHidesAGrid()
+    {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        Viewer v(1000, gvsBinary, 16);
+        auto *splitter = v.frame.findChild<QSplitter *>("vsplit1");
+        QVERIFY(splitter);
+        splitter->setSizes({left, right});
+        QCoreApplication::processEvents();
+        for (QTableWidget *grid : {v.frame.ValueGrid(), v.frame.CharGrid()}) {
+            // Its offsets and at least one byte column stay in sight.
+            QVERIFY2(grid->width() >= grid->verticalHeader()->width() + grid->columnWidth(1),
+                     qPrintable(QStringLiteral("%1: %2 wide, offsets %3, column %4, minimum %5")
+                                    .arg(grid->objectName())
+                                    .arg(grid->width())
+                                    .arg(grid->verticalHeader()->width())
+                                    .arg(grid->columnWidth(1))
+                                    .arg(grid->minimumWidth())));
+            QVERIFY(grid->isVisible());
+        }
     }
 
     void commandOpensTheDocument()

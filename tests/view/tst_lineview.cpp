@@ -186,12 +186,32 @@ private slots:
         QVERIFY(v.GetSelected(rowIndex + pixelRow));
     }
 
+    // A window system delivers a double click as press, release, double click, release: the
+    // double click stands for the second press and toggles the mark back.
+    void doubleClickLeavesTheMarkAsItWas_data()
+    {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::addColumn<int>("button");
+        QTest::newRow("unmarked, left") << false << int(Qt::LeftButton);
+        QTest::newRow("marked, left") << true << int(Qt::LeftButton);
+        QTest::newRow("unmarked, right") << false << int(Qt::RightButton);
+    }
     void doubleClickLeavesTheMarkAsItWas()
     {
+        QFETCH(bool, markedBefore);
+        QFETCH(int, button);
         TStringSelectList v;
-        setUp(v, 10, {});
-        QTest::mouseDClick(&v, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!v.GetSelected(0));
+        setUp(v, 10, markedBefore ? std::initializer_list<int>{1} : std::initializer_list<int>{});
+        const auto b = Qt::MouseButton(button);
+        const QPoint at(5, v.GetRowHeight() + 2);
+        QTest::mousePress(&v, b, {}, at);
+        QCOMPARE(v.GetSelected(1), !markedBefore);
+        QTest::mouseRelease(&v, b, {}, at);
+        QMouseEvent dblClick(QEvent::MouseButtonDblClick, at, v.mapToGlobal(at), b, b, {});
+        QApplication::sendEvent(&v, &dblClick);
+        QTest::mouseRelease(&v, b, {}, at);
+        QCOMPARE(v.GetSelected(1), markedBefore);
+        QCOMPARE(v.SelectedRows().Count(), markedBefore ? 1 : 0);
     }
 
     void pressBelowTheDocumentMarksNothingVisible()

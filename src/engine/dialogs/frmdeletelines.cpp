@@ -134,6 +134,7 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
     radioMethodRegEx->setChecked(true);
     ShowMethodPanel();
     setFixedSize(QSize(560, 380).expandedTo(sizeHint()));
+    txtRegEx->setFocus();
 }
 
 void TfrmDeleteLines::ShowMethodPanel()

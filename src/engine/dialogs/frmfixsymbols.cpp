@@ -17,7 +17,7 @@
 Tfrmfixsymbols::Tfrmfixsymbols(QWidget *aParent) : QDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Fix Symbols"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetTitleBarOnly(this);
 
     auto *sourceGroup = new QGroupBox(QStringLiteral("Symbol Table Source"), this);
     radioClipboard = new QRadioButton(QStringLiteral("Clipboard"), sourceGroup);

@@ -48,8 +48,8 @@ TfrmJustify::TfrmJustify(QWidget *aParent) : QDialog(aParent)
     top->addWidget(padGroup, 1);
     layout->addLayout(top);
     layout->addLayout(AddOkCancel(this));
-    setFixedWidth(400);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FixSizeAtWidth(this, 400);
+    txtPadChar->setFocus();
 }
 
 void TfrmJustify::PadChanged()

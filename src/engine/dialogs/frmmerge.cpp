@@ -13,6 +13,7 @@
 TfrmMerge::TfrmMerge(QWidget *aParent) : QDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Merge"));
+    SetTitleBarOnly(this);
     auto *typeGroup = new QGroupBox(QStringLiteral("Merge Type"), this);
     auto *typeLayout = new QVBoxLayout(typeGroup);
     const char *captions[6] = {"Alternating Insert", "Iterative Insert", "Alternate in blanks",
@@ -34,6 +35,7 @@ TfrmMerge::TfrmMerge(QWidget *aParent) : QDialog(aParent)
     layout->addWidget(spinskiplines);
     layout->addLayout(AddOkCancel(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    spinskiplines->setFocus();
 }
 
 quint8 TfrmMerge::tagType() const

@@ -24,8 +24,7 @@ TfrmReplace::TfrmReplace(QWidget *aParent) : QDialog(aParent)
     layout->addWidget(txtReplaceWith);
     layout->addWidget(chkMatchCase);
     layout->addLayout(AddOkCancel(this));
-    setFixedWidth(260);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FixSizeAtWidth(this, 260);
 }
 
 QString TfrmReplace::tagSearchFor() const { return txtSearchFor->text(); }

@@ -23,7 +23,7 @@ const tsubstringtask kTasks[5] = {sstCopy, sstPaste, sstIsolate, sstCut, sstCutT
 Tfrmsubstring::Tfrmsubstring(QWidget *aParent) : QDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("SubString"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetTitleBarOnly(this);
 
     auto *taskGroup = new QGroupBox(QStringLiteral("Task"), this);
     auto *taskLayout = new QVBoxLayout(taskGroup);
@@ -72,6 +72,7 @@ Tfrmsubstring::Tfrmsubstring(QWidget *aParent) : QDialog(aParent)
     layout->addLayout(top);
     layout->addLayout(AddOkCancel(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    spinstartpos->setFocus();
 }
 
 void Tfrmsubstring::setTagTask(tsubstringtask aValue)

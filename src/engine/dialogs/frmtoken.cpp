@@ -49,6 +49,7 @@ TfrmToken::TfrmToken(QWidget *aParent) : QDialog(aParent)
     layout->addWidget(chkMatchCase);
     layout->addStretch();
     layout->addLayout(AddOkCancel(this));
+    txtDelimiter->setFocus();
 }
 
 TTokenAction TfrmToken::TokenAction() const
@@ -77,9 +78,7 @@ void TfrmToken::setDelimiter(const QString &aValue)
 
 qint32 TfrmToken::TokenNumber() const
 {
-    bool ok = false;
-    const qint32 value = spinTokenInstance->Editor()->text().toInt(&ok, 10);
-    return ok ? value : 0;
+    return spinTokenInstance->Value(); // the lower bound, 0, when the text is not a number
 }
 
 void TfrmToken::setTokenNumber(qint32 aValue)
