@@ -1,6 +1,7 @@
 // The number field.
 #include "dialogs/numberedit.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -81,17 +82,31 @@ bool ReadInteger(const QString &aText, qint64 &aValue)
 
 } // namespace
 
+qint32 TNumberEdit::Confirmed(qint64 aValue) const
+{
+    // Only a number beyond the upper bound (or beyond 32 bits) is brought in; one below the
+    // lower bound stays as typed, for the command to judge.
+    const bool tooLarge = fMinValue != fMaxValue && aValue > fMaxValue;
+    if (tooLarge || aValue < std::numeric_limits<qint32>::min() ||
+        aValue > std::numeric_limits<qint32>::max())
+        return Bounded(aValue);
+    return qint32(aValue);
+}
+
 qint32 TNumberEdit::Value() const
 {
     qint64 typed = 0;
-    return ReadInteger(fEdit->text(), typed) ? Bounded(typed) : fMinValue;
+    return ReadInteger(fEdit->text(), typed) ? Confirmed(typed) : fMinValue;
 }
 
-void TNumberEdit::Confirm()
+void TNumberEdit::Confirm(bool aLeaving)
 {
     qint64 typed = 0;
-    if (ReadInteger(fEdit->text(), typed) && Bounded(typed) != typed)
-        setValue(Bounded(typed));
+    if (!ReadInteger(fEdit->text(), typed))
+        return;
+    const qint32 value = aLeaving ? Bounded(typed) : Confirmed(typed);
+    if (value != typed)
+        setValue(value);
 }
 
 void TNumberEdit::setValue(qint32 aValue)
@@ -116,9 +131,12 @@ bool TNumberEdit::eventFilter(QObject *watched, QEvent *event)
             }
             // The dialog's default button still gets the key; it reads the value shown here.
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                Confirm();
+                Confirm(false);
         } else if (event->type() == QEvent::FocusOut) {
-            Confirm();
+            // Another window becoming active (or a popup) leaves the focus in the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                Confirm(true);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 // TNumberEdit: a whole-number field with up and down buttons. When its lower and upper bounds
-// differ it brings values into them: when a value is written, when it is stepped, and when a
-// typed value is confirmed (Enter, the focus leaving, or the dialog reading it).
+// differ it brings values into them when a value is written, when it is stepped, and when the
+// focus leaves the field. A value confirmed otherwise (Enter, or the dialog reading it) is
+// brought down when it is beyond the upper bound, and otherwise kept as typed.
 #pragma once
 
 #include <QWidget>
@@ -15,8 +16,8 @@ class TNumberEdit : public QWidget
 public:
     explicit TNumberEdit(QWidget *aParent = nullptr);
 
-    // The text as a decimal integer brought into the bounds (a number too large for 32 bits
-    // stands at the nearer end of the range), or the lower bound when it is not an integer.
+    // The text as a decimal integer (see Confirmed), or the lower bound when it is not an
+    // integer.
     qint32 Value() const;
     void setValue(qint32 aValue);
     qint32 MinValue() const { return fMinValue; }
@@ -34,8 +35,12 @@ protected:
 
 private:
     void Step(int aDelta);
-    // Shows the value as Value() reads it, when the typed text is a number the rule changes.
-    void Confirm();
+    // A typed value confirmed without leaving the field: above the upper bound or beyond 32 bits
+    // it is brought into the bounds, else it stays.
+    qint32 Confirmed(qint64 aValue) const;
+    // Shows the value as it is confirmed: by the whole bounds rule when the focus leaves
+    // (aLeaving), else as Confirmed says.
+    void Confirm(bool aLeaving);
 
     QLineEdit *fEdit;
     QToolButton *fUp;

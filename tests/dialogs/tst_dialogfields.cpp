@@ -151,8 +151,9 @@ private slots:
         QCOMPARE(walked, path);
     }
 
-    // Whatever confirms a typed number, Enter in the field, Tab out of it or a click on OK,
-    // it is brought into the field's bounds; one beyond 32 bits stands at the nearer end.
+    // Whatever confirms a typed number too large for the field, Enter in the field, Tab out of
+    // it or a click on OK, it is brought into the field's bounds; one beyond 32 bits stands at
+    // the nearer end.
     void overLargeNumbers_data()
     {
         QTest::addColumn<int>("min");

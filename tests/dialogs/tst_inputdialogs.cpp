@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(numberField(&d)->text(), QString::number(shown));
     }
 
-    // Typed text is brought into the bounds however it is confirmed: Enter in the field, or a
-    // click on OK (the focus leaving the field).
+    // Leaving the field applies the bounds; Enter in the field keeps a value below the lower
+    // bound as typed, and brings one beyond the upper bound (or beyond 32 bits) down to it.
     void typedNumber_data()
     {
         QTest::addColumn<int>("min");
@@ -109,7 +109,9 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("unbounded, Enter") << 0 << 0 << "5000" << false << 5000;
         QTest::newRow("unbounded, mouse") << 0 << 0 << "5000" << true << 5000;
-        QTest::newRow("bounded, Enter brings 0 to 1") << 1 << 1000000000 << "0" << false << 1;
+        QTest::newRow("bounded, Enter keeps 0") << 1 << 1000000000 << "0" << false << 0;
+        QTest::newRow("bounded, Enter brings a large one down")
+            << 1 << 1000000000 << "1000000001" << false << 1000000000;
         QTest::newRow("bounded, mouse brings 0 to 1") << 1 << 1000000000 << "0" << true << 1;
         QTest::newRow("empty reads the lower bound") << 3 << 9 << "" << true << 3;
         QTest::newRow("lone sign reads the lower bound") << 3 << 9 << "-" << false << 3;

@@ -101,19 +101,22 @@ private slots:
         QCOMPARE(doc(*w), (QStringList{"put a = 1;", "put b = 2;"}));
     }
 
-    void expandTemplateStepZeroIsRaisedToOne()
+    void expandTemplateStepZeroIsAnError()
     {
-        setClipboard("a\r\nb");
+        setClipboard("a");
         setDoc(*w, {"<:#0>"});
         answerModal([](QWidget *d) {
             auto *field = d->findChild<QLineEdit *>("edit");
             field->setFocus();
             field->setText("0");
-            QTest::keyClick(field, Qt::Key_Return); // brought into the bounds, as Tab would
+            QTest::keyClick(field, Qt::Key_Return); // taken as typed
         });
+        QString error;
+        catchError(&error);
         click(*w, "Exp Template");
-        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
-        QCOMPARE(w->UndoHistory().size(), 1);
+        QCOMPARE(error, QString("SkipValue is 0"));
+        QCOMPARE(doc(*w), QStringList{"<:#0>"});
+        QVERIFY(w->UndoHistory().isEmpty());
     }
 
     void deleteLinesDialogTestLabel()
