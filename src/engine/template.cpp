@@ -4,15 +4,22 @@
 #include "support/error.h"
 #include "support/texthelpers.h"
 
+#include <vector>
+
 namespace {
 
-// The line with every placeholder "<:#n>" replaced by data line offset + n, where there is one.
-QString expandLine(const QString &aLine, const QStringList &aData, qint64 aOffset)
+// A placeholder "<:#n>" of a template line: where it stands and which data line it names.
+// Where the placeholders are depends on the template line alone, since text taken from a data
+// line is never searched again.
+struct Placeholder {
+    qsizetype open;
+    qsizetype close;
+    qint64 n;
+};
+
+std::vector<Placeholder> placeholdersOf(const QString &aLine)
 {
-    if (!aLine.contains(QLatin1String("<:")))
-        return aLine;
-    QString result;
-    qsizetype copied = 0;
+    std::vector<Placeholder> found;
     qsizetype from = 0;
     while (true) {
         const qsizetype open = aLine.indexOf(QLatin1String("<:"), from);
@@ -24,19 +31,64 @@ QString expandLine(const QString &aLine, const QStringList &aData, qint64 aOffse
         const QStringView candidate = QStringView(aLine).mid(open, close - open + 1);
         const QStringView digits = candidate.mid(3, candidate.size() - 4);
         from = close + 1;
-        if (candidate.size() < 4 || candidate[2] != u'#' || !IsDigits(digits))
-            continue;
-        const qint64 index = aOffset + StrToInt(digits.toString());
+        if (candidate.size() >= 4 && candidate[2] == u'#' && IsDigits(digits))
+            found.push_back({open, close, StrToInt(digits.toString())});
+    }
+    return found;
+}
+
+// The line with every placeholder replaced by data line offset + n, where there is one.
+QString expandLine(const QString &aLine, const std::vector<Placeholder> &aPlaceholders,
+                   const QStringList &aData, qint64 aOffset)
+{
+    QString result;
+    qsizetype copied = 0;
+    for (const Placeholder &p : aPlaceholders) {
+        const qint64 index = aOffset + p.n;
         if (index >= aData.size())
             continue;
-        result.append(QStringView(aLine).mid(copied, open - copied));
+        result.append(QStringView(aLine).mid(copied, p.open - copied));
         result.append(aData.at(index));
-        copied = close + 1;
+        copied = p.close + 1;
     }
     if (copied == 0)
         return aLine;
     result.append(QStringView(aLine).mid(copied));
     return result;
+}
+
+// The characters of all copies together, counted without making them; stops counting once
+// past the limit, which is all that matters then.
+qint64 expandedCharacters(const QStringList &aTemplate,
+                          const std::vector<std::vector<Placeholder>> &aPlaceholders,
+                          const QStringList &aData, qint64 aStep)
+{
+    qint64 templateSize = 0;
+    double growth = 0; // the most one record's data lines can add (in floating point: no overflow)
+    qint64 longest = 0;
+    for (const QString &data : aData)
+        longest = std::max<qint64>(longest, data.size());
+    for (qsizetype t = 0; t < aTemplate.size(); ++t) {
+        templateSize += aTemplate.at(t).size();
+        growth += double(aPlaceholders[size_t(t)].size()) * double(longest);
+    }
+    const qint64 records = (aData.size() + aStep - 1) / aStep;
+    const double bound = double(records) * (double(templateSize) + growth);
+    if (bound <= double(TTTSEngine::kMaxResultCharacters))
+        return qint64(bound); // a bound, and under the limit
+    qint64 total = 0;
+    for (qint64 offset = 0; offset < aData.size(); offset += aStep) {
+        total += templateSize;
+        for (const std::vector<Placeholder> &line : aPlaceholders) {
+            for (const Placeholder &p : line) {
+                if (offset + p.n < aData.size())
+                    total += aData.at(offset + p.n).size() - (p.close - p.open + 1);
+            }
+        }
+        if (total > TTTSEngine::kMaxResultCharacters)
+            break;
+    }
+    return total;
 }
 
 } // namespace
@@ -51,10 +103,22 @@ void TTTSEngine::TTSExpandTemplate(TRange Range, const QStringList &aSource, qin
             QStringLiteral("The number of lines to increment must be 1 or more, not %1.")
                 .arg(aSkipValue));
     RunFrame(Range, [&](TStringList &lines) {
+        if (aSource.isEmpty()) {
+            lines = QStringList();
+            return;
+        }
+        const qint64 records = (qint64(aSource.size()) + aSkipValue - 1) / aSkipValue;
+        CheckResultSize(records * lines.size());
+        std::vector<std::vector<Placeholder>> placeholders;
+        placeholders.reserve(size_t(lines.size()));
+        for (const QString &line : std::as_const(lines))
+            placeholders.push_back(placeholdersOf(line));
+        CheckResultSize(0, expandedCharacters(lines, placeholders, aSource, aSkipValue));
         QStringList result;
+        result.reserve(records * lines.size());
         for (qint64 offset = 0; offset < aSource.size(); offset += aSkipValue) {
-            for (const QString &line : std::as_const(lines))
-                result.append(expandLine(line, aSource, offset));
+            for (qsizetype t = 0; t < lines.size(); ++t)
+                result.append(expandLine(lines.at(t), placeholders[size_t(t)], aSource, offset));
         }
         lines = std::move(result);
     });
