@@ -57,36 +57,40 @@ QString expandLine(const QString &aLine, const std::vector<Placeholder> &aPlaceh
     return result;
 }
 
-// The characters of all copies together, counted without making them; stops counting once
-// past the limit, which is all that matters then.
+// The characters of all copies together, counted without making them (or, when even that is
+// under the limit, the most they can hold). A placeholder for data
+// line n is filled in every record whose line offset + n exists, that is from line n on in
+// steps of aStep, so the sums of the data lines' lengths in steps of aStep from the end give
+// the total in one pass over the data.
 qint64 expandedCharacters(const QStringList &aTemplate,
                           const std::vector<std::vector<Placeholder>> &aPlaceholders,
                           const QStringList &aData, qint64 aStep)
 {
-    qint64 templateSize = 0;
-    double growth = 0; // the most one record's data lines can add (in floating point: no overflow)
+    const qint64 records = (aData.size() + aStep - 1) / aStep;
+    qint64 total = 0;
+    for (const QString &line : aTemplate)
+        total += records * line.size();
+    // Cheap first: with every placeholder taking the longest data line, is there any doubt?
     qint64 longest = 0;
     for (const QString &data : aData)
         longest = std::max<qint64>(longest, data.size());
-    for (qsizetype t = 0; t < aTemplate.size(); ++t) {
-        templateSize += aTemplate.at(t).size();
-        growth += double(aPlaceholders[size_t(t)].size()) * double(longest);
-    }
-    const qint64 records = (aData.size() + aStep - 1) / aStep;
-    const double bound = double(records) * (double(templateSize) + growth);
+    double bound = double(total);
+    for (const std::vector<Placeholder> &line : aPlaceholders)
+        bound += double(records) * double(line.size()) * double(longest);
     if (bound <= double(TTTSEngine::kMaxResultCharacters))
-        return qint64(bound); // a bound, and under the limit
-    qint64 total = 0;
-    for (qint64 offset = 0; offset < aData.size(); offset += aStep) {
-        total += templateSize;
-        for (const std::vector<Placeholder> &line : aPlaceholders) {
-            for (const Placeholder &p : line) {
-                if (offset + p.n < aData.size())
-                    total += aData.at(offset + p.n).size() - (p.close - p.open + 1);
-            }
+        return qint64(bound); // the most they can hold, and under the limit
+
+    std::vector<qint64> fromHere(size_t(aData.size())); // data line i, i + step, ... together
+    for (qint64 i = aData.size() - 1; i >= 0; --i)
+        fromHere[size_t(i)] =
+            aData.at(i).size() + (i + aStep < aData.size() ? fromHere[size_t(i + aStep)] : 0);
+    for (const std::vector<Placeholder> &line : aPlaceholders) {
+        for (const Placeholder &p : line) {
+            if (p.n >= aData.size())
+                continue;
+            const qint64 filled = (aData.size() - 1 - p.n) / aStep + 1;
+            total += fromHere[size_t(p.n)] - filled * (p.close - p.open + 1);
         }
-        if (total > TTTSEngine::kMaxResultCharacters)
-            break;
     }
     return total;
 }
