@@ -109,3 +109,10 @@ void TTTSEngine::CheckResultSize(qint64 aLines, qint64 aCharacters)
                 .arg(aCharacters)
                 .arg(kMaxResultCharacters));
 }
+
+void TTTSEngine::CheckEveryLineGrows(TRange Range, qint64 aCharacters) const
+{
+    CheckResultSize(0, SumOverRange(Range, [aCharacters](const QString &line, qint64) {
+                        return line.size() + aCharacters;
+                    }));
+}

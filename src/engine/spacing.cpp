@@ -125,8 +125,7 @@ void TTTSEngine::TTSFixedTab(TRange Range, qint32 aValue)
 void TTTSEngine::TTSIndent(TRange Range, qint32 aValue)
 {
     const qsizetype n = nonNegative(aValue);
-    CheckResultSize(
-        0, SumOverRange(Range, [n](const QString &line, qint64) { return n + line.size(); }));
+    CheckEveryLineGrows(Range, n);
     if (NoLines())
         return;
     const QString blanks(n, u' ');

@@ -250,6 +250,8 @@ protected:
             throw;
         }
     }
+    // Refuses a result in which every line of the range grows by aCharacters.
+    void CheckEveryLineGrows(TRange Range, qint64 aCharacters) const;
     // The sum of aSize(line, index in the range) over the lines of the range that Strings
     // holds, read in place: a result's size can be checked before anything is copied.
     template <typename Size> qint64 SumOverRange(TRange Range, Size aSize) const

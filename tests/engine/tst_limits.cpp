@@ -101,6 +101,13 @@ private slots:
                    e.TTSUnParseEx(r, false, ",", "", QString(600'000, u'('), "");
                })
             << numbered(2000, "ab") << manyCharacters(qint64(2000) * 600'002 + 1999);
+        QTest::newRow("prefix") << EngineOp([](TTTSEngine &e, TRange r) {
+            e.TTSPrefix(r, QString(600'000, u'>'));
+        }) << numbered(2000, "ab")
+                                << manyCharacters(qint64(2000) * 600'002);
+        QTest::newRow("suffix, only the range counts") << EngineOp([](TTTSEngine &e, TRange) {
+            e.TTSSuffix(TRange{1, 1800}, QString(600'000, u'<'));
+        }) << numbered(2000, "ab") << manyCharacters(qint64(1800) * 600'002);
         QTest::newRow("duplicate")
             << EngineOp([](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, 1'000'000'000); })
             << QStringList{"a", "b"} << manyLines(2'000'000'000);
