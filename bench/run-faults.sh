@@ -52,7 +52,7 @@ run() {
     set -e
     e=$(date +%s%N)
     local message
-    message=$(grep -v -e '^Command ' -e '^[0-9]*$' "$work/err" | head -1 | cut -c1-90)
+    message=$(grep -v -e '^Command ' -e '^[0-9]*$' "$work/err" | head -1 | cut -c1-90 || true)
     printf '%-58s %8s ms %8s MB  exit %-3s %s\n' "$label" "$(( (e - s) / 1000000 ))" \
         "$(( $(tail -1 "$work/rss" 2>/dev/null || echo 0) / 1024 ))" "$rc" "$message"
 }
