@@ -2,7 +2,8 @@
 # Times the inputs that once made the engine quadratic or let it run away (Align All, a
 # backtracking regular expression, Batch Replace with many key lengths), and shows what the
 # results too large to hold cost: time, peak memory and the message. One run each, in ms,
-# reading and writing included. Every run is held to 3 GB of address space and 300 s, so a
+# reading and writing included: the wall-clock time and the processor time (user and system,
+# over all threads), which other work on the machine disturbs less. Every run is held to 3 GB of address space and 300 s, so a
 # runaway ends in a failure here instead of taking the machine.
 # BATCH=path/to/strandloom-batch times another build (the one before a change, say).
 source "$(dirname "$0")/lib.sh"
@@ -46,15 +47,17 @@ run() {
     local s e
     s=$(date +%s%N)
     set +e
-    (ulimit -v 3000000; timeout 300 /usr/bin/time -f '%M' -o "$work/rss" \
+    (ulimit -v 3000000; timeout 300 /usr/bin/time -f '%M %U %S' -o "$work/rss" \
         "$batch" "$@" <"$work/$file" >/dev/null 2>"$work/err")
     local rc=$?
     set -e
     e=$(date +%s%N)
     local message
     message=$(grep -v -e '^Command ' -e '^[0-9]*$' "$work/err" | head -1 | cut -c1-90 || true)
-    printf '%-58s %8s ms %8s MB  exit %-3s %s\n' "$label" "$(( (e - s) / 1000000 ))" \
-        "$(( $(tail -1 "$work/rss" 2>/dev/null || echo 0) / 1024 ))" "$rc" "$message"
+    local rss cpu
+    read -r rss cpu < <(tail -1 "$work/rss" 2>/dev/null | awk '{ printf "%d %d\n", $1 / 1024, ($2 + $3) * 1000 }') || true
+    printf '%-54s %8s ms %8s ms cpu %6s MB  exit %-3s %s\n' "$label" "$(( (e - s) / 1000000 ))" \
+        "${cpu:-?}" "${rss:-?}" "$rc" "$message"
 }
 
 run "alignall , (160,000 commas, then 160,000 lines a,b)" commas.txt alignall , true
