@@ -1,10 +1,12 @@
 // libFuzzer harness: every engine operation, with arguments and a document taken from the
-// fuzzer's bytes. Failures the operations report (StrandloomError) are fine; crashes, hangs
-// and sanitizer reports are not. Build and run with fuzz/run.sh.
+// fuzzer's bytes. Failures the operations report (StrandloomError) are fine as long as they
+// leave the document as it was and the engine holding no work list; crashes, hangs, sanitizer
+// reports and a changed document after a failure are not. Build and run with fuzz/run.sh.
 #include "engine/ttsengine.h"
 #include "support/error.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -79,6 +81,13 @@ QStringList someLines(Input &in)
     return lines;
 }
 
+// Reads the work list, which a failed operation must let go of.
+class FuzzEngine : public TTTSEngine
+{
+public:
+    bool WorkListReleased() const { return flst.isEmpty() && flst.capacity() == 0; }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -96,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TStringList doc(in.Lines());
     if (doc.size() > 64)
         return 0;
-    TTTSEngine e;
+    const QStringList before = doc;
+    FuzzEngine e;
     e.setStrings(&doc);
     e.setClipboardProc([](const QString &) {});
+    e.setRegExBudget(2000); // well inside the fuzzer's own timeout per input
     const TRange r = wholeRange ? TRange{0, std::max(doc.Count() - 1, 0)} : TRange{first, last};
     // Keep the results small: counts that multiply lines are bounded here, not in the engine.
     const qint32 small1 = i1 % 50, small2 = i2 % 50;
@@ -166,7 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         default: e.TTSInflatePattern(r, n1, n2); break;
         }
     } catch (const StrandloomError &) {
-        // A reported failure leaves the document as it was; nothing more to check here.
+        // A reported failure comes before anything is written back, and lets go of the work
+        // list at once.
+        if (QStringList(doc) != before || !e.WorkListReleased())
+            abort();
     }
     return 0;
 }

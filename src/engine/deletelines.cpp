@@ -2,8 +2,10 @@
 #include "engine/ttsengine.h"
 
 #include "support/error.h"
+#include "support/progress.h"
 #include "support/texthelpers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -68,13 +70,31 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
         throw StrandloomError(QStringLiteral("There is no regular expression to search with."));
     if (!expression.isValid())
         throw StrandloomError(expression.errorString());
+    // One budget for the whole run: an expression that backtracks heavily on every line stays
+    // under the library's limit for each line and would still take minutes over many lines.
+    const qint64 budget = fregexbudget + SumOverRange(Range, [](const QString &line, qint64) {
+                                             return line.size();
+                                         }) / 1000;
+    QElapsedTimer clock;
+    clock.start();
     RunFrame(Range, [&](TStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
         // Each slice matches with an expression object of its own.
         ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             const QRegularExpression own(aRegularExpression,
                                          QRegularExpression::DotMatchesEverythingOption);
+            qint64 lastCheck = clock.elapsed();
             for (qsizetype i = begin; i < end; ++i) {
+                const qint64 now = clock.elapsed();
+                if (now > budget)
+                    throw StrandloomError(
+                        QStringLiteral("The regular expression takes too long on this text "
+                                       "(stopped at line %1); nothing was deleted.")
+                            .arg(Range.First + i + 1));
+                if (now - lastCheck >= 20 || (i - begin) % 4096 == 0) {
+                    CheckProgress(i - begin, end - begin);
+                    lastCheck = now;
+                }
                 const QRegularExpressionMatch match = own.match(lines.at(i));
                 // An invalid match is the library giving up, at its match limit for an
                 // expression that backtracks without end: stop rather than guess. The first

@@ -95,3 +95,24 @@ QString TTTSEngine::StripTrailingChar(const QString &aText, QChar aChar)
         --n;
     return aText.left(n);
 }
+
+void TTTSEngine::CheckResultSize(qint64 aLines, qint64 aCharacters)
+{
+    if (aLines > kMaxResultLines)
+        throw StrandloomError(
+            QStringLiteral("The result would have %1 lines; a document holds at most %2.")
+                .arg(aLines)
+                .arg(kMaxResultLines));
+    if (aCharacters > kMaxResultCharacters)
+        throw StrandloomError(
+            QStringLiteral("The result would have %1 characters; a document holds at most %2.")
+                .arg(aCharacters)
+                .arg(kMaxResultCharacters));
+}
+
+void TTTSEngine::CheckEveryLineGrows(TRange Range, qint64 aCharacters) const
+{
+    CheckResultSize(0, SumOverRange(Range, [aCharacters](const QString &line, qint64) {
+                        return line.size() + aCharacters;
+                    }));
+}

@@ -3,30 +3,11 @@
 
 #include "support/error.h"
 
-
-namespace {
-
-// The most lines an operation may make: far more than any real use needs, and few enough to be
-// held in memory and built in seconds instead of freezing the program.
-constexpr qint64 kMaxLines = 100'000'000;
-
-// Refuses a result that is too large, before any memory is spent on it.
-void checkSize(qint64 aLines)
-{
-    if (aLines > kMaxLines)
-        throw StrandloomError(
-            QStringLiteral("The result would have %1 lines; a document holds at most %2.")
-                .arg(aLines)
-                .arg(kMaxLines));
-}
-
-} // namespace
-
 void TTTSEngine::TTSDuplicate(TRange Range, qint32 aCopyCount)
 {
     RunFrame(Range, [&](TStringList &lines) {
         const qint64 copies = std::max(aCopyCount, 0);
-        checkSize(copies * lines.size());
+        CheckResultSize(copies * lines.size());
         QStringList result;
         result.reserve(copies * lines.size());
         for (const QString &line : std::as_const(lines)) {
@@ -42,11 +23,12 @@ void TTTSEngine::TTSInflate(TRange Range, qint32 aInsertLines, qint32 aSkipLines
     // Skipping fewer than one line would never get past the first line.
     if (aSkipLines < 1)
         throw StrandloomError(
-            QStringLiteral("The number of lines to skip must be 1 or more, not %1.").arg(aSkipLines));
+            QStringLiteral("The number of lines to skip must be 1 or more, not %1.")
+                .arg(aSkipLines));
     RunFrame(Range, [&](TStringList &lines) {
         const qint64 inserted = std::max(aInsertLines, 0);
         const qint64 groups = (qint64(lines.size()) + aSkipLines - 1) / aSkipLines;
-        checkSize(lines.size() + groups * inserted);
+        CheckResultSize(lines.size() + groups * inserted);
         QStringList result;
         result.reserve(lines.size() + groups * inserted);
         for (qint64 g = 0; g < lines.size(); g += aSkipLines) {
@@ -83,7 +65,7 @@ void TTTSEngine::TTSInflatePattern(TRange Range, const TIntegerList &aSkipLines,
             s = (s + 1) % aSkipLines.Count();
             const qint64 inserted = std::max(aInsertLines.GetItems(n), 0);
             total += take + inserted;
-            checkSize(total);
+            CheckResultSize(total);
             for (qint64 k = 0; k < inserted; ++k)
                 result.append(QString());
             n = (n + 1) % aInsertLines.Count();

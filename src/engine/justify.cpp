@@ -1,114 +1,183 @@
 // Justify, align and align all.
 #include "engine/ttsengine.h"
 
+#include "support/progress.h"
 #include "support/texthelpers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// The 0-based start of every occurrence of aSymbol in aLine, overlapping ones included, by the
-// matching rule of FindInstance. aSymbol is not empty.
-std::vector<qsizetype> occurrences(QStringView aLine, QStringView aSymbol, bool aMatchCase)
+// One line while its occurrences are lined up. Blanks go in only in front of the occurrence
+// being aligned, so the places where they go move mostly forward: the text is kept in a gap
+// buffer (the part before the gap in order, the part after it reversed), made only when the
+// first blanks go in. The occurrences are found lazily, left to right, and only as far as the
+// passes ask for them.
+class AlignedLine
 {
-    std::vector<qsizetype> found;
+public:
+    explicit AlignedLine(const QString *aText) : fText(aText), fLength(aText->size()) {}
+
+    // The 0-based start of the aInstance-th occurrence in the line as it now stands, or -1.
+    qsizetype Nth(qint64 aInstance, QStringView aSymbol, bool aMatchCase)
+    {
+        while (qint64(fFound.size()) < aInstance) {
+            const qsizetype at = Next(aSymbol, aMatchCase);
+            if (at < 0)
+                return -1;
+            fFound.push_back(at);
+        }
+        return fFound[size_t(aInstance - 1)];
+    }
+
+    // Puts aCount blanks in front of position aAt. An occurrence that the blanks fall into is
+    // broken, and with a blank in the symbol new ones can form around them, so everything
+    // from aAt - symbol length + 1 on is searched again.
+    void InsertBlanks(qsizetype aAt, qsizetype aCount, qsizetype aSymbolLength)
+    {
+        if (!fEdited) {
+            fEdited = true;
+            fBefore.assign(fText->utf16(), fText->utf16() + aAt);
+            fAfter.assign(std::make_reverse_iterator(fText->utf16() + fLength),
+                          std::make_reverse_iterator(fText->utf16() + aAt));
+        }
+        while (qsizetype(fBefore.size()) > aAt) {
+            fAfter.push_back(fBefore.back());
+            fBefore.pop_back();
+        }
+        while (qsizetype(fBefore.size()) < aAt) {
+            fBefore.push_back(fAfter.back());
+            fAfter.pop_back();
+        }
+        fBefore.insert(fBefore.end(), size_t(aCount), u' ');
+        fLength += aCount;
+        const qsizetype unchanged = aAt - aSymbolLength; // occurrences up to here stay
+        while (!fFound.empty() && fFound.back() > unchanged)
+            fFound.pop_back();
+        fScanned = std::max<qsizetype>(unchanged + 1, 0);
+    }
+
+    QString Text() const
+    {
+        if (!fEdited)
+            return *fText;
+        QString text(fLength, Qt::Uninitialized);
+        char16_t *out =
+            std::copy(fBefore.begin(), fBefore.end(), reinterpret_cast<char16_t *>(text.data()));
+        std::copy(fAfter.rbegin(), fAfter.rend(), out);
+        return text;
+    }
+
+    // Lets go of what the line no longer needs once no pass can reach it.
+    void Done() { fFound = std::vector<qsizetype>(); }
+
+private:
+    char16_t At(qsizetype i) const
+    {
+        const qsizetype before = qsizetype(fBefore.size());
+        return i < before ? fBefore[size_t(i)] : fAfter[fAfter.size() - 1 - size_t(i - before)];
+    }
+
+    // The start of the next occurrence at fScanned or later, or -1.
+    qsizetype Next(QStringView aSymbol, bool aMatchCase)
+    {
+        if (!fEdited) {
+            const qsizetype at = FindText(*fText, aSymbol, fScanned, aMatchCase);
+            fScanned = at < 0 ? fLength : at + 1;
+            return at;
+        }
+        for (; fScanned + aSymbol.size() <= fLength; ++fScanned) {
+            qsizetype k = 0;
+            while (k < aSymbol.size() &&
+                   SameUnit(At(fScanned + k), aSymbol[k].unicode(), aMatchCase))
+                ++k;
+            if (k == aSymbol.size())
+                return fScanned++;
+        }
+        return -1;
+    }
+
+    static bool SameUnit(char16_t a, char16_t b, bool aMatchCase)
+    {
+        return a == b || (!aMatchCase && UpCaseAscii(a) == UpCaseAscii(b));
+    }
+
+    const QString *fText;
+    qsizetype fLength;
+    bool fEdited = false;
+    std::vector<char16_t> fBefore;
+    std::vector<char16_t> fAfter;  // reversed: the character after the gap comes last
+    std::vector<qsizetype> fFound; // occurrences found so far, ascending
+    qsizetype fScanned = 0;        // where the search for the next occurrence goes on
+};
+
+// How many times aSymbol occurs in aLine, overlapping occurrences included.
+qint64 countInstances(QStringView aLine, QStringView aSymbol, bool aMatchCase)
+{
+    qint64 count = 0;
     for (qsizetype p = FindText(aLine, aSymbol, 0, aMatchCase); p >= 0;
          p = FindText(aLine, aSymbol, p + 1, aMatchCase))
-        found.push_back(p);
-    return found;
-}
-
-// The line with aBlanks[k] blanks in front of occurrence k (at aAt[k], ascending).
-QString withBlanks(const QString &aLine, const std::vector<qsizetype> &aAt,
-                   const std::vector<qsizetype> &aBlanks)
-{
-    qsizetype total = 0;
-    for (qsizetype b : aBlanks)
-        total += b;
-    if (total == 0)
-        return aLine;
-    QString result;
-    result.reserve(aLine.size() + total);
-    qsizetype copied = 0;
-    for (size_t k = 0; k < aBlanks.size(); ++k) {
-        if (aBlanks[k] == 0)
-            continue;
-        result.append(QStringView(aLine).mid(copied, aAt[k] - copied));
-        result.resize(result.size() + aBlanks[k], u' ');
-        copied = aAt[k];
-    }
-    result.append(QStringView(aLine).mid(copied));
-    return result;
+        ++count;
+    return count;
 }
 
 // Lines up occurrences aFirst, aFirst + 1, ... aLast (1-based) pass by pass: each pass puts
 // blanks in front of that occurrence so that it starts in one column in every line that has
-// it; later occurrences of a line move with the blanks in front of them. A symbol without
-// blanks can never gain or lose an occurrence by the blanks, so every pass can be worked out
-// from the occurrences found once, and each line is rebuilt once.
-void alignOccurrences(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint32 aFirst,
-                      qint32 aLast)
-{
-    const qsizetype n = aLines.size();
-    std::vector<std::vector<qsizetype>> at(static_cast<size_t>(n));
-    std::vector<std::vector<qsizetype>> blanks(static_cast<size_t>(n));
-    std::vector<qsizetype> shift(static_cast<size_t>(n), 0);
-    for (qsizetype i = 0; i < n; ++i) {
-        at[size_t(i)] = occurrences(aLines.at(i), aSymbol, aMatchCase);
-        blanks[size_t(i)].assign(at[size_t(i)].size(), 0);
-    }
-    for (qint64 pass = aFirst; pass <= aLast; ++pass) {
-        const size_t k = size_t(pass - 1);
-        qsizetype column = -1;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (k < at[size_t(i)].size())
-                column = std::max(column, at[size_t(i)][k] + shift[size_t(i)]);
-        }
-        if (column < 0)
-            continue;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (k >= at[size_t(i)].size())
-                continue;
-            const qsizetype add = column - (at[size_t(i)][k] + shift[size_t(i)]);
-            blanks[size_t(i)][k] = add;
-            shift[size_t(i)] += add;
-        }
-    }
-    for (qsizetype i = 0; i < n; ++i)
-        aLines[i] = withBlanks(aLines.at(i), at[size_t(i)], blanks[size_t(i)]);
-}
-
-// The same, pass by pass on the text itself, for a symbol that holds a blank: the blanks put
-// in can then form new occurrences, which the next pass must see.
-void alignOccurrencesSlowly(TStringList &aLines, const QString &aSymbol, bool aMatchCase,
-                            qint32 aFirst, qint32 aLast)
-{
-    for (qint64 pass = aFirst; pass <= aLast; ++pass) {
-        std::vector<qint32> p(size_t(aLines.size()));
-        qint32 column = 0;
-        for (qsizetype i = 0; i < aLines.size(); ++i) {
-            p[size_t(i)] =
-                TTTSEngine::FindInstance(aLines.at(i), aSymbol, qint32(pass), aMatchCase);
-            column = std::max(column, p[size_t(i)]);
-        }
-        for (qsizetype i = 0; i < aLines.size(); ++i) {
-            if (p[size_t(i)] > 0 && column > p[size_t(i)])
-                aLines[i] = withBlanks(aLines.at(i), {p[size_t(i)] - 1}, {column - p[size_t(i)]});
-        }
-    }
-}
-
-void align(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint32 aFirst,
-           qint32 aLast)
+// it, with the positions found afresh on the lines as the passes before left them. A pass
+// visits only the lines that had an occurrence in the pass before (a line never gains one
+// from the blanks unless it got blanks), so the cost follows the occurrences, not passes
+// times lines.
+void align(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint64 aFirst,
+           qint64 aLast)
 {
     // An empty symbol stands at every position, so lining it up moves nothing.
-    if (aSymbol.isEmpty() || aFirst < 1)
+    if (aSymbol.isEmpty() || aFirst < 1 || aFirst > aLast)
         return;
-    if (aSymbol.contains(u' '))
-        alignOccurrencesSlowly(aLines, aSymbol, aMatchCase, aFirst, aLast);
-    else
-        alignOccurrences(aLines, aSymbol, aMatchCase, aFirst, aLast);
+    // Detached here, once, so that the lines stay where the pointers to them point.
+    QString *data = aLines.data();
+    std::vector<AlignedLine> lines;
+    lines.reserve(size_t(aLines.size()));
+    qint64 characters = 0;
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        lines.emplace_back(&data[i]);
+        characters += data[i].size();
+    }
+    std::vector<qsizetype> active(size_t(aLines.size()));
+    for (size_t i = 0; i < active.size(); ++i)
+        active[i] = qsizetype(i);
+    std::vector<std::pair<qsizetype, qsizetype>> hits; // line, start of its occurrence
+    qint64 work = 0;
+    for (qint64 pass = aFirst; pass <= aLast && !active.empty(); ++pass) {
+        hits.clear();
+        qsizetype column = -1;
+        for (qsizetype i : active) {
+            const qsizetype at = lines[size_t(i)].Nth(pass, aSymbol, aMatchCase);
+            if (at < 0) {
+                lines[size_t(i)].Done();
+                continue;
+            }
+            hits.emplace_back(i, at);
+            column = std::max(column, at);
+        }
+        active.clear();
+        for (const auto &[i, at] : hits) {
+            active.push_back(i);
+            if (at == column)
+                continue;
+            characters += column - at;
+            TTTSEngine::CheckResultSize(0, characters);
+            lines[size_t(i)].InsertBlanks(at, column - at, aSymbol.size());
+        }
+        work += qint64(hits.size()) + 1;
+        if (work >= 4096) {
+            CheckProgress(pass - aFirst, aLast - aFirst + 1);
+            work = 0;
+        }
+    }
+    for (qsizetype i = 0; i < aLines.size(); ++i)
+        data[i] = lines[size_t(i)].Text();
 }
 
 } // namespace
@@ -122,6 +191,7 @@ void TTTSEngine::TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar)
         qsizetype width = 0;
         for (const QString &line : std::as_const(lines))
             width = std::max(width, line.size());
+        CheckResultSize(0, qint64(width) * lines.size());
         for (QString &line : lines) {
             const qsizetype d = width - line.size();
             if (d == 0)
@@ -146,9 +216,9 @@ void TTTSEngine::TTSAlignAll(TRange Range, const QString &aSymbol, bool aMatchCa
     RunFrame(Range, [&](TStringList &lines) {
         if (aSymbol.isEmpty())
             return;
-        qsizetype most = 0;
+        qint64 most = 0;
         for (const QString &line : std::as_const(lines))
-            most = std::max<qsizetype>(most, occurrences(line, aSymbol, aMatchCase).size());
-        align(lines, aSymbol, aMatchCase, 1, qint32(std::min<qsizetype>(most, INT32_MAX)));
+            most = std::max(most, countInstances(line, aSymbol, aMatchCase));
+        align(lines, aSymbol, aMatchCase, 1, most);
     });
 }

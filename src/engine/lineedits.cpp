@@ -6,11 +6,13 @@
 
 void TTTSEngine::TTSPrefix(TRange Range, const QString &avalue)
 {
+    CheckEveryLineGrows(Range, avalue.size());
     ForEachLine(Range, [&](const QString &line) { return avalue + line; });
 }
 
 void TTTSEngine::TTSSuffix(TRange Range, const QString &avalue)
 {
+    CheckEveryLineGrows(Range, avalue.size());
     ForEachLine(Range, [&](const QString &line) { return line + avalue; });
 }
 

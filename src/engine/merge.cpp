@@ -21,6 +21,29 @@ QStringList pairUp(const QStringList &aLines, const QStringList &aMerge, Join aJ
     return result;
 }
 
+// How many lines a merge makes: the two kinds that copy all merge lines again and again
+// multiply the counts, the others add them at most.
+qint64 mergedLines(const QStringList &aLines, const QStringList &aMerge, quint8 aAction,
+                   qint64 aSkip)
+{
+    const qint64 l = aLines.size();
+    const qint64 m = aMerge.size();
+    if (aAction == 1) {
+        const qint64 groups = (l + aSkip) / (aSkip + 1);
+        return l + std::max<qint64>(groups - 1, 0) * m;
+    }
+    if (aAction == 2 || aAction == 3) {
+        // Every (skip + 1)-th blank line takes merge lines; in kind 2 only while some are left.
+        const qint64 blanks = std::count_if(aLines.begin(), aLines.end(),
+                                            [](const QString &line) { return IsBlank(line); });
+        const qint64 replaced = blanks / (aSkip + 1);
+        return aAction == 2 ? l + m - std::min(replaced, m) : l - replaced + replaced * m;
+    }
+    if (aAction == 4 || aAction == 5)
+        return std::max(l, m);
+    return aAction == 0 ? l + m : l;
+}
+
 } // namespace
 
 void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aAction,
@@ -30,6 +53,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
     // A negative skip count is taken as 0.
     const qsizetype s = std::max<qint32>(aSkipLines, 0);
     RunFrame(Range, [&](TStringList &L) {
+        CheckResultSize(mergedLines(L, M, aAction, s));
         QStringList R;
         switch (aAction) {
         case 0: { // Alternating Insert

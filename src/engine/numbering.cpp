@@ -41,11 +41,21 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
                            qint32 aLocation, const QString &aPrefix, const QString &aSuffix,
                            qint32 aradix, qint32 awidth)
 {
+    // The counter wraps around without an error; line i gets first +/- i * increment.
+    const quint32 step = aDecrement ? 0u - quint32(aIncrementBy) : quint32(aIncrementBy);
+    if (aLocation == 0 || aLocation == 1) {
+        const qint64 fixture = qint64(aPrefix.size()) + aSuffix.size();
+        CheckResultSize(0, SumOverRange(Range, [&](const QString &line, qint64 i) {
+                            char16_t buffer[40];
+                            const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
+                            const qint64 size =
+                                buffer + 40 - writeDigits(qint32(counter), aradix, buffer + 40);
+                            return line.size() + fixture + std::max<qint64>(size, awidth);
+                        }));
+    }
     RunFrame(Range, [&](TStringList &lines) {
         if (aLocation != 0 && aLocation != 1)
             return;
-        // The counter wraps around without an error; line i gets first +/- i * increment.
-        const quint32 step = aDecrement ? 0u - quint32(aIncrementBy) : quint32(aIncrementBy);
         QString *data = lines.data();
         ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             char16_t buffer[40];

@@ -112,6 +112,9 @@ void TTTSEngine::TTSHalfTab(TRange Range)
 void TTTSEngine::TTSFixedTab(TRange Range, qint32 aValue)
 {
     const qsizetype n = nonNegative(aValue);
+    CheckResultSize(0, SumOverRange(Range, [n](const QString &line, qint64) {
+                        return n + line.size() - (allBlank(line) ? 0 : leadingBlanks(line));
+                    }));
     ForEachLine(Range, [n](const QString &line) {
         if (allBlank(line))
             return QString(n, u' ') + line;
@@ -121,13 +124,20 @@ void TTTSEngine::TTSFixedTab(TRange Range, qint32 aValue)
 
 void TTTSEngine::TTSIndent(TRange Range, qint32 aValue)
 {
-    const QString blanks(nonNegative(aValue), u' ');
+    const qsizetype n = nonNegative(aValue);
+    CheckEveryLineGrows(Range, n);
+    if (NoLines())
+        return;
+    const QString blanks(n, u' ');
     ForEachLine(Range, [&blanks](const QString &line) { return blanks + line; });
 }
 
 void TTTSEngine::TTSFixedIndent(TRange Range, qint32 aValue)
 {
     const qsizetype n = nonNegative(aValue);
+    CheckResultSize(0, SumOverRange(Range, [n](const QString &line, qint64) {
+                        return n + line.size() - leadingBlanks(line);
+                    }));
     ForEachLine(Range,
                 [n](const QString &line) { return reindented(line, leadingBlanks(line), n); });
 }

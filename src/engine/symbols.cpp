@@ -2,12 +2,10 @@
 #include "engine/ttsengine.h"
 
 #include "support/error.h"
+#include "support/progress.h"
 #include "support/texthelpers.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -37,60 +35,121 @@ SymbolTable readKeyList(const QStringList &aLines)
     return table;
 }
 
-// The text with the ASCII letters folded to capitals, unless aMatchCase.
-QString folded(QStringView aText, bool aMatchCase)
-{
-    QString result = aText.toString();
-    if (!aMatchCase) {
-        for (QChar &c : result)
-            c = QChar(UpCaseAscii(c.unicode()));
-    }
-    return result;
-}
-
-// Finds the entries that can match a line: every search text is hashed (folded when case does
-// not count), and so is every piece of the line of a length that some search text has. Only
-// entries whose hash turns up are tried; the replacement itself checks the text.
+// Finds the entries whose search text occurs in a line, in one pass over the line however
+// many entries and lengths there are: the search texts (folded when case does not count) make
+// one automaton of their prefixes, in which each state knows the longest proper suffix of its
+// text that is a state too (where the search goes on when a character does not follow) and the
+// nearest such suffix that ends an entry.
 class EntryIndex
 {
 public:
     EntryIndex(const QStringList &aSearch, bool aMatchCase) : fMatchCase(aMatchCase)
     {
+        fNodes.emplace_back();
         for (qsizetype e = 0; e < aSearch.size(); ++e) {
             const QString &text = aSearch.at(e);
             if (text.size() < 2)
                 continue; // never replaces anything
-            fByHash[qHash(QStringView(folded(text, aMatchCase)))].push_back(e);
-            if (std::find(fLengths.begin(), fLengths.end(), text.size()) == fLengths.end())
-                fLengths.push_back(text.size());
+            qint32 node = 0;
+            for (QChar c : text) {
+                const char16_t unit = Fold(c.unicode());
+                qint32 next = Child(node, unit);
+                if (next < 0) {
+                    next = qint32(fNodes.size());
+                    fNodes.emplace_back();
+                    auto &children = fNodes[size_t(node)].children;
+                    children.insert(std::lower_bound(children.begin(), children.end(),
+                                                     std::make_pair(unit, qint32(0))),
+                                    {unit, next});
+                }
+                node = next;
+            }
+            fNodes[size_t(node)].entries.push_back(e);
+        }
+        // Breadth first, so that a state's suffix states are done before it.
+        std::vector<qint32> queue{0};
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const qint32 node = queue[q];
+            for (const auto &[unit, child] : fNodes[size_t(node)].children) {
+                qint32 fail = 0;
+                if (node != 0)
+                    fail = Step(fNodes[size_t(node)].fail, unit);
+                fNodes[size_t(child)].fail = fail;
+                fNodes[size_t(child)].output =
+                    fNodes[size_t(fail)].entries.empty() ? fNodes[size_t(fail)].output : fail;
+                queue.push_back(child);
+            }
         }
     }
 
-    // The candidate entries from aFrom on, in table order.
-    std::vector<qsizetype> Candidates(const QString &aLine, qsizetype aFrom) const
+    bool IsEmpty() const { return fNodes.size() == 1; }
+
+    // Scratch space of one thread, so that every entry is reported once a line.
+    struct Scratch {
+        std::vector<quint32> seen;
+        quint32 stamp = 0;
+    };
+
+    // The entries from aFrom on whose search text occurs in aLine, in table order.
+    std::vector<qsizetype> Candidates(QStringView aLine, qsizetype aFrom, Scratch &aScratch) const
     {
+        if (aScratch.seen.size() != fNodes.size() || ++aScratch.stamp == 0) {
+            aScratch.seen.assign(fNodes.size(), 0);
+            aScratch.stamp = 1;
+        }
         std::vector<qsizetype> found;
-        const QString line = folded(aLine, fMatchCase);
-        for (qsizetype length : fLengths) {
-            for (qsizetype p = 0; p + length <= line.size(); ++p) {
-                const auto it = fByHash.find(qHash(QStringView(line).mid(p, length)));
-                if (it == fByHash.end())
-                    continue;
-                for (qsizetype e : it->second) {
+        qint32 node = 0;
+        for (QChar c : aLine) {
+            node = Step(node, Fold(c.unicode()));
+            // A state seen before in this line had its whole suffix chain reported then.
+            for (qint32 v = fNodes[size_t(node)].entries.empty() ? fNodes[size_t(node)].output
+                                                                 : node;
+                 v > 0 && aScratch.seen[size_t(v)] != aScratch.stamp;
+                 v = fNodes[size_t(v)].output) {
+                aScratch.seen[size_t(v)] = aScratch.stamp;
+                for (qsizetype e : fNodes[size_t(v)].entries) {
                     if (e >= aFrom)
                         found.push_back(e);
                 }
             }
         }
         std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
     }
 
 private:
+    struct Node {
+        std::vector<std::pair<char16_t, qint32>> children; // sorted by unit
+        std::vector<qsizetype> entries;                    // entries whose text ends here
+        qint32 fail = 0;
+        qint32 output = -1; // the nearest suffix state that ends entries, or -1
+    };
+
+    char16_t Fold(char16_t c) const { return fMatchCase ? c : UpCaseAscii(c); }
+
+    qint32 Child(qint32 aNode, char16_t aUnit) const
+    {
+        const auto &children = fNodes[size_t(aNode)].children;
+        const auto it =
+            std::lower_bound(children.begin(), children.end(), std::make_pair(aUnit, qint32(0)));
+        return it != children.end() && it->first == aUnit ? it->second : -1;
+    }
+
+    // The state after aUnit from aNode.
+    qint32 Step(qint32 aNode, char16_t aUnit) const
+    {
+        while (true) {
+            const qint32 next = Child(aNode, aUnit);
+            if (next >= 0)
+                return next;
+            if (aNode == 0)
+                return 0;
+            aNode = fNodes[size_t(aNode)].fail;
+        }
+    }
+
     bool fMatchCase;
-    std::unordered_map<size_t, std::vector<qsizetype>> fByHash;
-    std::vector<qsizetype> fLengths;
+    std::vector<Node> fNodes;
 };
 
 } // namespace
@@ -162,26 +221,33 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
     const quint8 flags = quint8((aMatchCase ? 1 : 0) + (aWholeWord ? 2 : 0));
 
     const EntryIndex index(table.search, aMatchCase);
-    auto candidates = [&](const QString &aLine, qsizetype aFrom) {
-        return index.Candidates(aLine, aFrom);
-    };
-
-    ForEachLineInOrder(Range, [&](const QString &line) {
-        // Each entry works on the result of the ones before it; an entry that changes the line
-        // can bring in text for later entries, so the candidates are looked up again then.
-        QString current = line;
-        std::vector<qsizetype> todo = candidates(current, 0);
-        for (size_t k = 0; k < todo.size(); ++k) {
-            const qsizetype e = todo[k];
-            QString next =
-                ReplaceWithOptions(current, table.search.at(e), table.replace.at(e), flags);
-            if (next.constData() == current.constData())
-                continue;
-            current = std::move(next);
-            todo = candidates(current, e + 1);
-            k = size_t(-1);
-        }
-        return current;
+    RunFrame(Range, [&](TStringList &lines) {
+        if (index.IsEmpty())
+            return;
+        QString *data = lines.data(); // detached here, once, before any thread starts
+        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            EntryIndex::Scratch scratch;
+            for (qsizetype i = begin; i < end; ++i) {
+                if ((i - begin) % 4096 == 0)
+                    CheckProgress(i - begin, end - begin);
+                // Each entry works on the result of the ones before it; an entry that changes
+                // the line can bring in text for later entries, so the candidates are looked
+                // up again then.
+                QString current = data[i];
+                std::vector<qsizetype> todo = index.Candidates(current, 0, scratch);
+                for (size_t k = 0; k < todo.size(); ++k) {
+                    const qsizetype e = todo[k];
+                    QString next =
+                        ReplaceWithOptions(current, table.search.at(e), table.replace.at(e), flags);
+                    if (next.constData() == current.constData())
+                        continue;
+                    current = std::move(next);
+                    todo = index.Candidates(current, e + 1, scratch);
+                    k = size_t(-1);
+                }
+                data[i] = std::move(current);
+            }
+        });
     });
 }
 

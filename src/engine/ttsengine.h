@@ -6,6 +6,7 @@
 #include "support/parallel.h"
 #include "support/stringlist.h"
 
+#include <algorithm>
 #include <functional>
 
 class TSelectionFilter;
@@ -191,6 +192,20 @@ public:
     static QString ReplaceWithOptions(const QString &aLine, QStringView aSearch,
                                       QStringView aReplacement, quint8 aFlags);
 
+    // The most lines and characters a result may have. Larger results are refused before
+    // memory is spent on them: far beyond any real use, and small enough to be held and built
+    // in seconds instead of freezing the program or ending it out of memory.
+    static constexpr qint64 kMaxResultLines = 100'000'000;
+    static constexpr qint64 kMaxResultCharacters = qint64(1) << 30;
+    // Throws the message that says why when a result of aLines lines holding aCharacters
+    // characters in all is too large.
+    static void CheckResultSize(qint64 aLines, qint64 aCharacters = 0);
+
+    // The time in milliseconds that deleting lines by a regular expression may take over the
+    // whole run, beyond an allowance of 1 ms per 1000 characters of the range.
+    qint64 RegExBudget() const { return fregexbudget; }
+    void setRegExBudget(qint64 aMilliseconds) { fregexbudget = aMilliseconds; }
+
 protected:
     // True when there is nothing to work on: the frame's first step.
     bool NoLines() const { return !fstrings || fstrings->isEmpty(); }
@@ -230,9 +245,29 @@ protected:
     {
         if (NoLines())
             return;
-        LoadRange(Range);
-        aTransform(flst);
-        StoreRange(Range);
+        // A failed operation lets go of its work list at once, not at the next command.
+        try {
+            LoadRange(Range);
+            aTransform(flst);
+            StoreRange(Range);
+        } catch (...) {
+            flst = TStringList();
+            throw;
+        }
+    }
+    // Refuses a result in which every line of the range grows by aCharacters.
+    void CheckEveryLineGrows(TRange Range, qint64 aCharacters) const;
+    // The sum of aSize(line, index in the range) over the lines of the range that Strings
+    // holds, read in place: a result's size can be checked before anything is copied.
+    template <typename Size> qint64 SumOverRange(TRange Range, Size aSize) const
+    {
+        if (NoLines())
+            return 0;
+        qint64 sum = 0;
+        const qint32 last = std::min(Range.Last, fstrings->Count() - 1);
+        for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
+            sum += aSize(fstrings->at(i), qint64(i) - Range.First);
+        return sum;
     }
 
     TStringList *fstrings = nullptr;
@@ -240,6 +275,7 @@ protected:
     TLogProc flog;
     TSelectionFilter *fFilter = nullptr;
     TLogProc fclipboard;
+    qint64 fregexbudget = 10'000;
 
 private:
     // Copy (aCut false) or cut (aCut true) token N of every line to the clipboard sink.

@@ -20,31 +20,43 @@ void TTTSEngine::TTSUnParseEx(TRange Range, bool auseblockunparse, const QString
         B.push_back(1);
 
     RunFrame(Range, [&](TStringList &lines) {
+        // One walk over the items, run twice: first to size the result, then to build it.
+        auto walk = [&](auto aAppend, auto aLineEnd) {
+            qint64 c = 0;
+            qsizetype d = 0;
+            size_t b = 0;
+            auto nextDelimiter = [&] {
+                aAppend(D.at(d));
+                d = (d + 1) % D.size();
+            };
+            for (const QString &line : std::as_const(lines)) {
+                if (c > 0)
+                    nextDelimiter();
+                aAppend(aprefix);
+                aAppend(line);
+                aAppend(asuffix);
+                ++c;
+                if (auseblockunparse && c == B[b]) {
+                    nextDelimiter();
+                    aLineEnd();
+                    c = 0;
+                    b = (b + 1) % B.size();
+                }
+            }
+            aLineEnd();
+        };
+        qint64 characters = 0;
+        qint64 count = 0;
+        walk([&](const QString &text) { characters += text.size(); }, [&] { ++count; });
+        CheckResultSize(count, characters);
+
         QStringList result;
         QString O;
-        qint64 c = 0;
-        qsizetype d = 0;
-        size_t b = 0;
-        auto nextDelimiter = [&] {
-            O += D.at(d);
-            d = (d + 1) % D.size();
-        };
-        for (const QString &line : std::as_const(lines)) {
-            if (c > 0)
-                nextDelimiter();
-            O += aprefix;
-            O += line;
-            O += asuffix;
-            ++c;
-            if (auseblockunparse && c == B[b]) {
-                nextDelimiter();
-                result.append(O);
-                O.clear();
-                c = 0;
-                b = (b + 1) % B.size();
-            }
-        }
-        result.append(O);
+        walk([&](const QString &text) { O += text; },
+             [&] {
+                 result.append(O);
+                 O.clear();
+             });
         lines = std::move(result);
     });
 }
