@@ -37,22 +37,6 @@ QStringList entries(const QString &aFolder)
                                    QDir::NoDotAndDotDot);
 }
 
-// Runs as another user (effective ids only) while alive; root can switch back.
-class EffectiveUser
-{
-public:
-    explicit EffectiveUser(uid_t aUid) { fOk = ::seteuid(aUid) == 0; }
-    ~EffectiveUser()
-    {
-        if (fOk)
-            (void)::seteuid(0);
-    }
-    bool ok() const { return fOk; }
-
-private:
-    bool fOk = false;
-};
-
 constexpr uid_t kOtherUser = 65534;
 
 } // namespace
