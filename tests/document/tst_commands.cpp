@@ -379,7 +379,7 @@ private slots:
         QTest::newRow("NUL is a character")
             << QByteArray("ab\ncd\0ef\ngh", 11)
             << QStringList{"ab", QString("cd") + QChar(0) + "ef", "gh"}
-            << QByteArray("ab\r\ncd\0ef\r\ngh\r\n", 13);
+            << QByteArray("ab\r\ncd\0ef\r\ngh\r\n", 15);
     }
     void openAndSaveKeepTheEncoding()
     {
