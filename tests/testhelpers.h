@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "support/error.h"
 
@@ -67,3 +68,22 @@ inline QByteArray readBytes(const QString &aName)
     QFile f(aName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
+
+// Runs as another user (the effective user id only) while alive, so that permissions bind
+// as they do for an ordinary user; root can switch back. ok() is false when not root.
+class EffectiveUser
+{
+public:
+    explicit EffectiveUser(uid_t aUid) { fOk = geteuid() == 0 && ::seteuid(aUid) == 0; }
+    ~EffectiveUser()
+    {
+        if (fOk)
+            (void)::seteuid(0);
+    }
+    EffectiveUser(const EffectiveUser &) = delete;
+    EffectiveUser &operator=(const EffectiveUser &) = delete;
+    bool ok() const { return fOk; }
+
+private:
+    bool fOk = false;
+};

@@ -3,6 +3,7 @@
 
 #include "dialogs/inputdialogs.h"
 #include "document/filedialogs.h"
+#include "document/frmsaveencoding.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -104,14 +107,23 @@ QString Tfrmedit::tagText() const
 
 void Tfrmedit::setTagText(const QString &aValue)
 {
-    memoText->setPlainText(FromCrLfText(aValue));
+    // One signal for the whole text, not one per block.
+    {
+        const QSignalBlocker quiet(memoText);
+        memoText->setPlainText(FromCrLfText(aValue));
+    }
     ShowLineCount();
 }
 
 void Tfrmedit::ShowLineCount()
 {
-    const QString text =
-        QStringLiteral("Lines: %1").arg(SplitLines(memoText->toPlainText()).size());
+    // Counted from the text area's blocks: splitting the whole text again on every keystroke
+    // would make typing in a large buffer crawl.
+    const QTextDocument *document = memoText->document();
+    int count = document->blockCount();
+    if (document->lastBlock().length() <= 1)
+        --count; // an empty last line is not counted
+    const QString text = QStringLiteral("Lines: %1").arg(count);
     fLinesPanel->setText(text);
     fLinesPanel->setFixedWidth(fLinesPanel->fontMetrics().horizontalAdvance(text));
 }
@@ -125,6 +137,7 @@ void Tfrmedit::LoadFromFile()
         TStringList lines;
         ReadDocumentFile(name, lines);
         setTagText(lines.Text());
+        fEncoding = lines.Encoding();
     } catch (const StrandloomError &e) {
         QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());
     }
@@ -136,9 +149,12 @@ void Tfrmedit::SaveToFile()
     if (name.isEmpty())
         return;
     try {
-        TStringList lines;
-        lines.setText(tagText());
-        WriteDocumentFile(name, lines);
+        const QStringList lines = SplitFileLines(tagText());
+        TFileEncoding encoding = fEncoding;
+        if (!ChooseSaveEncoding(this, CanEncode(lines, encoding), encoding))
+            return;
+        WriteDocumentFile(name, lines, encoding);
+        fEncoding = encoding;
     } catch (const StrandloomError &e) {
         QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());
     }

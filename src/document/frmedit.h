@@ -2,6 +2,8 @@
 // for the marked lines.
 #pragma once
 
+#include "support/fileencoding.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -20,6 +22,11 @@ public:
     QString tagText() const;
     void setTagText(const QString &aValue);
 
+    // The encoding the text is saved in: the one it came in (a file loaded in the window),
+    // Windows-1252 unless set.
+    TFileEncoding tagEncoding() const { return fEncoding; }
+    void setTagEncoding(TFileEncoding aValue) { fEncoding = aValue; }
+
     QPlainTextEdit *Memo() const { return memoText; }
 
 private:
@@ -31,4 +38,5 @@ private:
     QLabel *fLinesPanel;
     QFileDialog *fOpenDialog;
     QFileDialog *fSaveDialog;
+    TFileEncoding fEncoding = TFileEncoding::Ansi;
 };

@@ -2,6 +2,7 @@
 #include "document/filedialogs.h"
 #include "document/frmedit.h"
 #include "document/frmmain.h"
+#include "document/frmsaveencoding.h"
 #include "support/texthelpers.h"
 #include "view/stringselectlist.h"
 
@@ -15,6 +16,23 @@ namespace {
 void setClipboardText(const QString &aText)
 {
     QApplication::clipboard()->setText(aText);
+}
+
+// Writes the list as a document file in its encoding, or in the one the user chose when some
+// of its characters do not fit; the list then remembers that encoding, so that the next save
+// does not ask again. False when the user cancelled: nothing was written, and aFileName did
+// not go to *aTakeName (Save As takes the name before it writes).
+bool saveDocumentFile(QWidget *aParent, const QString &aFileName, TStringList &aList,
+                      QString *aTakeName = nullptr)
+{
+    TFileEncoding encoding = aList.Encoding();
+    if (!ChooseSaveEncoding(aParent, CanEncode(aList, encoding), encoding))
+        return false;
+    if (aTakeName)
+        *aTakeName = aFileName;
+    WriteDocumentFile(aFileName, aList, encoding);
+    aList.setEncoding(encoding);
+    return true;
 }
 
 } // namespace
@@ -51,8 +69,12 @@ void Tfrmmain::OpenEditorCommand()
 {
     Tfrmedit editor(this);
     editor.setTagText(fEditorSource.Text());
-    if (editor.exec() == QDialog::Accepted)
-        fEditorSource.setText(editor.tagText());
+    editor.setTagEncoding(fEditorSource.Encoding());
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    // The window's text may come from a file loaded in it: its NULs are kept, as in any file.
+    fEditorSource = SplitFileLines(editor.tagText());
+    fEditorSource.setEncoding(editor.tagEncoding());
 }
 
 void Tfrmmain::LoadFileIntoClipboardCommand()
@@ -81,7 +103,7 @@ void Tfrmmain::WriteEditorTextToFileCommand()
 {
     const QString name = ChooseFile(fSaveDialog);
     if (!name.isEmpty())
-        WriteDocumentFile(name, fEditorSource);
+        saveDocumentFile(this, name, fEditorSource);
 }
 
 void Tfrmmain::PasteClipboardTextToEditorCommand()
@@ -92,8 +114,12 @@ void Tfrmmain::PasteClipboardTextToEditorCommand()
 void Tfrmmain::PasteClipboardTextToFileCommand()
 {
     const QString name = ChooseFile(fSaveDialog);
-    if (!name.isEmpty())
-        WriteTextFile(name, QApplication::clipboard()->text());
+    if (name.isEmpty())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    TFileEncoding encoding = TFileEncoding::Ansi;
+    if (ChooseSaveEncoding(this, CanEncode(text, encoding), encoding))
+        WriteTextFile(name, text, encoding);
 }
 
 void Tfrmmain::NewCommand()
@@ -131,7 +157,8 @@ void Tfrmmain::SaveCommand()
         SaveAsCommand();
         return;
     }
-    WriteDocumentFile(ffilename, *flst);
+    if (!saveDocumentFile(this, ffilename, *flst))
+        return;
     TruncateRedo();
     ClearModified();
 }
@@ -141,8 +168,8 @@ void Tfrmmain::SaveAsCommand()
     const QString name = ChooseFile(fSaveDialog);
     if (name.isEmpty())
         return;
-    ffilename = name;
-    WriteDocumentFile(ffilename, *flst);
+    if (!saveDocumentFile(this, name, *flst, &ffilename))
+        return;
     TruncateRedo();
     ClearModified();
 }

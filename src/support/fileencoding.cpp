@@ -4,13 +4,22 @@
 #include "support/error.h"
 #include "support/stringlist.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +84,13 @@ QByteArray ByteOrderMark(TFileEncoding aEncoding)
     return QByteArray();
 }
 
+QString DecodeUtf8(QByteArrayView aBytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(aBytes);
+}
+
 static QString decodeAs(QByteArrayView aBytes, TFileEncoding aEncoding)
 {
     switch (aEncoding) {
@@ -82,7 +98,7 @@ static QString decodeAs(QByteArrayView aBytes, TFileEncoding aEncoding)
         return DecodeAnsi(aBytes);
     case TFileEncoding::Utf8:
     case TFileEncoding::Utf8NoBom:
-        return QString::fromUtf8(aBytes);
+        return DecodeUtf8(aBytes);
     case TFileEncoding::Utf16LE: {
         QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
         return decoder.decode(aBytes);
@@ -233,11 +249,12 @@ QByteArray ReadFileBytes(const QString &aFileName)
     return bytes;
 }
 
-void ReadDocumentFile(const QString &aFileName, TStringList &aList, TFileEncoding aNoMarkEncoding)
+void ReadDocumentFile(const QString &aFileName, TStringList &aList)
 {
-    TFileEncoding encoding;
-    const QString text = DecodeFileBytes(ReadFileBytes(aFileName), aNoMarkEncoding, &encoding);
-    TStringList lines(SplitLines(text));
+    const QByteArray bytes = ReadFileBytes(aFileName);
+    qsizetype markLength = 0;
+    const TFileEncoding encoding = DetectFileEncoding(bytes, &markLength);
+    TStringList lines(SplitFileLines(decodeAs(QByteArrayView(bytes).sliced(markLength), encoding)));
     lines.setEncoding(encoding);
     aList = std::move(lines);
 }
@@ -288,41 +305,292 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
         put(EncodeText(chunk, aEncoding));
 }
 
+namespace {
+
+QString systemError(int aErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(aErrno));
+}
+
+// A write-only device over a file descriptor. Unlike QFile it keeps the system's reason for a
+// failed write ("No space left on device"), and it buffers on its own so that small writes
+// stay cheap.
+class TDescriptorDevice : public QIODevice
+{
+public:
+    explicit TDescriptorDevice(int aFd) : fFd(aFd) { open(QIODevice::WriteOnly | Unbuffered); }
+    bool isSequential() const override { return true; }
+
+    // Writes out what is buffered; false (with errorString() set) on a failure.
+    bool Flush()
+    {
+        if (fFailed)
+            return false;
+        const bool ok = writeOut(fBuffer.constData(), fBuffer.size());
+        fBuffer.clear();
+        return ok;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *aData, qint64 aSize) override
+    {
+        constexpr qsizetype kBuffer = 1 << 16;
+        if (fBuffer.size() + aSize > kBuffer && !Flush())
+            return -1;
+        if (aSize >= kBuffer)
+            return writeOut(aData, aSize) ? aSize : -1;
+        fBuffer.append(aData, aSize);
+        return aSize;
+    }
+
+private:
+    bool writeOut(const char *aData, qint64 aSize)
+    {
+        while (aSize > 0) {
+            const ssize_t n = ::write(fFd, aData, size_t(aSize));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                fFailed = true;
+                setErrorString(systemError(n < 0 ? errno : ENOSPC));
+                return false;
+            }
+            aData += n;
+            aSize -= n;
+        }
+        return true;
+    }
+
+    int fFd;
+    QByteArray fBuffer;
+    bool fFailed = false;
+};
+
+// How the new content reaches the target at Commit.
+enum class TWriteMode {
+    Replace, // a temporary file beside the target is renamed over it
+    InPlace, // the target is overwritten (hard links, a folder we cannot create files in)
+    Direct   // not a regular file (a FIFO, a terminal, a device): written to as it is
+};
+
+// A temporary file in aFolder, opened for writing; -1 with errno set when it cannot be made.
+int makeTemporary(const QByteArray &aFolder, const QByteArray &aStem, QByteArray &aName)
+{
+    aName = aFolder + '/' + aStem + ".XXXXXX";
+    return mkostemp(aName.data(), O_CLOEXEC);
+}
+
+QByteArray folderOf(const QByteArray &aPath)
+{
+    const qsizetype slash = aPath.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : aPath.left(slash);
+}
+
+bool writableByUs(const QByteArray &aPath)
+{
+    return faccessat(AT_FDCWD, aPath.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
 struct TFileWriter::Private {
-    QSaveFile file;
-    QString name;
-    bool committed = false;
+    QString name;      // as the caller gave it, for messages
+    QByteArray target; // the file that is written, symbolic links resolved
+    QByteArray temp;   // where the content waits for Commit
+    int fd = -1;
+    std::unique_ptr<TDescriptorDevice> device;
+    TWriteMode mode = TWriteMode::Replace;
+    bool existed = false;
+    struct stat status {
+    };
+
+    [[noreturn]] void fail(const QString &aWhat, int aErrno) const
+    {
+        throw StrandloomError(fileError(aWhat, name, systemError(aErrno)));
+    }
+    void closeTemp()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    void copyIntoTarget();
+    void replaceTarget();
 };
 
 TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
 {
-    d->name = aFileName;
-    d->file.setFileName(aFileName);
-    if (!d->file.open(QIODevice::WriteOnly)) {
-        const QString reason = d->file.errorString();
-        delete d;
-        throw StrandloomError(fileError(QStringLiteral("Cannot create file"), aFileName, reason));
+    std::unique_ptr<Private> p(d);
+    const QString create = QStringLiteral("Cannot create file");
+    p->name = aFileName;
+    const QByteArray path = QFile::encodeName(aFileName);
+    if (path.isEmpty())
+        p->fail(create, ENOENT);
+    p->target = path;
+    p->existed = ::stat(path.constData(), &p->status) == 0;
+    if (p->existed) {
+        if (S_ISDIR(p->status.st_mode))
+            p->fail(create, EISDIR);
+        // Through symbolic links to the file itself, so that a link stays a link. A name that
+        // resolves to nothing on disk (/dev/stdout on a pipe) is written as it is named.
+        if (char *real = realpath(path.constData(), nullptr)) {
+            p->target = real;
+            std::free(real);
+        }
+        // /dev/stdout and its kind are written through even when they lead to a regular file.
+        const QByteArray given = QFile::encodeName(QFileInfo(aFileName).absoluteFilePath());
+        auto special = [](const QByteArray &aPath) {
+            return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
+        };
+        if (!S_ISREG(p->status.st_mode) || special(given) || special(p->target))
+            p->mode = TWriteMode::Direct;
+        else if (p->status.st_nlink > 1)
+            p->mode = TWriteMode::InPlace;
+        if (p->mode != TWriteMode::Replace && !writableByUs(p->target))
+            p->fail(create, errno);
     }
+    const QByteArray folder = folderOf(p->target);
+    const QByteArray stem = '.' + p->target.mid(folder.size() + 1);
+    if (p->mode != TWriteMode::Direct)
+        p->fd = makeTemporary(folder, stem, p->temp);
+    if (p->fd < 0 && p->mode == TWriteMode::Replace) {
+        // A folder we may not create files in: a file we may write is then written in place.
+        const int reason = errno;
+        if (!p->existed || !writableByUs(p->target))
+            p->fail(create, reason);
+        p->mode = TWriteMode::InPlace;
+    }
+    if (p->fd < 0)
+        p->fd = makeTemporary(QFile::encodeName(QDir::tempPath()), "strandloom", p->temp);
+    if (p->fd < 0)
+        p->fail(create, errno);
+    p->device = std::make_unique<TDescriptorDevice>(p->fd);
+    p.release();
 }
 
 TFileWriter::~TFileWriter()
 {
-    if (!d->committed)
-        d->file.cancelWriting();
+    d->device.reset();
+    d->closeTemp();
+    if (!d->temp.isEmpty())
+        ::unlink(d->temp.constData());
     delete d;
 }
 
 QIODevice &TFileWriter::Device()
 {
-    return d->file;
+    return *d->device;
 }
 
 void TFileWriter::Commit()
 {
-    d->committed = true;
-    if (!d->file.commit())
+    if (!d->device->Flush())
         throw StrandloomError(
-            fileError(QStringLiteral("Cannot write file"), d->name, d->file.errorString()));
+            fileError(QStringLiteral("Cannot write file"), d->name, d->device->errorString()));
+    if (d->mode == TWriteMode::Replace)
+        d->replaceTarget();
+    else
+        d->copyIntoTarget();
+}
+
+void TFileWriter::Private::replaceTarget()
+{
+    const QString write = QStringLiteral("Cannot write file");
+    if (fdatasync(fd) != 0 && errno != EINVAL)
+        fail(write, errno);
+    if (existed) {
+        // The new file takes the old one's owner, group and mode. When the owner cannot be
+        // given away (we are not root), the file is written in place so that it keeps them.
+        if (fchown(fd, status.st_uid, status.st_gid) != 0 && writableByUs(target)) {
+            mode = TWriteMode::InPlace;
+            copyIntoTarget();
+            return;
+        }
+        // After the owner: changing it clears the set-user-ID bit.
+        if (fchmod(fd, status.st_mode & 07777) != 0)
+            fail(write, errno);
+    } else if (fchmod(fd, newFileMode()) != 0) {
+        fail(write, errno);
+    }
+    if (::close(fd) != 0) {
+        fd = -1;
+        fail(write, errno);
+    }
+    fd = -1;
+    if (::rename(temp.constData(), target.constData()) != 0)
+        fail(write, errno);
+    temp.clear();
+}
+
+void TFileWriter::Private::copyIntoTarget()
+{
+    const QString write = QStringLiteral("Cannot write file");
+    struct stat content {
+    };
+    if (fstat(fd, &content) != 0)
+        fail(write, errno);
+    const off_t size = content.st_size;
+    // Opened only now: a FIFO blocks here until someone reads it.
+    const int out = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (out < 0)
+        fail(write, errno);
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{out};
+    struct stat outStatus {
+    };
+    const bool regular = fstat(out, &outStatus) == 0 && S_ISREG(outStatus.st_mode);
+    if (regular) {
+        // What would fail half-way is found out before the old text is touched: a size limit,
+        // and (where the file system can reserve space) a disk too full for the new text.
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            rlim_t(size) > limit.rlim_cur)
+            fail(write, EFBIG);
+        if (size > outStatus.st_size && fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+            (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+            fail(write, errno);
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, buffer.data(), size_t(buffer.size()), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(write, n < 0 ? errno : EIO);
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t m =
+                regular ? ::pwrite(out, buffer.constData() + put, size_t(n - put), done + put)
+                        : ::write(out, buffer.constData() + put, size_t(n - put));
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                fail(write, m < 0 ? errno : ENOSPC);
+            put += m;
+        }
+        done += n;
+    }
+    if (regular && (ftruncate(out, size) != 0 || fdatasync(out) != 0))
+        fail(write, errno);
+    closer.fd = -1;
+    if (::close(out) != 0)
+        fail(write, errno);
 }
 
 void WriteFileAtomically(const QString &aFileName, const std::function<void(QIODevice &)> &aWrite)
@@ -343,11 +611,16 @@ void WriteAll(QIODevice &aDevice, const QByteArray &aBytes)
         throw StrandloomError(aDevice.errorString());
 }
 
+void WriteDocumentFile(const QString &aFileName, const QStringList &aLines, TFileEncoding aEncoding)
+{
+    WriteFileAtomically(aFileName, [&](QIODevice &device) {
+        WriteLines(device, aLines, aEncoding, true, u"\r\n");
+    });
+}
+
 void WriteDocumentFile(const QString &aFileName, const TStringList &aList)
 {
-    WriteFileAtomically(aFileName, [&aList](QIODevice &device) {
-        WriteLines(device, aList, aList.Encoding(), true, u"\r\n");
-    });
+    WriteDocumentFile(aFileName, aList, aList.Encoding());
 }
 
 void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)

@@ -19,6 +19,10 @@ enum class TFileEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8NoBom };
 QString DecodeAnsi(QByteArrayView aBytes);
 QByteArray EncodeAnsi(QStringView aText);
 
+// UTF-8, malformed sequences as U+FFFD. Unlike QString::fromUtf8 it keeps a U+FEFF at the
+// start: text is never dropped.
+QString DecodeUtf8(QByteArrayView aBytes);
+
 // The byte-order mark of an encoding (empty for the ANSI code page).
 QByteArray ByteOrderMark(TFileEncoding aEncoding);
 
@@ -42,10 +46,11 @@ QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding);
 bool CanEncode(QStringView aText, TFileEncoding aEncoding);
 bool CanEncode(const QStringList &aLines, TFileEncoding aEncoding);
 
-// Reads the whole file, then replaces aList's lines and encoding. On a failure aList is left
-// as it was and a StrandloomError is thrown.
-void ReadDocumentFile(const QString &aFileName, TStringList &aList,
-                      TFileEncoding aNoMarkEncoding = TFileEncoding::Ansi);
+// Reads the whole file, then replaces aList's lines and encoding: the encoding is
+// DetectFileEncoding's, and a NUL is a character like any other (SplitFileLines), so that
+// saving the list again loses nothing. On a failure aList is left as it was and a
+// StrandloomError is thrown.
+void ReadDocumentFile(const QString &aFileName, TStringList &aList);
 
 // Writes the lines, each followed by aLineBreak, in aEncoding, optionally after its
 // byte-order mark. Encodes in chunks so that a large document needs no second full copy.
@@ -55,9 +60,18 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
 // Writes aList in its remembered encoding, with its byte-order mark and CR LF after every
 // line. The target is replaced only once the whole file is written.
 void WriteDocumentFile(const QString &aFileName, const TStringList &aList);
+// The same for lines in an encoding chosen for this one write.
+void WriteDocumentFile(const QString &aFileName, const QStringList &aLines,
+                       TFileEncoding aEncoding);
 
 // A file written in two steps: what goes into Device() replaces the file's content only at
-// Commit(); a writer destroyed without Commit() leaves the file as it was.
+// Commit(); a writer destroyed without Commit() leaves the file as it was. The content waits
+// in a temporary file. At Commit a regular file is replaced by renaming the temporary file
+// over it, which takes the old file's mode, owner and group. A file with other hard links, or
+// one in a folder where no file can be created, is overwritten in place instead, and so is a
+// file whose owner we cannot give to the new one. Anything that is not a regular file (a
+// FIFO, /dev/stdout, a device) is written to as it is, never replaced. Failures carry the
+// system's reason ("No space left on device").
 class TFileWriter
 {
 public:

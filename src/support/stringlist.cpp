@@ -43,18 +43,21 @@ QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak)
 {
     QString result;
     result.reserve(aText.size());
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const QChar c = aText[i];
-        if (c != u'\r' && c != u'\n') {
-            result += c;
+    const QChar *data = aText.data();
+    const qsizetype length = aText.size();
+    qsizetype start = 0; // the text since the last break, copied in one piece
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
             continue;
-        }
+        result.append(data + start, i - start);
         // A CR LF or LF CR pair is one break.
-        if (i + 1 < aText.size() && aText[i + 1] != c &&
-            (aText[i + 1] == u'\r' || aText[i + 1] == u'\n'))
+        if (i + 1 < length && data[i + 1] != c && (data[i + 1] == u'\r' || data[i + 1] == u'\n'))
             ++i;
         result += aLineBreak;
+        start = i + 1;
     }
+    result.append(data + start, length - start);
     return result;
 }
 

@@ -102,6 +102,8 @@ void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProg
     aList.clear();
     if (QFileInfo::exists(aFileName)) {
         const QByteArray bytes = ReadFileBytes(aFileName);
+        // Without a mark, as every file the program reads: valid UTF-8 is UTF-8.
+        const bool utf8 = IsValidUtf8(bytes);
         const qint32 size =
             qint32(std::min<qint64>(bytes.size(), std::numeric_limits<qint32>::max()));
         qint64 readSoFar = 0;
@@ -112,7 +114,7 @@ void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProg
                 end = bytes.size();
             QByteArray raw = bytes.mid(start, end - start);
             raw.replace('\r', QByteArray());
-            const QString line = DecodeAnsi(raw);
+            const QString line = utf8 ? DecodeUtf8(raw) : DecodeAnsi(raw);
             aList.append(line);
             readSoFar += line.size();
             if (aProgress)
@@ -125,7 +127,7 @@ void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProg
         aProgress(100, 100);
 }
 
-void WriteTextFile(const QString &aFileName, const QString &aText)
+void WriteTextFile(const QString &aFileName, const QString &aText, TFileEncoding aEncoding)
 {
-    SaveBytesToFile(aFileName, EncodeAnsi(aText + QLatin1String("\r\n")));
+    SaveBytesToFile(aFileName, EncodeText(aText + QLatin1String("\r\n"), aEncoding));
 }

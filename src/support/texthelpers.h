@@ -2,6 +2,8 @@
 // case folding, and the plain text files of the clipboard commands (ANSI code page, no mark).
 #pragma once
 
+#include "support/fileencoding.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,9 +39,12 @@ void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList);
 bool IsDigits(QStringView aText);
 bool EndsWith(QStringView aText, QStringView aSuffix, bool aIgnoreCase);
 
-// Reads an ANSI text file line by line (lines end at LF, CR is dropped everywhere) into
-// aList. A missing file leaves aList empty and is not an error.
+// Reads a text file line by line (lines end at LF, CR is dropped everywhere) into aList:
+// valid UTF-8 as UTF-8, anything else in the ANSI code page; a byte-order mark is not looked
+// for. A missing file leaves aList empty and is not an error.
 void ReadTextFileLines(const QString &aFileName, QStringList &aList,
                        const TProgressProc &aProgress = {});
-// Creates or replaces the file with aText and CR LF, in the ANSI code page.
-void WriteTextFile(const QString &aFileName, const QString &aText);
+// Creates or replaces the file with aText and CR LF, without a byte-order mark, in the ANSI
+// code page unless another encoding is asked for (characters it lacks become '?').
+void WriteTextFile(const QString &aFileName, const QString &aText,
+                   TFileEncoding aEncoding = TFileEncoding::Ansi);

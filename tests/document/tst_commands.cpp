@@ -375,8 +375,11 @@ private slots:
         QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0a\0\n", 6) << QStringList{"a"}
                                    << QByteArray("\xfe\xff\0a\0\r\0\n", 8);
         QTest::newRow("0-byte file") << QByteArray() << QStringList{} << QByteArray();
-        QTest::newRow("NUL ends the text") << QByteArray("ab\ncd\0ef\ngh", 11)
-                                           << QStringList{"ab", "cd"} << QByteArray("ab\r\ncd\r\n");
+        // In a file a NUL is a character: nothing after it is lost on the next save.
+        QTest::newRow("NUL is a character")
+            << QByteArray("ab\ncd\0ef\ngh", 11)
+            << QStringList{"ab", QString("cd") + QChar(0) + "ef", "gh"}
+            << QByteArray("ab\r\ncd\0ef\r\ngh\r\n", 15);
     }
     void openAndSaveKeepTheEncoding()
     {
@@ -412,6 +415,9 @@ private slots:
         const QString name = dir.filePath("ansi.txt");
         setDoc(*w, {"\u20ac and \u0141", ""});
         chooseFile(name);
+        // U+0141 is not in Windows-1252: asked first, the user keeps the code page.
+        answerModal(
+            [](QWidget *question) { question->findChild<QPushButton *>("cmdReplace")->click(); });
         menu(*w, "&File|Save &As...");
         QCOMPARE(readBytes(name), QByteArray("\x80 and ?\r\n\r\n"));
         QCOMPARE(w->FileName(), name);

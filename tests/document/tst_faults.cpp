@@ -74,10 +74,11 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
+        // A read-only file in it too: a writable one would be written in place.
         QTest::newRow("read-only folder") << "read-only folder"
-                                          << "Cannot create file";
+                                          << "Cannot create file \"%1\". Permission denied";
         QTest::newRow("disk full part-way") << "disk full"
-                                            << "Cannot write file";
+                                            << "Cannot write file \"%1\". File too large";
     }
     void failedSaveKeepsTheOldFile()
     {
@@ -100,18 +101,19 @@ private slots:
         QString text;
         readMessage(&text);
         if (fault == "read-only folder") {
+            QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
             QVERIFY(QFile::setPermissions(folder.path(),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             click(*w, "Save");
             QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner);
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else {
             FileSizeLimit limit(4096);
             QVERIFY(limit.ok());
             click(*w, "Save");
         }
-        QVERIFY2(text.startsWith(message), qPrintable(text));
-        QVERIFY2(text.contains(name), qPrintable(text));
+        QCOMPARE(text, message.arg(name));
         QCOMPARE(readBytes(name), old);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"doc.txt"});
         QCOMPARE(doc(*w), lines);
@@ -136,10 +138,12 @@ private slots:
         QTest::newRow("missing file")
             << QByteArray() << false << "Cannot open file" << QStringList{};
         QTest::newRow("0-byte file") << QByteArray("") << false << "" << QStringList{};
-        // The text ends at the first NUL, as in the files the program reads.
+        // A NUL is a character like any other: nothing after it is lost.
+        const QChar nul(0);
         QTest::newRow("binary with NULs")
             << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << false << ""
-            << QStringList{"\u2030PNG", "\x1a"};
+            << QStringList{"\u2030PNG", "\x1a", QString(3, nul),
+                           QString("IHDR") + nul + nul + QChar(1) + nul};
         QByteArray high;
         for (int i = 1; i < 256; ++i)
             high += char(i);

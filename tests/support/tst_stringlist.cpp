@@ -93,8 +93,8 @@ private slots:
         QTest::newRow("no mark: ANSI, lone LF")
             << QByteArray("\x80\na\xe9") << QStringList{"\u20ac", "a\u00e9"} << TFileEncoding::Ansi;
         QTest::newRow("no final break")
-            << QByteArray("a\r\nlast") << QStringList{"a", "last"} << TFileEncoding::Ansi;
-        QTest::newRow("empty file") << QByteArray() << QStringList{} << TFileEncoding::Ansi;
+            << QByteArray("a\r\nlast") << QStringList{"a", "last"} << TFileEncoding::Utf8NoBom;
+        QTest::newRow("empty file") << QByteArray() << QStringList{} << TFileEncoding::Utf8NoBom;
         QTest::newRow("only a UTF-8 mark")
             << QByteArray("\xef\xbb\xbf") << QStringList{} << TFileEncoding::Utf8;
         QTest::newRow("broken UTF-8 after the mark")

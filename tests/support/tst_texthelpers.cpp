@@ -87,8 +87,15 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("ANSI code page")
             << QByteArray("\x80\xe9\x81") << QStringList{QString("\u20ac\u00e9\u0081")};
+        // The mark is not taken away: the file is valid UTF-8, so it reads as U+FEFF.
         QTest::newRow("no byte-order-mark detection")
-            << QByteArray("\xef\xbb\xbfx") << QStringList{QString("\u00ef\u00bb\u00bfx")};
+            << QByteArray("\xef\xbb\xbfx") << QStringList{QChar(0xfeff) + QString("x")};
+        QTest::newRow("valid UTF-8 is UTF-8")
+            << QByteArray("caf\xc3\xa9\r\n\xe2\x86\x92") << QStringList{"caf\u00e9", "\u2192"};
+        QTest::newRow("one bad byte makes it all ANSI")
+            << QByteArray("caf\xc3\xa9\n\xe9") << QStringList{"caf\u00c3\u00a9", "\u00e9"};
+        QTest::newRow("NUL is a character")
+            << QByteArray("a\0b\nc", 5) << QStringList{QString("a") + QChar(0) + "b", "c"};
     }
     void readTextFileLines()
     {
@@ -129,20 +136,27 @@ private slots:
     void writeTextFile_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("utf8");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("two lines") << "a\r\nb" << QByteArray("a\r\nb\r\n");
-        QTest::newRow("empty") << "" << QByteArray("\r\n");
+        QTest::newRow("two lines") << "a\r\nb" << false << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty") << "" << false << QByteArray("\r\n");
         QTest::newRow("ANSI with replacement")
-            << "\u20ac\u00e9\u0141\u0081" << QByteArray("\x80\xe9?\x81\r\n");
+            << "\u20ac\u00e9\u0141\u0081" << false << QByteArray("\x80\xe9?\x81\r\n");
+        QTest::newRow("UTF-8 without a mark")
+            << "\u00e9\u0141" << true << QByteArray("\xc3\xa9\xc5\x81\r\n");
     }
     void writeTextFile()
     {
         QFETCH(QString, text);
+        QFETCH(bool, utf8);
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString name = dir.filePath("out.txt");
         QVERIFY(writeBytes(name, "an existing, much longer content that must go away"));
-        WriteTextFile(name, text);
+        if (utf8)
+            WriteTextFile(name, text, TFileEncoding::Utf8NoBom);
+        else
+            WriteTextFile(name, text);
         QCOMPARE(readBytes(name), bytes);
     }
 
