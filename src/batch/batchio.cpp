@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd)
@@ -63,15 +66,45 @@ QString BatchEncodingNames()
     return names.join(QLatin1String(", "));
 }
 
+namespace {
+
+// How long a wait for input, or for room in a pipe, lasts before it asks again whether to stop.
+constexpr int kWaitSliceMs = 200;
+
+QString systemError(int aError)
+{
+    return QString::fromLocal8Bit(std::strerror(aError));
+}
+
+// Waits until aFd is ready for aEvents, asking CheckProgress between slices of the wait
+// whether to go on (it throws when not). False on a failure, with errno set. The runner never
+// sits in a read or write that might wait for ever: a signal that came just before such a
+// call, or that went to another thread, could not end it.
+bool waitUntilReady(int aFd, short aEvents, qint64 aDone, qint64 aTotal)
+{
+    for (;;) {
+        pollfd wanted{aFd, aEvents, 0};
+        const int ready = ::poll(&wanted, 1, kWaitSliceMs);
+        if (ready > 0)
+            return true; // an error or hang-up too: the read or write then tells
+        if (ready < 0 && errno != EINTR)
+            return false;
+        CheckProgress(aDone, aTotal);
+    }
+}
+
+} // namespace
+
 QByteArray ReadBatchInput(const QString &aFileName)
 {
     if (!aFileName.isEmpty())
         return ReadFileBytes(aFileName);
-    // Read by hand rather than through QFile, which waits on through an interrupted read: a
-    // signal must be able to end a wait for input that never comes.
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray bytes;
     for (;;) {
+        if (!waitUntilReady(STDIN_FILENO, POLLIN, bytes.size(), 0))
+            throw StrandloomError(QStringLiteral("Cannot read standard input. ") +
+                                  systemError(errno));
         const qsizetype had = bytes.size();
         bytes.resize(had + kChunk);
         const ssize_t got = ::read(STDIN_FILENO, bytes.data() + had, size_t(kChunk));
@@ -81,7 +114,7 @@ QByteArray ReadBatchInput(const QString &aFileName)
             break;
         if (got < 0 && error != EINTR)
             throw StrandloomError(QStringLiteral("Cannot read standard input. ") +
-                                  QString::fromLocal8Bit(std::strerror(error)));
+                                  systemError(error));
         CheckProgress(bytes.size(), 0);
     }
     bytes.squeeze();
@@ -106,6 +139,8 @@ char16_t unitCode(QChar aUnit)
 
 const char *findUnit(const char *aFrom, const char *aTo, char aUnit)
 {
+    if (aFrom == aTo) // the data of empty input may be null, which memchr must not see
+        return nullptr;
     return static_cast<const char *>(std::memchr(aFrom, aUnit, size_t(aTo - aFrom)));
 }
 const QChar *findUnit(const QChar *aFrom, const QChar *aTo, char aUnit)
@@ -279,6 +314,8 @@ class CheckedSink : public QIODevice
 public:
     CheckedSink(QIODevice *aTarget, qint64 aTotal) : fTarget(aTarget), fTotal(aTotal)
     {
+        struct stat status;
+        fPaced = !aTarget && !(fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode));
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool Cancelled() const { return fCancelled; }
@@ -287,42 +324,53 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *aData, qint64 aSize) override
     {
-        constexpr qint64 kSlice = 1 << 20;
-        qint64 done = 0;
-        while (done < aSize) {
-            try {
+        try {
+            for (qint64 done = 0; done < aSize;) {
                 CheckProgress(fWritten, fTotal);
-            } catch (const TCancelledError &e) {
-                fCancelled = true;
-                setErrorString(e.message());
-                return -1;
-            }
-            const qint64 size = std::min(kSlice, aSize - done);
-            qint64 written;
-            if (fTarget) {
-                written = fTarget->write(aData + done, size);
+                const qint64 written = writeSlice(aData + done, aSize - done);
                 if (written < 0)
-                    setErrorString(fTarget->errorString());
-            } else {
-                // Standard output is written by hand so that a signal ends a blocked write.
-                written = ::write(STDOUT_FILENO, aData + done, size_t(size));
-                if (written < 0 && errno == EINTR)
-                    written = 0;
-                else if (written < 0)
-                    setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+                    return -1;
+                done += written;
+                fWritten += written;
             }
-            if (written < 0)
-                return -1;
-            done += written;
-            fWritten += written;
+        } catch (const TCancelledError &e) {
+            fCancelled = true;
+            setErrorString(e.message());
+            return -1;
         }
         return aSize;
+    }
+
+private:
+    qint64 writeSlice(const char *aData, qint64 aSize)
+    {
+        constexpr qint64 kSlice = 1 << 20;
+        if (fTarget) {
+            const qint64 written = fTarget->write(aData, std::min(kSlice, aSize));
+            if (written < 0)
+                setErrorString(fTarget->errorString());
+            return written;
+        }
+        // A pipe or terminal may have no room for long: wait for room, then write no more
+        // than it surely takes at once.
+        if (fPaced && !waitUntilReady(STDOUT_FILENO, POLLOUT, fWritten, fTotal)) {
+            setErrorString(systemError(errno));
+            return -1;
+        }
+        const ssize_t written = ::write(
+            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? PIPE_BUF : kSlice, aSize)));
+        if (written < 0 && errno == EINTR)
+            return 0;
+        if (written < 0)
+            setErrorString(systemError(errno));
+        return written;
     }
 
 private:
     QIODevice *fTarget;
     qint64 fTotal;
     qint64 fWritten = 0;
+    bool fPaced = false;
     bool fCancelled = false;
 };
 
