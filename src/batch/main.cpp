@@ -277,7 +277,9 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
     QElapsedTimer clock;
     clock.start();
     qint64 readMs = 0, operationMs = 0;
-    ProgressLine progress(aOptions.progress || isatty(STDERR_FILENO));
+    // Not by itself when the result goes to the same terminal: the two would mix.
+    ProgressLine progress(aOptions.progress || (isatty(STDERR_FILENO) && !(aOptions.out.isEmpty() &&
+                                                                           isatty(STDOUT_FILENO))));
     // Installed for the whole run, shown or not: it is what turns a signal into a cancel.
     TProgressScope scope(
         [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });

@@ -149,6 +149,17 @@ class TestBatch : public QObject
         QCOMPARE(r.out, output);
     }
 
+    // The tests that only move hundreds of megabytes through one thread take half a minute
+    // and 5 GB each under the thread sanitizer, for nothing it could find there;
+    // largeInputIsDecodedInSlices covers the threads.
+    static void skipUnderThreadSanitizer()
+    {
+#ifdef STRANDLOOM_SANITIZED
+        if (QByteArray(STRANDLOOM_SANITIZED).contains("thread"))
+            QSKIP("200 MB through one thread: slow and big under the thread sanitizer");
+#endif
+    }
+
 private slots:
     void runs_data()
     {
@@ -183,7 +194,10 @@ private slots:
         QTest::newRow("operation on empty document ignores range")
             << QStringList{"--range", "0:0", "swap"} << QByteArray() << QByteArray();
     }
-    void runs() { checkRun(); }
+    void runs()
+    {
+        checkRun();
+    }
 
     // The input's encoding and byte-order mark are kept, unless --encoding or --out-encoding
     // says otherwise.
@@ -273,7 +287,10 @@ private slots:
                           8)
             << QByteArray("\xfe\xff\0x\0a\0\r\0\n", 10);
     }
-    void encodings() { checkRun(); }
+    void encodings()
+    {
+        checkRun();
+    }
 
     // Every LF ends a line; the first one decides whether a CR before it belongs to the line
     // end. Output lines end as the input's, unless --crlf or --lf says otherwise.
@@ -308,7 +325,10 @@ private slots:
                                                     "b\0\r\0\n\0a\0\r\0\n\0",
                                                     14);
     }
-    void lineEnds() { checkRun(); }
+    void lineEnds()
+    {
+        checkRun();
+    }
 
     // Options before, between and after the operation's arguments; -- ends them.
     void commandLine_data()
@@ -337,7 +357,10 @@ private slots:
         QTest::newRow("parse, lowest action")
             << QStringList{"parse", ",", "0"} << QByteArray("a,b\n") << QByteArray("a\nb\n");
     }
-    void commandLine() { checkRun(); }
+    void commandLine()
+    {
+        checkRun();
+    }
 
     // A NUL is a character like any other, in the document and in --source.
     void nulIsACharacter_data()
@@ -800,7 +823,8 @@ private slots:
         p.start(QStringLiteral(STRANDLOOM_BATCH),
                 {"--progress", "--source-out", tokens, "cuttoken", "2", ",", "true"});
         QVERIFY(p.waitForStarted());
-        p.write(QByteArray("a,b\n").repeated(2'000'000));
+        // Its output is many times what a pipe holds.
+        p.write(QByteArray("a,b\n").repeated(500'000));
         p.closeWriteChannel();
         const QByteArray err = waitForError(p, "writing");
         QVERIFY2(err.contains("writing"), err.constData());
@@ -901,6 +925,7 @@ private slots:
     // One line of 200 MB, changed and written back whole.
     void hugeSingleLine()
     {
+        skipUnderThreadSanitizer();
         QTemporaryDir dir;
         const QString in = dir.filePath("one-line.txt");
         const QString out = dir.filePath("out.txt");
@@ -919,6 +944,7 @@ private slots:
     // About 200 MB of 60-character lines in and out through files.
     void largeFile()
     {
+        skipUnderThreadSanitizer();
         QTemporaryDir dir;
         const QString in = dir.filePath("big.txt");
         const QString out = dir.filePath("big-out.txt");
