@@ -1,20 +1,87 @@
-// Input and output of strandloom-batch: documents read with byte-order-mark detection (UTF-8
-// without one), results written as UTF-8.
+// Input and output of strandloom-batch: documents read byte-transparently (the encoding, the
+// byte-order mark and the line ends found are remembered) and written back the same way.
 #pragma once
 
+#include "support/fileencoding.h"
 #include "support/stringlist.h"
 
+#include <QIODevice>
 #include <QString>
 
-// Reads a file, or standard input for an empty name, as bytes.
+#include <memory>
+#include <optional>
+
+// How the lines of a document end. Every LF ends a line; CR LF when the first LF follows a CR
+// (a CR before an LF then belongs to the line end); CR alone only in a text without any LF.
+enum class TBatchLineEnd { Lf, CrLf, Cr };
+
+QStringView LineBreakText(TBatchLineEnd aLineEnd);
+
+// The encodings that --encoding and --out-encoding name, case-insensitively. utf-8 gives
+// Utf8NoBom. False for an unknown name.
+bool ParseBatchEncoding(const QString &aName, TFileEncoding &aEncoding);
+// The names for a message: "utf-8, windows-1252, utf-16le, utf-16be".
+QString BatchEncodingNames();
+
+// A document as read: its lines (NUL is a character like any other), the encoding they were
+// read in (Utf8 for UTF-8 after a byte-order mark, Utf8NoBom without), whether a byte-order
+// mark stood in front, and its line end.
+struct TBatchDocument {
+    TStringList lines;
+    TFileEncoding encoding = TFileEncoding::Utf8NoBom;
+    bool hasMark = false;
+    TBatchLineEnd lineEnd = TBatchLineEnd::Lf;
+    QString text; // the whole decoded text, only when asked for
+};
+
+// Reads a file, or standard input for an empty name, as bytes. Standard input is read in
+// chunks that report to CheckProgress (with a total of 0: unknown), so a cancel ends a read
+// that waits for more input.
 QByteArray ReadBatchInput(const QString &aFileName);
 
-// Decodes input bytes as the batch runner does: the byte-order mark decides, else UTF-8.
-// aNulLine receives the 0-based line in which a NUL character cut the text off, or -1.
-TStringList DecodeBatchDocument(const QByteArray &aBytes, qint64 *aNulLine);
-QString DecodeBatchText(const QByteArray &aBytes);
+// Decodes input bytes. Without aForced: a byte-order mark chooses UTF-8, UTF-16 LE or
+// UTF-16 BE, valid UTF-8 without one is UTF-8, anything else Windows-1252; bytes that the
+// marked encoding cannot hold as they are (invalid UTF-8, an odd number of UTF-16 bytes) are
+// read as Windows-1252, so that no byte is lost. With aForced, that encoding is used (after its
+// own byte-order mark, if one stands in front); malformed UTF-8 then becomes U+FFFD.
+TBatchDocument DecodeBatchDocument(const QByteArray &aBytes,
+                                   std::optional<TFileEncoding> aForced = std::nullopt,
+                                   bool aKeepText = false);
 
-// Writes the lines as UTF-8, each followed by aLineBreak, to the file (replaced only when
-// complete) or to standard output for an empty name.
-void WriteBatchLines(const QString &aFileName, const QStringList &aLines, QStringView aLineBreak);
-void WriteBatchText(const QString &aFileName, const QString &aText);
+// Shows the control characters of a text that is echoed to a terminal (C0, DEL and C1) as
+// \t, \n, \r, \e or \xNN, and a backslash as itself.
+QString EscapeControls(QStringView aText);
+
+// One output of the runner: a file, written in two steps (nothing changes before Commit), or
+// standard output, written directly. Every write checks between slices whether to go on
+// (CheckProgress with the bytes written of about aTotalBytes), so a cancel stops a long or
+// blocked write.
+class TBatchOutput
+{
+public:
+    // Creates the file's writer now, so that an output that cannot be written fails before
+    // anything is written anywhere.
+    explicit TBatchOutput(const QString &aFileName);
+    ~TBatchOutput();
+    TBatchOutput(const TBatchOutput &) = delete;
+    TBatchOutput &operator=(const TBatchOutput &) = delete;
+
+    // Each line followed by aLineBreak, in aEncoding, after its byte-order mark when aWithMark.
+    void WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                    QStringView aLineBreak);
+    void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
+    // Pushes what is buffered to the system, so that a full disk shows before any commit.
+    void Flush();
+    // Puts a file in place; nothing for standard output.
+    void Commit();
+
+private:
+    void write(qint64 aTotalBytes, const std::function<void(QIODevice &)> &aWrite);
+
+    QString fName;
+    std::unique_ptr<TFileWriter> fWriter;
+};
+
+// True when aLines can be written in aEncoding; otherwise aMessage says which character of
+// which line (1-based) cannot.
+bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage);

@@ -3,10 +3,18 @@
 
 #include "support/error.h"
 
+#include <limits>
+
 namespace {
 
 using Args = const BatchArgs &;
 using Ctx = BatchContext &;
+
+// The values of a parameter that counts from aLow up.
+std::vector<BatchValueRange> orMore(qint32 aLow)
+{
+    return {{aLow, std::numeric_limits<qint32>::max()}};
+}
 
 std::vector<BatchOperation> buildOperations()
 {
@@ -63,7 +71,7 @@ std::vector<BatchOperation> buildOperations()
         [](TTTSEngine &e, TRange r, Args a) { e.TTSFixedIndent(r, a.Int(0)); });
     add("undent", number, [](TTTSEngine &e, TRange r, Args a) { e.TTSUndent(r, a.Int(0)); });
     // Parse, unparse and rotate.
-    add("parse", {{"DELIMITER", K::Text}, {"ACTION", K::Int}},
+    add("parse", {{"DELIMITER", K::Text}, {"ACTION", K::Int, {{0, 3}}}},
         [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); });
     ops.back().note = QStringLiteral("ACTION 0 drops the delimiter, 1 keeps it on the line above, "
                                      "2 moves it to the line below, 3 gives it its own line");
@@ -98,7 +106,9 @@ std::vector<BatchOperation> buildOperations()
             e.TTSUnParseEx(r, a.Bool(0), c.sourceText, blocks.join(QLatin1String("\r\n")),
                            a.Text(2), a.Text(3));
         });
-    addWithSource("merge", {{"TYPE", K::Int}, {"SKIP", K::Int}}, "merge text from --source",
+    addWithSource("merge", {{"TYPE", K::Int, {{0, 5}}}, {"SKIP", K::Int, orMore(0)}},
+                  "TYPE 0 alternating insert, 1 iterative insert, 2 alternate in blanks, 3 "
+                  "iterate in blanks, 4 overlay, 5 underlay; merge text from --source",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSMerge(r, c.sourceText, quint8(a.Int(0)), a.Int(1));
                   });
@@ -126,7 +136,7 @@ std::vector<BatchOperation> buildOperations()
     addWithSource("deletetoken", token, nullptr, [](TTTSEngine &e, TRange r, Args a, Ctx) {
         e.TTSDeleteToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
     });
-    addWithSource("substring", {{"TASK", K::Int}, {"START", K::Int}, {"END", K::Int}},
+    addWithSource("substring", {{"TASK", K::Int, {{0, 5}}}, {"START", K::Int}, {"END", K::Int}},
                   "TASK 0 copy (to --source-out), 1 paste over (lines from --source), 2 isolate, "
                   "3 cut, 4 cut to beginning, 5 cut to end",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
@@ -153,8 +163,9 @@ std::vector<BatchOperation> buildOperations()
                       e.TTSExpandTemplate(r, c.sourceLines, a.Int(0));
                   });
     addWithSource("batchreplace",
-                  {{"TABLETYPE", K::Int}, {"MATCHCASE", K::Bool}, {"WHOLEWORD", K::Bool}},
-                  "key list (search=replacement a line) from --source",
+                  {{"TABLETYPE", K::Int, {{0, 1}}}, {"MATCHCASE", K::Bool}, {"WHOLEWORD", K::Bool}},
+                  "TABLETYPE 0 key list (search=replacement a line) from --source, 1 XML (not "
+                  "provided)",
                   [](TTTSEngine &e, TRange r, Args a, Ctx c) {
                       e.TTSBatchReplace(r, c.sourceLines, a.Int(0), a.Bool(1), a.Bool(2));
                   });
@@ -177,7 +188,7 @@ std::vector<BatchOperation> buildOperations()
             e.TTSDeleteLinesByRegEx(r, a.Bool(0), a.Text(1), a.Bool(2));
         });
     // Justify and align, numbering and ruler, duplicate and inflate.
-    add("justify", {{"TYPE", K::Int}, {"PADCODE", K::Int}},
+    add("justify", {{"TYPE", K::Int, {{1, 3}}}, {"PADCODE", K::Int}},
         [](TTTSEngine &e, TRange r, Args a) { e.TTSJustify(r, a.Int(0), a.Int(1)); });
     ops.back().note =
         QStringLiteral("TYPE 1 left, 2 right, 3 centre; PADCODE the pad character's code");
@@ -189,10 +200,10 @@ std::vector<BatchOperation> buildOperations()
         {{"FIRST", K::Int},
          {"INCREMENT", K::Int},
          {"DECREMENT", K::Bool},
-         {"LOCATION", K::Int},
+         {"LOCATION", K::Int, {{0, 1}}},
          {"PREFIX", K::Text},
          {"SUFFIX", K::Text},
-         {"RADIX", K::Int},
+         {"RADIX", K::Int, {{2, 2}, {10, 10}, {16, 16}}},
          {"WIDTH", K::Int}},
         [](TTTSEngine &e, TRange r, Args a) {
             e.TTSNumber(r, a.Int(0), a.Int(1), a.Bool(2), a.Int(3), a.Text(4), a.Text(5), a.Int(6),
@@ -242,6 +253,25 @@ QString kindName(BatchArgKind aKind)
         return QStringLiteral("contains, startswith or endswith");
     }
     return QString();
+}
+
+bool isAllowed(const std::vector<BatchValueRange> &aAllowed, qint32 aValue)
+{
+    return aAllowed.empty() ||
+           std::any_of(aAllowed.begin(), aAllowed.end(), [aValue](const BatchValueRange &r) {
+               return aValue >= r.low && aValue <= r.high;
+           });
+}
+
+QString describeAllowed(const std::vector<BatchValueRange> &aAllowed)
+{
+    if (aAllowed.size() == 1 && aAllowed.front().high == std::numeric_limits<qint32>::max())
+        return QStringLiteral("%1 or more").arg(aAllowed.front().low);
+    QStringList values;
+    for (const BatchValueRange &r : aAllowed)
+        values << (r.low == r.high ? QString::number(r.low)
+                                   : QStringLiteral("%1..%2").arg(r.low).arg(r.high));
+    return QStringLiteral("one of ") + values.join(QLatin1String(", "));
 }
 
 bool parseValue(BatchArgKind aKind, const QString &aText, BatchArgValue &aValue)
@@ -328,6 +358,14 @@ bool ParseBatchArgs(const BatchOperation &aOperation, const QStringList &aRaw,
                               kindName(parameter.kind), aRaw.at(qsizetype(i)));
             return false;
         }
+        if (parameter.kind == BatchArgKind::Int &&
+            !isAllowed(parameter.allowed, std::get<qint32>(value))) {
+            aError = QStringLiteral("%1: %2 must be %3 (got %4)")
+                         .arg(aOperation.name, QLatin1String(parameter.name),
+                              describeAllowed(parameter.allowed))
+                         .arg(std::get<qint32>(value));
+            return false;
+        }
         aValues.push_back(std::move(value));
     }
     return true;
@@ -336,26 +374,48 @@ bool ParseBatchArgs(const BatchOperation &aOperation, const QStringList &aRaw,
 QString BatchUsage()
 {
     QString text = QStringLiteral(
-        "Usage: strandloom-batch [OPTIONS] OPERATION [ARGUMENTS...]\n"
+        "Usage: strandloom-batch [OPTIONS] OPERATION [ARGUMENTS...] [OPTIONS]\n"
         "\n"
         "Runs one text transformation on the lines of a document and writes the result.\n"
-        "Options come before the operation; every word after it is an argument.\n"
+        "Options may stand before or after the operation; -- ends the options, so that\n"
+        "an argument may begin with --. An option's value follows it or is joined to it\n"
+        "with = (--in=FILE).\n"
         "\n"
         "Options:\n"
         "  --in FILE          read the document from FILE (default: standard input)\n"
         "  --out FILE         write the result to FILE (default: standard output)\n"
-        "  --crlf             end every output line with CR LF instead of LF\n"
         "  --range FIRST:LAST work on lines FIRST..LAST (0-based, inclusive);\n"
         "                     default: the whole document\n"
         "  --source FILE      the text source that some operations read\n"
         "  --source-out FILE  where operations that write the text source or the\n"
         "                     clipboard put that text\n"
+        "  --encoding NAME    read the document and the source in NAME instead of\n"
+        "                     finding their encoding\n"
+        "  --out-encoding NAME  write the result and --source-out in NAME\n"
+        "  --crlf, --lf       end every output line with CR LF, or with LF\n"
+        "  --progress         show progress on standard error (shown anyway when\n"
+        "                     standard error is a terminal and the result does not\n"
+        "                     go to one)\n"
         "  --times            report on standard error how long reading, the operation\n"
         "                     and writing took, in milliseconds\n"
         "  -h, --help         show this help\n"
         "\n"
+        "Encodings (NAME, in any case): utf-8, windows-1252, utf-16le, utf-16be.\n"
         "Input with a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark is read in that\n"
-        "encoding, other input as UTF-8. Output is UTF-8.\n"
+        "encoding; input without one is UTF-8 when it is valid UTF-8, else Windows-1252.\n"
+        "Bytes that do not fit the encoding their mark names are read as Windows-1252, so\n"
+        "no byte is lost. With --encoding utf-8, malformed bytes become U+FFFD.\n"
+        "The result is written in the input's encoding, with a byte-order mark when the\n"
+        "input had one. --out-encoding utf-8 keeps that rule, utf-16le and utf-16be\n"
+        "always write a mark when they change the encoding (without one no reader can\n"
+        "tell UTF-16), and windows-1252 never does; characters that windows-1252 lacks\n"
+        "are an error, and nothing is written.\n"
+        "\n"
+        "Every LF ends a line. When the input's first LF follows a CR, its lines end in\n"
+        "CR LF; any other CR is an ordinary character, as is NUL. Input without any LF\n"
+        "but with CR has its lines end in CR. Every output line ends as the input's lines\n"
+        "do (LF when the input has no line end), unless --crlf or --lf says otherwise.\n"
+        "\n"
         "Booleans are true or false; integers are decimal; CHAR is one character;\n"
         "texts are taken literally.\n"
         "\n"
@@ -370,6 +430,7 @@ QString BatchUsage()
     }
     text += QStringLiteral(
         "\nExit status: 0 on success, 1 when the operation or a file fails (nothing is\n"
-        "written), 2 on a usage error.\n");
+        "written), 2 on a usage error, 130 after an interrupt (Ctrl+C) and 143 after\n"
+        "SIGTERM (--out and --source-out are then left as they were).\n");
     return text;
 }

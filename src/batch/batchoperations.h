@@ -13,9 +13,17 @@
 
 enum class BatchArgKind { Bool, Int, Char, Text, IntList, Location };
 
+// A run of integer values that a coded parameter accepts, both ends included.
+struct BatchValueRange {
+    qint32 low;
+    qint32 high;
+};
+
 struct BatchParameter {
     const char *name;
     BatchArgKind kind;
+    // The values an integer parameter accepts; empty: every integer.
+    std::vector<BatchValueRange> allowed = {};
 };
 
 using BatchArgValue = std::variant<bool, qint32, QChar, QString, std::vector<qint32>>;
@@ -56,7 +64,8 @@ struct BatchOperation {
 const std::vector<BatchOperation> &BatchOperations();
 const BatchOperation *FindBatchOperation(const QString &aName);
 
-// Checks and converts the raw arguments; on a mismatch returns false with a message.
+// Checks and converts the raw arguments; on a mismatch returns false with a message that names
+// the operation, the parameter and, for a coded parameter, the values it accepts.
 bool ParseBatchArgs(const BatchOperation &aOperation, const QStringList &aRaw,
                     std::vector<BatchArgValue> &aValues, QString &aError);
 

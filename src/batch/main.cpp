@@ -2,15 +2,20 @@
 #include "batch/batchio.h"
 #include "batch/batchoperations.h"
 #include "support/error.h"
+#include "support/progress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +27,10 @@ struct Options {
     QString out;
     QString source;
     QString sourceOut;
-    bool crlf = false;
+    std::optional<TBatchLineEnd> lineEnd;
+    std::optional<TFileEncoding> encoding;
+    std::optional<TFileEncoding> outEncoding;
+    bool progress = false;
     bool times = false;
     bool hasRange = false;
     TRange range;
@@ -30,17 +38,114 @@ struct Options {
     QStringList arguments;
 };
 
+// Every message goes through here, so no text taken from the command line or a file can send
+// control sequences to the terminal.
 void printError(const QString &aText)
 {
-    QTextStream(stderr) << "strandloom-batch: " << aText << Qt::endl;
+    QTextStream(stderr) << "strandloom-batch: " << EscapeControls(aText) << Qt::endl;
 }
 
 int usageError(const QString &aText)
 {
-    printError(aText);
-    QTextStream(stderr) << '\n' << BatchUsage();
+    printError(aText + QStringLiteral("; see 'strandloom-batch --help'"));
     return kExitUsage;
 }
+
+// The number of the signal that asked the run to stop, or 0. The handler only sets it; the
+// progress hook turns it into a cancel.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void onStopSignal(int aSignal)
+{
+    gStopSignal.store(aSignal);
+}
+
+// SA_RESETHAND: a second Ctrl+C ends the process at once, should the first one not be seen
+// soon enough. No SA_RESTART: a read or write that waits is interrupted.
+void installStopHandlers()
+{
+    struct sigaction action {
+    };
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// A thread that takes no stop signals, so that they reach the main thread and interrupt what
+// it waits for.
+template <typename Body> std::thread startQuietThread(Body aBody)
+{
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    std::thread thread;
+    try {
+        thread = std::thread(std::move(aBody));
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
+
+// The progress line on standard error: the step and how far it got, redrawn in place at most
+// four times a second, and cleared at the end.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(bool aShow) : fShow(aShow) { fClock.start(); }
+    ~ProgressLine() { clear(); }
+
+    void setStep(const QString &aStep)
+    {
+        fStep = aStep;
+        fShownAt = -1; // a new step shows at once
+    }
+
+    bool report(qint64 aDone, qint64 aTotal)
+    {
+        if (gStopSignal.load() != 0)
+            return false;
+        if (!fShow || (fShownAt >= 0 && fClock.elapsed() - fShownAt < 250))
+            return true;
+        fShownAt = fClock.elapsed();
+        const QString amount =
+            aTotal > 0 ? QStringLiteral("%1%").arg(std::min<qint64>(aDone * 100 / aTotal, 99))
+                       : QStringLiteral("%1 MB").arg(double(aDone) / 1e6, 0, 'f', 1);
+        show(QStringLiteral("strandloom-batch: %1 %2").arg(fStep, amount));
+        return true;
+    }
+
+    void clear()
+    {
+        if (fWidth > 0)
+            show(QString());
+    }
+
+private:
+    void show(const QString &aText)
+    {
+        const QByteArray text = EscapeControls(aText).toUtf8();
+        const QByteArray line = '\r' + text +
+                                QByteArray(std::max<qsizetype>(fWidth - text.size(), 0), ' ') +
+                                (aText.isEmpty() ? "\r" : "");
+        fWidth = text.size();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
+
+    bool fShow;
+    QElapsedTimer fClock;
+    qint64 fShownAt = -1;
+    qsizetype fWidth = 0;
+    QString fStep;
+};
 
 bool parseRange(const QString &aText, TRange &aRange)
 {
@@ -53,55 +158,118 @@ bool parseRange(const QString &aText, TRange &aRange)
     return okFirst && okLast;
 }
 
-// Returns -1 when the options are complete, else the exit code to end with.
+// Sets the option that aName names from aValue; returns an empty text or what is wrong.
+QString setValueOption(const QString &aName, const QString &aValue, Options &aOptions)
+{
+    if (aValue.isEmpty())
+        return QStringLiteral("%1 needs a value").arg(aName);
+    if (aName == QLatin1String("--in"))
+        aOptions.in = aValue;
+    else if (aName == QLatin1String("--out"))
+        aOptions.out = aValue;
+    else if (aName == QLatin1String("--source"))
+        aOptions.source = aValue;
+    else if (aName == QLatin1String("--source-out"))
+        aOptions.sourceOut = aValue;
+    else if (aName == QLatin1String("--range")) {
+        if (!parseRange(aValue, aOptions.range))
+            return QStringLiteral("--range must be FIRST:LAST, not '%1'").arg(aValue);
+        aOptions.hasRange = true;
+    } else {
+        TFileEncoding encoding;
+        if (!ParseBatchEncoding(aValue, encoding))
+            return QStringLiteral("%1 must be one of %2 (got '%3')")
+                .arg(aName, BatchEncodingNames(), aValue);
+        (aName == QLatin1String("--encoding") ? aOptions.encoding : aOptions.outEncoding) =
+            encoding;
+    }
+    return QString();
+}
+
+// Returns -1 when the command line is complete, else the exit code to end with.
 int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 {
-    qsizetype i = 1;
-    for (; i < aArgs.size(); ++i) {
+    static const QStringList valueOptions{"--in",    "--out",      "--source",      "--source-out",
+                                          "--range", "--encoding", "--out-encoding"};
+    QStringList words;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < aArgs.size(); ++i) {
         const QString &arg = aArgs[i];
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
+            if (!optionsEnded && arg == QLatin1String("-h")) {
+                QTextStream(stdout) << BatchUsage();
+                return 0;
+            }
+            words << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (valueOptions.contains(name)) {
+            QString value;
+            if (equals >= 0)
+                value = arg.mid(equals + 1);
+            else if (i + 1 < aArgs.size())
+                value = aArgs[++i];
+            const QString problem = setValueOption(name, value, aOptions);
+            if (!problem.isEmpty())
+                return usageError(problem);
+            continue;
+        }
+        bool *flag = nullptr;
+        if (name == QLatin1String("--help")) {
             QTextStream(stdout) << BatchUsage();
             return 0;
-        }
-        if (!arg.startsWith(QLatin1String("--")))
-            break;
-        if (arg == QLatin1String("--crlf")) {
-            aOptions.crlf = true;
-            continue;
-        }
-        if (arg == QLatin1String("--times")) {
-            aOptions.times = true;
-            continue;
-        }
-        QString *target = nullptr;
-        if (arg == QLatin1String("--in"))
-            target = &aOptions.in;
-        else if (arg == QLatin1String("--out"))
-            target = &aOptions.out;
-        else if (arg == QLatin1String("--source"))
-            target = &aOptions.source;
-        else if (arg == QLatin1String("--source-out"))
-            target = &aOptions.sourceOut;
-        else if (arg != QLatin1String("--range"))
-            return usageError(QStringLiteral("unknown option %1").arg(arg));
-        if (i + 1 >= aArgs.size() || aArgs[i + 1].isEmpty())
-            return usageError(QStringLiteral("%1 needs a value").arg(arg));
-        const QString &value = aArgs[++i];
-        if (target) {
-            *target = value;
-        } else if (!parseRange(value, aOptions.range)) {
-            return usageError(QStringLiteral("--range must be FIRST:LAST, not '%1'").arg(value));
+        } else if (name == QLatin1String("--crlf")) {
+            aOptions.lineEnd = TBatchLineEnd::CrLf;
+        } else if (name == QLatin1String("--lf")) {
+            aOptions.lineEnd = TBatchLineEnd::Lf;
+        } else if (name == QLatin1String("--progress")) {
+            flag = &aOptions.progress;
+        } else if (name == QLatin1String("--times")) {
+            flag = &aOptions.times;
         } else {
-            aOptions.hasRange = true;
+            return usageError(QStringLiteral("unknown option '%1'").arg(name));
         }
+        if (equals >= 0)
+            return usageError(QStringLiteral("%1 takes no value").arg(name));
+        if (flag)
+            *flag = true;
     }
-    if (i >= aArgs.size())
+    if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
-    aOptions.operation = FindBatchOperation(aArgs[i]);
+    aOptions.operation = FindBatchOperation(words.first());
     if (!aOptions.operation)
-        return usageError(QStringLiteral("unknown operation '%1'").arg(aArgs[i]));
-    aOptions.arguments = aArgs.mid(i + 1);
+        return usageError(QStringLiteral("unknown operation '%1'").arg(words.first()));
+    aOptions.arguments = words.mid(1);
     return -1;
+}
+
+bool isUtf8(TFileEncoding aEncoding)
+{
+    return aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom;
+}
+
+// The output's encoding and whether it starts with a byte-order mark: as the input, unless
+// --out-encoding says otherwise. UTF-16 in an encoding the input did not have always gets its
+// mark, since nothing else tells a reader that it is UTF-16; Windows-1252 has none.
+TFileEncoding outputEncoding(const Options &aOptions, const TBatchDocument &aInput, bool &aMark)
+{
+    const TFileEncoding chosen = aOptions.outEncoding.value_or(aInput.encoding);
+    if (chosen == TFileEncoding::Ansi) {
+        aMark = false;
+        return chosen;
+    }
+    if (isUtf8(chosen)) {
+        aMark = aInput.hasMark;
+        return aMark ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+    }
+    aMark = chosen != aInput.encoding || aInput.hasMark;
+    return chosen;
 }
 
 int run(const Options &aOptions, const BatchArgs &aArgs)
@@ -109,25 +277,34 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
     QElapsedTimer clock;
     clock.start();
     qint64 readMs = 0, operationMs = 0;
+    // Not by itself when the result goes to the same terminal: the two would mix.
+    ProgressLine progress(aOptions.progress || (isatty(STDERR_FILENO) && !(aOptions.out.isEmpty() &&
+                                                                           isatty(STDOUT_FILENO))));
+    // Installed for the whole run, shown or not: it is what turns a signal into a cancel.
+    TProgressScope scope(
+        [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });
     try {
         // The second input is read on a thread of its own while the document is read here.
         BatchContext context;
         std::exception_ptr sourceFailure;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
-            sourceReader = std::thread([&] {
+            sourceReader = startQuietThread([&, state = CurrentProgress()] {
+                TProgressAdopt adopt(state);
                 try {
-                    context.sourceText = DecodeBatchText(ReadBatchInput(aOptions.source));
-                    context.sourceLines = SplitLines(context.sourceText);
+                    TBatchDocument source = DecodeBatchDocument(ReadBatchInput(aOptions.source),
+                                                                aOptions.encoding, true);
+                    context.sourceText = std::move(source.text);
+                    context.sourceLines = std::move(source.lines);
                 } catch (...) {
                     sourceFailure = std::current_exception();
                 }
             });
         }
-        qint64 nulLine = -1;
-        TStringList document;
+        TBatchDocument input;
         try {
-            document = DecodeBatchDocument(ReadBatchInput(aOptions.in), &nulLine);
+            progress.setStep(QStringLiteral("reading"));
+            input = DecodeBatchDocument(ReadBatchInput(aOptions.in), aOptions.encoding);
         } catch (...) {
             if (sourceReader.joinable())
                 sourceReader.join();
@@ -137,10 +314,7 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
             sourceReader.join();
         if (sourceFailure)
             std::rethrow_exception(sourceFailure);
-        if (nulLine >= 0)
-            printError(QStringLiteral("warning: the input holds a NUL character in line %1; "
-                                      "the text from there on is ignored")
-                           .arg(nulLine + 1));
+        TStringList &document = input.lines;
 
         TRange range = aOptions.range;
         if (!aOptions.hasRange)
@@ -153,22 +327,55 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
         const TStringList original = document;
         TTTSEngine engine;
         engine.setStrings(&document);
+        progress.setStep(aOptions.operation->name);
         aOptions.operation->run(engine, range, aArgs, context);
         operationMs = clock.restart();
+        if (gStopSignal.load() != 0)
+            throw TCancelledError();
 
-        const QString lineBreak = aOptions.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-        if (context.sourceOutWritten && !aOptions.sourceOut.isEmpty())
-            WriteBatchText(aOptions.sourceOut, context.sourceOut);
-        WriteBatchLines(aOptions.out, document, lineBreak);
+        bool withMark = false;
+        const TFileEncoding encoding = outputEncoding(aOptions, input, withMark);
+        const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
+        QString problem;
+        if (!CheckEncodable(document, encoding, problem) ||
+            (sourceOut && !CheckEncodable(QStringList{context.sourceOut}, encoding, problem)))
+            throw StrandloomError(problem);
+
+        // Both outputs are made and filled before either is put in place, so that a failing
+        // one leaves the other as it was too. Standard output, which cannot wait, is written
+        // last before the commits.
+        progress.setStep(QStringLiteral("writing"));
+        std::optional<TBatchOutput> second;
+        if (sourceOut)
+            second.emplace(aOptions.sourceOut);
+        TBatchOutput output(aOptions.out);
+        if (second) {
+            second->WriteText(context.sourceOut, encoding, withMark);
+            second->Flush();
+        }
+        output.WriteLines(document, encoding, withMark,
+                          LineBreakText(aOptions.lineEnd.value_or(input.lineEnd)));
+        output.Flush();
+        if (second)
+            second->Commit();
+        output.Commit();
+        progress.clear();
         if (aOptions.times)
             QTextStream(stderr) << QStringLiteral("read %1 ms, operation %2 ms, write %3 ms\n")
                                        .arg(readMs)
                                        .arg(operationMs)
                                        .arg(clock.elapsed());
     } catch (const StrandloomError &e) {
+        progress.clear();
+        const int signal = gStopSignal.load();
+        if (signal != 0) {
+            printError(TCancelledError().message());
+            return 128 + signal;
+        }
         printError(e.message());
         return kExitFailure;
     } catch (const std::bad_alloc &) {
+        progress.clear();
         printError(QStringLiteral("out of memory"));
         return kExitFailure;
     }
@@ -179,6 +386,7 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
 
 int main(int argc, char *argv[])
 {
+    installStopHandlers();
     QCoreApplication app(argc, argv);
     Options options;
     const int early = parseCommandLine(QCoreApplication::arguments(), options);

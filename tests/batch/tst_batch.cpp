@@ -1,10 +1,18 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
 #include "../testhelpers.h"
 
+#include "support/fileencoding.h"
+
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -33,18 +41,129 @@ Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray(
             p.readAllStandardError()};
 }
 
+// How many random inputs the round-trip test makes; each one runs the runner twice.
+constexpr int kRandomInputs = 300;
+
+// A random input whose lines all end in LF (even aFlavour) or all in CR LF (odd aFlavour):
+// flavours 0 and 1 are raw bytes, 2 and 3 UTF-8 text (half of them after a mark), 4 and 5
+// UTF-16 units (lone surrogates included) after a LE or BE mark.
+QByteArray randomInput(QRandomGenerator &aRandom, int aFlavour)
+{
+    const bool crlf = aFlavour % 2 == 1;
+    const int kind = aFlavour / 2;
+    auto unit = [&]() -> char32_t {
+        switch (aRandom.bounded(8)) {
+        case 0:
+            return 0;
+        case 1:
+            return U'\r';
+        case 2:
+            return U'a' + aRandom.bounded(26);
+        default:
+            break;
+        }
+        if (kind == 0)
+            return aRandom.bounded(256);
+        if (kind == 2)
+            return aRandom.bounded(0x10000);
+        switch (aRandom.bounded(3)) {
+        case 0:
+            return 0x80 + aRandom.bounded(0x80);
+        case 1:
+            return 0xE000 + aRandom.bounded(0x2000);
+        default:
+            return 0x10000 + aRandom.bounded(0x100000);
+        }
+    };
+    std::vector<std::u32string> lines(size_t(aRandom.bounded(9)));
+    for (std::u32string &line : lines) {
+        for (int n = aRandom.bounded(12); n > 0; --n) {
+            const char32_t c = unit();
+            line += c == U'\n' ? U'x' : c;
+        }
+    }
+    // A line whose text ends in CR would end in CR LF: not a line that ends in LF.
+    for (std::u32string &line : lines) {
+        if (!crlf && !line.empty() && line.back() == U'\r')
+            line.back() = U'x';
+    }
+    std::u32string breakText = crlf ? U"\r\n" : U"\n";
+
+    QByteArray bytes;
+    if (kind == 0) {
+        for (const std::u32string &line : lines)
+            for (char32_t c : line + breakText)
+                bytes += char(c);
+        if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
+            bytes[0] = 'x';
+    } else if (kind == 1) {
+        QString text;
+        for (const std::u32string &line : lines)
+            text += QString::fromUcs4(line.data(), qsizetype(line.size())) +
+                    QString::fromUcs4(breakText.data(), qsizetype(breakText.size()));
+        bytes = (aRandom.bounded(2) ? QByteArray("\xef\xbb\xbf") : QByteArray()) + text.toUtf8();
+    } else {
+        const bool little = aRandom.bounded(2);
+        bytes = little ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+        for (const std::u32string &line : lines) {
+            for (char32_t c : line + breakText) {
+                const char low = char(c & 0xFF), high = char(c >> 8);
+                bytes += little ? low : high;
+                bytes += little ? high : low;
+            }
+        }
+    }
+    return bytes;
+}
+
+// Reads the process's standard error until it holds aText or the process ends.
+QByteArray waitForError(QProcess &aProcess, const QByteArray &aText)
+{
+    QByteArray err;
+    while (!err.contains(aText) && aProcess.waitForReadyRead(60000))
+        err += aProcess.readAllStandardError();
+    return err;
+}
+
 } // namespace
 
 class TestBatch : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void runs_data()
+    static void addRunColumns()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("output");
+    }
+    // Runs the row's arguments on its input: the output must be the row's, byte for byte.
+    static void checkRun()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        const Result r = runBatch(args, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, output);
+    }
+
+    // The tests that only move hundreds of megabytes through one thread take half a minute
+    // and 5 GB each under the thread sanitizer, for nothing it could find there;
+    // largeInputIsDecodedInSlices covers the threads.
+    static void skipUnderThreadSanitizer()
+    {
+#ifdef STRANDLOOM_SANITIZED
+        if (QByteArray(STRANDLOOM_SANITIZED).contains("thread"))
+            QSKIP("200 MB through one thread: slow and big under the thread sanitizer");
+#endif
+    }
+
+private slots:
+    void runs_data()
+    {
+        addRunColumns();
         QTest::newRow("sort") << QStringList{"sort"} << QByteArray("b\nA\nc\n")
                               << QByteArray("A\nb\nc\n");
         QTest::newRow("range") << QStringList{"--range", "1:2", "reverse"}
@@ -53,21 +172,11 @@ private slots:
                               << QByteArray("b\r\na\r\n");
         QTest::newRow("empty input") << QStringList{"sort"} << QByteArray() << QByteArray();
         QTest::newRow("no final break")
-            << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\na\n");
+            << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\r\na\r\n");
         QTest::newRow("LF only, no final break, empty lines")
             << QStringList{"reverse"} << QByteArray("a\n\nb") << QByteArray("b\n\na\n");
         QTest::newRow("CR-only line ends")
-            << QStringList{"sort"} << QByteArray("b\rA\r") << QByteArray("A\nb\n");
-        QTest::newRow("invalid UTF-8 becomes U+FFFD")
-            << QStringList{"reverse"} << QByteArray("\xc3(\xfd!\nok\n")
-            << QByteArray("ok\n\xef\xbf\xbd(\xef\xbf\xbd!\n");
-        QTest::newRow("UTF-16 LE mark in, UTF-8 out") << QStringList{"reverse"}
-                                                      << QByteArray("\xff\xfe"
-                                                                    "a\0\n\0\x41\x01\n\0",
-                                                                    10)
-                                                      << QByteArray("\xc5\x81\na\n");
-        QTest::newRow("UTF-8 mark dropped")
-            << QStringList{"compact"} << QByteArray("\xef\xbb\xbfx\n \n") << QByteArray("x\n");
+            << QStringList{"sort"} << QByteArray("b\rA\r") << QByteArray("A\rb\r");
         QTest::newRow("delete a range") << QStringList{"--range", "0:1", "delete"}
                                         << QByteArray("a\nb\nc\n") << QByteArray("c\n");
         QTest::newRow("prefix with blanks")
@@ -87,13 +196,225 @@ private slots:
     }
     void runs()
     {
+        checkRun();
+    }
+
+    // The input's encoding and byte-order mark are kept, unless --encoding or --out-encoding
+    // says otherwise.
+    void encodings_data()
+    {
+        addRunColumns();
+        const QStringList reverse{"reverse"};
+        QTest::newRow("Windows-1252 bytes come back as they were")
+            << reverse << QByteArray("caf\xe9\nx\x80\x81\xff\n")
+            << QByteArray("x\x80\x81\xff\ncaf\xe9\n");
+        QTest::newRow("invalid UTF-8 is Windows-1252")
+            << reverse << QByteArray("\xc3(\xfd!\nok\n") << QByteArray("ok\n\xc3(\xfd!\n");
+        QTest::newRow("UTF-8 without a mark") << reverse << QByteArray("\xc3\xa9\n\xe2\x82\xac\n")
+                                              << QByteArray("\xe2\x82\xac\n\xc3\xa9\n");
+        QTest::newRow("UTF-8 mark kept")
+            << QStringList{"compact"} << QByteArray("\xef\xbb\xbfx\n \n")
+            << QByteArray("\xef\xbb\xbfx\n");
+        QTest::newRow("U+FEFF after the mark and starting a line is a character")
+            << reverse
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                          "a\n\xef\xbb\xbf"
+                          "b\n")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                          "b\n\xef\xbb\xbf"
+                          "a\n");
+        QTest::newRow("UTF-8 mark before invalid bytes: all Windows-1252")
+            << reverse
+            << QByteArray("\xef\xbb\xbf"
+                          "a\xff\nb\n")
+            << QByteArray("b\n\xef\xbb\xbf"
+                          "a\xff\n");
+        QTest::newRow("UTF-16 LE kept") << reverse
+                                        << QByteArray("\xff\xfe"
+                                                      "a\0\n\0\x41\x01\n\0",
+                                                      10)
+                                        << QByteArray("\xff\xfe\x41\x01\n\0"
+                                                      "a\0\n\0",
+                                                      10);
+        QTest::newRow("UTF-16 BE kept") << reverse << QByteArray("\xfe\xff\0a\0\n\x01\x41\0\n", 10)
+                                        << QByteArray("\xfe\xff\x01\x41\0\n\0a\0\n", 10);
+        QTest::newRow("UTF-16 mark and an odd byte count: Windows-1252") << reverse
+                                                                         << QByteArray("\xff\xfe"
+                                                                                       "ab\nc\n")
+                                                                         << QByteArray("c\n\xff\xfe"
+                                                                                       "ab\n");
+        QTest::newRow("--encoding windows-1252 on UTF-8")
+            << QStringList{"--encoding", "windows-1252", "prefix", "\u00e9"}
+            << QByteArray("\xc3\xa9\n") << QByteArray("\xe9\xc3\xa9\n");
+        QTest::newRow("--encoding windows-1252: a UTF-8 mark is text")
+            << QStringList{"--encoding=Windows-1252", "reverse"}
+            << QByteArray("\xef\xbb\xbf"
+                          "a\nb\n")
+            << QByteArray("b\n\xef\xbb\xbf"
+                          "a\n");
+        QTest::newRow("--encoding utf-8: malformed bytes become U+FFFD")
+            << QStringList{"--encoding", "utf-8", "reverse"} << QByteArray("\xe9t\xe9\nb\n")
+            << QByteArray("b\n\xef\xbf\xbdt\xef\xbf\xbd\n");
+        QTest::newRow("--encoding utf-8 keeps its mark")
+            << QStringList{"--encoding", "UTF-8", "reverse"}
+            << QByteArray("\xef\xbb\xbf"
+                          "a\nb\n")
+            << QByteArray("\xef\xbb\xbf"
+                          "b\na\n");
+        QTest::newRow("--encoding utf-16le without a mark")
+            << QStringList{"--encoding", "utf-16le", "reverse"} << QByteArray("a\0\n\0b\0\n\0", 8)
+            << QByteArray("b\0\n\0a\0\n\0", 8);
+        QTest::newRow("--out-encoding windows-1252")
+            << QStringList{"--out-encoding", "windows-1252", "reverse"}
+            << QByteArray("\xef\xbb\xbf\xc3\xa9\n\xe2\x82\xac\n") << QByteArray("\x80\n\xe9\n");
+        QTest::newRow("--out-encoding utf-8 from Windows-1252")
+            << QStringList{"--out-encoding", "utf-8", "reverse"} << QByteArray("\xe9\x80\nb\n")
+            << QByteArray("b\n\xc3\xa9\xe2\x82\xac\n");
+        QTest::newRow("--out-encoding utf-16le gets a mark")
+            << QStringList{"--out-encoding", "UTF-16LE", "reverse"} << QByteArray("a\nb\n")
+            << QByteArray("\xff\xfe"
+                          "b\0\n\0a\0\n\0",
+                          10);
+        QTest::newRow("--out-encoding utf-8 from marked UTF-16 keeps a mark")
+            << QStringList{"--out-encoding=utf-8", "reverse"}
+            << QByteArray("\xfe\xff\0a\0\n\0b\0\n", 10)
+            << QByteArray("\xef\xbb\xbf"
+                          "b\na\n");
+        QTest::newRow("--out-encoding utf-16be from UTF-16 LE")
+            << QStringList{"--out-encoding", "utf-16be", "prefix", "x"}
+            << QByteArray("\xff\xfe"
+                          "a\0\r\0\n\0",
+                          8)
+            << QByteArray("\xfe\xff\0x\0a\0\r\0\n", 10);
+    }
+    void encodings()
+    {
+        checkRun();
+    }
+
+    // Every LF ends a line; the first one decides whether a CR before it belongs to the line
+    // end. Output lines end as the input's, unless --crlf or --lf says otherwise.
+    void lineEnds_data()
+    {
+        addRunColumns();
+        const QStringList reverse{"reverse"};
+        QTest::newRow("CR LF kept")
+            << reverse << QByteArray("a\r\nb\r\n") << QByteArray("b\r\na\r\n");
+        QTest::newRow("LF file: a CR is text")
+            << reverse << QByteArray("a\rb\nc\n") << QByteArray("c\na\rb\n");
+        QTest::newRow("LF file: a later CR LF keeps its CR")
+            << reverse << QByteArray("a\nb\r\n") << QByteArray("b\r\na\n");
+        QTest::newRow("CR LF file: a lone CR is text")
+            << reverse << QByteArray("a\rb\r\nc\r\n") << QByteArray("c\r\na\rb\r\n");
+        QTest::newRow("CR LF file: a CR before the CR LF is text")
+            << reverse << QByteArray("a\r\r\nb\r\n") << QByteArray("b\r\na\r\r\n");
+        QTest::newRow("CR LF file: a lone LF ends a line too")
+            << reverse << QByteArray("a\r\nb\nc\r\n") << QByteArray("c\r\nb\r\na\r\n");
+        QTest::newRow("CR LF file: a final CR without LF is text")
+            << reverse << QByteArray("a\r\nb\r") << QByteArray("b\r\r\na\r\n");
+        QTest::newRow("no line end at all: LF") << reverse << QByteArray("a") << QByteArray("a\n");
+        QTest::newRow("--lf") << QStringList{"--lf", "reverse"} << QByteArray("a\r\nb\r\n")
+                              << QByteArray("b\na\n");
+        QTest::newRow("--crlf on CR-only lines")
+            << QStringList{"reverse", "--crlf"} << QByteArray("a\rb\r") << QByteArray("b\r\na\r\n");
+        QTest::newRow("UTF-16 CR LF") << reverse
+                                      << QByteArray("\xff\xfe"
+                                                    "a\0\r\0\n\0b\0\r\0\n\0",
+                                                    14)
+                                      << QByteArray("\xff\xfe"
+                                                    "b\0\r\0\n\0a\0\r\0\n\0",
+                                                    14);
+    }
+    void lineEnds()
+    {
+        checkRun();
+    }
+
+    // Options before, between and after the operation's arguments; -- ends them.
+    void commandLine_data()
+    {
+        addRunColumns();
+        const QByteArray abcd("a\nb\nc\nd\n");
+        QTest::newRow("option after the operation")
+            << QStringList{"reverse", "--range", "1:2"} << abcd << QByteArray("a\nc\nb\nd\n");
+        QTest::newRow("option joined with =")
+            << QStringList{"--range=1:2", "reverse"} << abcd << QByteArray("a\nc\nb\nd\n");
+        QTest::newRow("option between arguments")
+            << QStringList{"deletefol", ",", "--crlf", "2", "false"} << QByteArray("a,b,c,d\n")
+            << QByteArray("c,d\r\n");
+        QTest::newRow("-- makes an argument of an option")
+            << QStringList{"prefix", "--", "--range"} << QByteArray("a\n")
+            << QByteArray("--rangea\n");
+        QTest::newRow("-- before the operation") << QStringList{"--lf", "--", "prefix", "-h"}
+                                                 << QByteArray("a\r\n") << QByteArray("-ha\n");
+        QTest::newRow("a lone dash is an argument")
+            << QStringList{"singlechar", "-"} << QByteArray("a--b\n") << QByteArray("a-b\n");
+        QTest::newRow("highest coded values are taken")
+            << QStringList{"number", "255", "1", "false", "1", "", "", "16", "4"}
+            << QByteArray("a\n") << QByteArray("a00FF\n");
+        QTest::newRow("justify centre") << QStringList{"justify", "3", "46"}
+                                        << QByteArray("ab\nabcd\n") << QByteArray(".ab.\nabcd\n");
+        QTest::newRow("parse, lowest action")
+            << QStringList{"parse", ",", "0"} << QByteArray("a,b\n") << QByteArray("a\nb\n");
+    }
+    void commandLine()
+    {
+        checkRun();
+    }
+
+    // A NUL is a character like any other, in the document and in --source.
+    void nulIsACharacter_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("document") << QStringList{"reverse"} << QByteArray("a\0x\nb\n", 6)
+                                  << QByteArray() << QByteArray("b\na\0x\n", 6);
+        QTest::newRow("line of NULs, Windows-1252")
+            << QStringList{"reverse"} << QByteArray("\0\0\xe9\n\n", 5) << QByteArray()
+            << QByteArray("\n\0\0\xe9\n", 5);
+        QTest::newRow("source lines") << QStringList{"piggyback"} << QByteArray("A\nB\n")
+                                      << QByteArray("1\0z\n2\n", 6) << QByteArray("A1\0z\nB2\n", 8);
+    }
+    void nulIsACharacter()
+    {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
+        QFETCH(QByteArray, source);
         QFETCH(QByteArray, output);
-        const Result r = runBatch(args, input);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("source.txt"), source));
+        const Result r =
+            runBatch(QStringList{"--source", dir.filePath("source.txt")} + args, input);
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, output);
+    }
+
+    // Any input whose lines all end in LF, or all in CR LF, comes back byte for byte from
+    // reversing it twice. The inputs are random: bytes of every value (NUL, CR, >= 0x80, marks),
+    // random UTF-8 text, and random UTF-16 units after a mark. A raw-bytes input that happens
+    // to start with a UTF-16 mark is UTF-16 text, whose lines are not those of its bytes; its
+    // first byte is changed, and UTF-16 has its own inputs.
+    void reverseTwiceGivesTheBytesBack()
+    {
+        const quint32 seed = qEnvironmentVariableIsSet("STRANDLOOM_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("STRANDLOOM_SEED"))
+                                 : 20240611u;
+        QRandomGenerator random(seed);
+        for (int i = 0; i < kRandomInputs; ++i) {
+            const QByteArray input = randomInput(random, i % 6);
+            const Result once = runBatch({"reverse"}, input);
+            const Result twice = runBatch({"reverse"}, once.out);
+            const QByteArray what = QByteArray("seed ") + QByteArray::number(seed) + ", input " +
+                                    QByteArray::number(i) + ": " + input.toHex(' ') +
+                                    "\nonce:  " + once.out.toHex(' ') +
+                                    "\ntwice: " + twice.out.toHex(' ') + "\n" + once.err +
+                                    twice.err;
+            QVERIFY2(once.exitCode == 0 && twice.exitCode == 0 && twice.out == input,
+                     what.constData());
+        }
     }
 
     // Operations with a second input (--source) and a second output (--source-out).
@@ -170,14 +491,6 @@ private slots:
         QVERIFY2(r.err.contains("List index out of bounds (2)"), r.err.constData());
     }
 
-    void nulEndsTheTextWithAWarning()
-    {
-        const Result r = runBatch({"sort"}, QByteArray("b\na\0x\ny\n", 9));
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QByteArray("a\nb\n"));
-        QVERIFY2(r.err.contains("NUL") && r.err.contains("line 2"), r.err.constData());
-    }
-
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -197,10 +510,46 @@ private slots:
         QTest::newRow("option without value")
             << QStringList{"--in"} << 2 << QByteArray("--in needs a value");
         QTest::newRow("unknown option")
-            << QStringList{"--fast", "sort"} << 2 << QByteArray("unknown option --fast");
+            << QStringList{"--fast", "sort"} << 2 << QByteArray("unknown option '--fast'");
+        QTest::newRow("unknown option after the operation")
+            << QStringList{"sort", "--fast"} << 2 << QByteArray("unknown option '--fast'");
+        QTest::newRow("flag with a value")
+            << QStringList{"--crlf=yes", "sort"} << 2 << QByteArray("--crlf takes no value");
         QTest::newRow("location word")
             << QStringList{"deletelinesbymatch", "false", "inside", "true", "true"} << 2
             << QByteArray("LOCATION must be contains, startswith or endswith");
+        QTest::newRow("unknown encoding")
+            << QStringList{"--encoding", "latin-1", "sort"} << 2
+            << QByteArray("--encoding must be one of utf-8, windows-1252, utf-16le, utf-16be "
+                          "(got 'latin-1')");
+        QTest::newRow("unknown output encoding")
+            << QStringList{"sort", "--out-encoding=utf-32"} << 2
+            << QByteArray("--out-encoding must be one of utf-8, windows-1252, utf-16le, "
+                          "utf-16be (got 'utf-32')");
+        QTest::newRow("character that windows-1252 lacks")
+            << QStringList{"--out-encoding", "windows-1252", "--range", "2:2", "prefix", "\u4e2d"}
+            << 1
+            << QByteArray("windows-1252 cannot hold the character U+4E2D in line 3; choose "
+                          "another --out-encoding");
+        // Coded values outside their documented set, with the values that are allowed.
+        const QList<QPair<QStringList, QByteArray>> refused{
+            {{"merge", "7", "0"}, "merge: TYPE must be one of 0..5 (got 7)"},
+            {{"merge", "256", "0"}, "merge: TYPE must be one of 0..5 (got 256)"},
+            {{"merge", "-1", "0"}, "merge: TYPE must be one of 0..5 (got -1)"},
+            {{"merge", "0", "-1"}, "merge: SKIP must be 0 or more (got -1)"},
+            {{"justify", "5", "46"}, "justify: TYPE must be one of 1..3 (got 5)"},
+            {{"justify", "0", "46"}, "justify: TYPE must be one of 1..3 (got 0)"},
+            {{"parse", ",", "9"}, "parse: ACTION must be one of 0..3 (got 9)"},
+            {{"number", "1", "1", "false", "7", "", "", "10", "1"},
+             "number: LOCATION must be one of 0..1 (got 7)"},
+            {{"number", "1", "1", "false", "0", "", "", "8", "1"},
+             "number: RADIX must be one of 2, 10, 16 (got 8)"},
+            {{"substring", "6", "1", "2"}, "substring: TASK must be one of 0..5 (got 6)"},
+            {{"batchreplace", "2", "true", "true"},
+             "batchreplace: TABLETYPE must be one of 0..1 (got 2)"},
+        };
+        for (const auto &[args, message] : refused)
+            QTest::newRow(args.join(' ').toUtf8()) << args << 2 << message;
     }
     void failures()
     {
@@ -211,7 +560,51 @@ private slots:
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(r.err.contains(message), r.err.constData());
-        QCOMPARE(r.err.contains("Usage: strandloom-batch"), exitCode == 2);
+        // A usage error is one line that says how to see the help, not the help itself.
+        const bool oneUsageLine = r.err.count('\n') == 1 &&
+                                  r.err.startsWith("strandloom-batch: ") &&
+                                  r.err.endsWith("; see 'strandloom-batch --help'\n");
+        QCOMPARE(oneUsageLine, exitCode == 2);
+        QVERIFY(!r.err.contains("Usage:"));
+    }
+
+    // Messages that echo an argument, a file name or a line of a file show its control
+    // characters escaped, so that they cannot drive the terminal.
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("operation name") << QStringList{"\x1b]0;owned\x07sort"} << QByteArray() << 2
+                                        << QByteArray("unknown operation '\\e]0;owned\\x07sort'");
+        QTest::newRow("argument with tab, DEL and C1")
+            << QStringList{"indent", "1\t\x7f\u0085\u009b"} << QByteArray() << 2
+            << QByteArray("must be a decimal integer, not '1\\t\\x7F\\x85\\x9B'");
+        QTest::newRow("file name with line breaks")
+            << QStringList{"--in", "/nonexistent/a\r\nb", "sort"} << QByteArray() << 1
+            << QByteArray("\"/nonexistent/a\\r\\nb\"");
+        QTest::newRow("line text in an engine message")
+            << QStringList{"deletelinesbyinterval", "false", "true"}
+            << QByteArray("1\x1b[2J\x01x\n") << 1
+            << QByteArray("'1\\e[2J\\x01x' is not a valid integer.");
+    }
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, source);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("source.txt"), source));
+        const Result r =
+            runBatch(QStringList{"--source", dir.filePath("source.txt")} + args, "x\n");
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY(r.err.endsWith('\n'));
+        const QString text = QString::fromUtf8(r.err.chopped(1));
+        for (const QChar c : text)
+            QVERIFY2(c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f'), r.err.constData());
     }
 
     // An expression that backtracks without end stops at the library's match limit.
@@ -313,15 +706,162 @@ private slots:
         QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"out.txt"});
     }
 
-    // Input that is not text still runs: a 0-byte file gives nothing, a binary file's bytes
-    // arrive as characters up to its first NUL.
+    // When one of the two outputs cannot be written, neither is: the other keeps its earlier
+    // content, or stays absent, and no temporary file is left beside either.
+    void nothingWrittenWhenAnOutputFails_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("otherExists");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("out in a missing folder, source-out absent")
+            << "out"
+            << "missing folder" << false << QByteArray("Cannot create file");
+        QTest::newRow("out in a missing folder, source-out kept")
+            << "out"
+            << "missing folder" << true << QByteArray("Cannot create file");
+        QTest::newRow("out on a full disk, source-out kept")
+            << "out"
+            << "disk full" << true << QByteArray("Cannot write file");
+        QTest::newRow("out on a full disk, source-out absent")
+            << "out"
+            << "disk full" << false << QByteArray("Cannot write file");
+        QTest::newRow("source-out in a missing folder, out kept")
+            << "source-out"
+            << "missing folder" << true << QByteArray("Cannot create file");
+        QTest::newRow("source-out on a full disk, out kept")
+            << "source-out"
+            << "disk full" << true << QByteArray("Cannot write file");
+    }
+    void nothingWrittenWhenAnOutputFails()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, fault);
+        QFETCH(bool, otherExists);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        QVERIFY(QDir().mkpath(dir.filePath("out")) && QDir().mkpath(dir.filePath("tokens")));
+        QString out = dir.filePath("out/out.txt");
+        QString tokens = dir.filePath("tokens/tokens.txt");
+        // Each line is a long token and a short one: the failing output gets the long ones,
+        // which pass the file size limit, the other one the short ones, which stay under it.
+        QByteArray text;
+        for (int i = 0; i < 1000; ++i)
+            text += QByteArray::number(i).repeated(i % 7 + 3) + ",b\n";
+        QVERIFY(writeBytes(in, text));
+        const QByteArray old = "the earlier result\n";
+        QString &broken = failing == "out" ? out : tokens;
+        const QString other = failing == "out" ? tokens : out;
+        if (otherExists)
+            QVERIFY(writeBytes(other, old));
+        rlim_t limit = 0;
+        if (fault == "missing folder")
+            broken = dir.filePath("missing/file.txt");
+        else
+            limit = 4000;
+        const QString token = failing == "out" ? "1" : "0"; // 0 is the first token
+        const Result r = runBatch(
+            {"--in", in, "--out", out, "--source-out", tokens, "cuttoken", token, ",", "true"},
+            QByteArray(), limit);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message + " \"" + broken.toUtf8() + "\""), r.err.constData());
+        QCOMPARE(QFile::exists(other), otherExists);
+        if (otherExists)
+            QCOMPARE(readBytes(other), old);
+        const QStringList otherFiles =
+            otherExists ? QStringList{QFileInfo(other).fileName()} : QStringList();
+        QCOMPARE(QDir(QFileInfo(other).path()).entryList(QDir::Files), otherFiles);
+        QCOMPARE(QDir(QFileInfo(broken).path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A run interrupted while it waits for its input leaves --out as it was and exits with
+    // 128 + the signal.
+    void interruptedWhileReading_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void interruptedWhileReading()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out.txt");
+        QVERIFY(writeBytes(out, "the earlier result\n"));
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(STRANDLOOM_BATCH), {"--progress", "--out", out, "reverse"});
+        QVERIFY(p.waitForStarted());
+        // Standard input stays open, so the runner waits for more until the signal comes.
+        p.write(QByteArray(100000, 'x') + "\n");
+        QVERIFY(p.waitForBytesWritten());
+        const QByteArray err = waitForError(p, "reading");
+        QVERIFY2(err.contains("reading"), err.constData());
+        QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        QVERIFY(p.readAllStandardError().contains("Cancelled."));
+        QCOMPARE(readBytes(out), QByteArray("the earlier result\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
+    }
+
+    // Ctrl+C while the runner is blocked writing standard output (nobody reads the pipe), after
+    // --source-out was written to its temporary file: the signal ends the write, and
+    // --source-out keeps its earlier content with nothing left beside it.
+    void interruptedWhileWriting()
+    {
+        QTemporaryDir dir;
+        const QString tokens = dir.filePath("tokens.txt");
+        QVERIFY(writeBytes(tokens, "the earlier tokens\n"));
+        int pipeEnds[2];
+        QCOMPARE(::pipe2(pipeEnds, O_CLOEXEC), 0);
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.setChildProcessModifier([out = pipeEnds[1]] { ::dup2(out, STDOUT_FILENO); });
+        p.start(QStringLiteral(STRANDLOOM_BATCH),
+                {"--progress", "--source-out", tokens, "cuttoken", "2", ",", "true"});
+        QVERIFY(p.waitForStarted());
+        // Its output is many times what a pipe holds.
+        p.write(QByteArray("a,b\n").repeated(500'000));
+        p.closeWriteChannel();
+        const QByteArray err = waitForError(p, "writing");
+        QVERIFY2(err.contains("writing"), err.constData());
+        QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
+        const bool finished = p.waitForFinished(60000);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        QVERIFY(finished);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QCOMPARE(readBytes(tokens), QByteArray("the earlier tokens\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tokens.txt"});
+    }
+
+    // Progress goes to standard error only when asked for (standard error is no terminal
+    // here), as one line redrawn in place and cleared at the end.
+    void progressWhenAsked()
+    {
+        const Result r = runBatch({"reverse", "--progress"}, "a\nb\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("b\na\n"));
+        QVERIFY2(r.err.startsWith("\rstrandloom-batch: ") && r.err.contains("writing"),
+                 r.err.constData());
+        QVERIFY2(!r.err.contains('\n'), r.err.constData());
+        const qsizetype lastLine = r.err.lastIndexOf('\r', r.err.size() - 2);
+        QCOMPARE(r.err.mid(lastLine + 1).trimmed(), QByteArray());
+    }
+
+    // Input that is not text still runs: a 0-byte file gives nothing, a binary file comes
+    // through as Windows-1252, byte for byte, NULs and all.
     void oddInputFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("0-byte file") << QByteArray("") << QByteArray();
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 15)
-                                << QByteArray("\x1a\n\xef\xbf\xbdPNG\n");
+                                << QByteArray("\0\0\0\rIHD\r\n\x1a\r\n\x89PNG\r\n", 18);
     }
     void oddInputFiles()
     {
@@ -335,30 +875,57 @@ private slots:
         QCOMPARE(r.out, output);
     }
 
-    // Input of a few megabytes is decoded in slices cut at line feeds: every line must come
-    // through whole, empty and multi-byte ones included, the last one without its break too.
+    // Input of a few megabytes is decoded in slices cut at line ends: every line must come
+    // through whole, empty and multi-byte ones included, the last one without its break too,
+    // in each encoding and with either line end.
+    void largeInputIsDecodedInSlices_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("UTF-8, LF") << "utf-8"
+                                   << "\n";
+        QTest::newRow("UTF-8, CR LF") << "utf-8"
+                                      << "\r\n";
+        QTest::newRow("Windows-1252, CR LF") << "windows-1252"
+                                             << "\r\n";
+        QTest::newRow("UTF-16 BE, LF") << "utf-16be"
+                                       << "\n";
+        QTest::newRow("UTF-16 LE, CR only") << "utf-16le"
+                                            << "\r";
+    }
     void largeInputIsDecodedInSlices()
     {
+        QFETCH(QString, encoding);
+        QFETCH(QString, lineEnd);
+        TFileEncoding code = TFileEncoding::Utf8NoBom;
+        if (encoding == "windows-1252")
+            code = TFileEncoding::Ansi;
+        else if (encoding == "utf-16be")
+            code = TFileEncoding::Utf16BE;
+        else if (encoding == "utf-16le")
+            code = TFileEncoding::Utf16LE;
+        const int count = 160000;
         QStringList lines;
-        QByteArray input;
-        for (int i = 0; i < 120000; ++i) {
-            const QString line =
-                i % 11 == 3 ? QString() : QStringLiteral("\u00e9%1 \u20ac").arg(i).repeated(i % 5);
-            lines << line;
-            input += line.toUtf8();
-            if (i + 1 < 120000)
-                input += '\n';
+        for (int i = 0; i < count; ++i) {
+            // A CR inside a line is text unless the lines end in CR alone.
+            const QString cr = lineEnd == "\r" ? QString() : QStringLiteral("\r");
+            lines << (i % 11 == 3
+                          ? QString()
+                          : (QStringLiteral("\u00e9%1 \u20ac").arg(i) + cr).repeated(i % 5));
         }
+        const QByteArray mark = ByteOrderMark(code);
+        const QByteArray input = mark + EncodeText(lines.join(lineEnd), code);
         QVERIFY(input.size() > 2 * (1 << 20));
         std::reverse(lines.begin(), lines.end());
         const Result r = runBatch({"reverse"}, input);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, lines.join('\n').toUtf8() + "\n");
+        QCOMPARE(r.out, mark + EncodeText(lines.join(lineEnd) + lineEnd, code));
     }
 
     // One line of 200 MB, changed and written back whole.
     void hugeSingleLine()
     {
+        skipUnderThreadSanitizer();
         QTemporaryDir dir;
         const QString in = dir.filePath("one-line.txt");
         const QString out = dir.filePath("out.txt");
@@ -377,6 +944,7 @@ private slots:
     // About 200 MB of 60-character lines in and out through files.
     void largeFile()
     {
+        skipUnderThreadSanitizer();
         QTemporaryDir dir;
         const QString in = dir.filePath("big.txt");
         const QString out = dir.filePath("big-out.txt");
