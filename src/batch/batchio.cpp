@@ -418,10 +418,8 @@ void TBatchOutput::WriteText(const QString &aText, TFileEncoding aEncoding, bool
 
 void TBatchOutput::Flush()
 {
-    auto *file = fWriter ? qobject_cast<QFileDevice *>(&fWriter->Device()) : nullptr;
-    if (file && !file->flush())
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot write file"), fName, file->errorString()));
+    if (fWriter)
+        fWriter->Flush();
 }
 
 void TBatchOutput::Commit()

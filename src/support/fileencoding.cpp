@@ -492,11 +492,16 @@ QIODevice &TFileWriter::Device()
     return *d->device;
 }
 
-void TFileWriter::Commit()
+void TFileWriter::Flush()
 {
     if (!d->device->Flush())
         throw StrandloomError(
             fileError(QStringLiteral("Cannot write file"), d->name, d->device->errorString()));
+}
+
+void TFileWriter::Commit()
+{
+    Flush();
     if (d->mode == TWriteMode::Replace)
         d->replaceTarget();
     else

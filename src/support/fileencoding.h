@@ -82,6 +82,9 @@ public:
     TFileWriter &operator=(const TFileWriter &) = delete;
 
     QIODevice &Device();
+    // Writes out what the device still buffers; throws "Cannot write file" with the reason
+    // when that fails. The target stays untouched.
+    void Flush();
     // Throws "Cannot write file" with the reason when the content cannot be put in place.
     void Commit();
 

@@ -170,15 +170,13 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
-    // Out of memory in the Advanced Unparse dialog's OK: a message, the dialog stays open, and
-    // after Cancel the window works as before.
-    void outOfMemoryInUnparseAdvancedOk()
+    // A delimiter list too large to hold, in the Advanced Unparse dialog's OK: it is refused
+    // with a message before any of it is built, the dialog stays open, and after Cancel the
+    // window works as before.
+    void tooManyDelimitersInUnparseAdvancedOk()
     {
         setDoc(*w, {"a", "b", "c"});
-        // Far more delimiters than any address space holds.
-        QStringList pattern;
-        for (int i = 0; i < 4000; ++i)
-            pattern << "[,][2147483647]";
+        const QStringList pattern{"[,][2000000000]", "[;][2147483647]"};
         QString message;
         bool stillOpen = false;
         answerModal([&](QWidget *d) {
@@ -197,7 +195,9 @@ private slots:
             d->findChild<QPushButton *>("cmdCancel")->click();
         });
         click(*w, "UnParseX");
-        QCOMPARE(message, QString("Out of memory."));
+        QCOMPARE(message,
+                 QString("The result would have 4147483647 lines; a document holds at most "
+                         "100000000."));
         QVERIFY(stillOpen);
         QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
         QVERIFY(w->UndoHistory().isEmpty());

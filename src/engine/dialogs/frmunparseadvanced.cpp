@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogkit.h"
 #include "dialogs/errorreport.h"
+#include "engine/ttsengine.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 #include "support/texthelpers.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -99,11 +99,9 @@ int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters)
         runs.emplace_back(t.mid(1, p - 3), run);
         total += run;
     }
-    // Room for every delimiter is taken at once, so a list too large to hold fails here, before
-    // it has eaten the memory that the rest of the program needs.
+    // A list too large to hold is refused before any of it is built.
+    TTTSEngine::CheckResultSize(total);
     aDelimiters.reserve(total);
-    if (aDelimiters.capacity() < total)
-        throw std::bad_alloc();
     for (const auto &[delimiter, run] : runs) {
         for (qint32 k = 0; k < run; ++k)
             aDelimiters.append(delimiter);
