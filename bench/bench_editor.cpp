@@ -31,7 +31,18 @@ int main(int argc, char **argv)
     editor.setTagText(text);
     editor.show();
     QCoreApplication::processEvents();
-    std::printf("open (set the text and show): %.0f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("window shown and usable: %.0f ms\n", timer.nsecsElapsed() / 1e6);
+    // The text is laid out on another thread meanwhile; the longest wait between two rounds of
+    // events is how long the window would not answer.
+    QElapsedTimer round;
+    qint64 longest = 0;
+    while (editor.Loading()) {
+        round.start();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        longest = std::max(longest, round.nsecsElapsed());
+    }
+    std::printf("text in place: %.0f ms (longest time without answering events: %.0f ms)\n",
+                timer.nsecsElapsed() / 1e6, longest / 1e6);
 
     QPlainTextEdit *memo = editor.Memo();
     memo->moveCursor(QTextCursor::End);

@@ -10,14 +10,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
+
+// About 4 MB of text: the toolkit's text document takes a good part of a second for that.
+qsizetype Tfrmedit::sBackgroundLoadSize = 2'000'000;
 
 Tfrmedit::Tfrmedit(QWidget *aParent) : QDialog(aParent)
 {
@@ -100,18 +107,67 @@ Tfrmedit::Tfrmedit(QWidget *aParent) : QDialog(aParent)
     memoText->setFocus();
 }
 
+Tfrmedit::~Tfrmedit()
+{
+    if (fLoader) {
+        fLoader->wait();
+        delete fLoaded;
+        delete fLoader;
+    }
+}
+
 QString Tfrmedit::tagText() const
 {
+    const_cast<Tfrmedit *>(this)->FinishLoading();
     return ToCrLfText(memoText->toPlainText());
 }
 
 void Tfrmedit::setTagText(const QString &aValue)
 {
-    // One signal for the whole text, not one per block.
+    FinishLoading();
+    if (aValue.size() < sBackgroundLoadSize) {
+        // One signal for the whole text, not one per block.
+        {
+            const QSignalBlocker quiet(memoText);
+            memoText->setPlainText(FromCrLfText(aValue));
+        }
+        ShowLineCount();
+        return;
+    }
+    // Splitting a large text into the text document's blocks takes seconds; it is done on a
+    // thread of its own, so that the window shows at once and can be moved or cancelled.
+    memoText->setReadOnly(true);
+    fLinesPanel->setText(QStringLiteral("Loading..."));
+    fLinesPanel->setFixedWidth(fLinesPanel->fontMetrics().horizontalAdvance(fLinesPanel->text()));
+    QThread *gui = thread();
+    fLoader = QThread::create([this, aValue, gui] {
+        auto *document = new QTextDocument;
+        document->setUndoRedoEnabled(false);
+        document->setPlainText(FromCrLfText(aValue));
+        document->moveToThread(gui);
+        fLoaded = document;
+    });
+    connect(fLoader, &QThread::finished, this, &Tfrmedit::FinishLoading, Qt::QueuedConnection);
+    fLoader->start();
+}
+
+void Tfrmedit::FinishLoading()
+{
+    if (!fLoader)
+        return;
+    fLoader->wait();
+    delete fLoader;
+    fLoader = nullptr;
+    QTextDocument *document = std::exchange(fLoaded, nullptr);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(memoText->font());
+    document->setParent(memoText);
     {
         const QSignalBlocker quiet(memoText);
-        memoText->setPlainText(FromCrLfText(aValue));
+        memoText->setDocument(document); // the text area's earlier document is deleted
     }
+    document->setUndoRedoEnabled(true);
+    memoText->setReadOnly(false);
     ShowLineCount();
 }
 

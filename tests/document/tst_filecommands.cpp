@@ -250,34 +250,42 @@ private slots:
         QCOMPARE(readBytes(out), bytes);
     }
 
-    // "Lines: N" follows the text; an empty last line is not counted.
+    // "Lines: N" follows the text; an empty last line is not counted. The same holds when the
+    // text is laid out on another thread, as a large one is.
     void editorLineCount_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("count");
-        QTest::newRow("empty") << ""
-                               << "" << 0;
-        QTest::newRow("one line") << "a"
-                                  << "" << 1;
-        QTest::newRow("final break") << "a\r\nb\r\n"
-                                     << "" << 2;
-        QTest::newRow("blank lines") << "\r\n\r\nx"
-                                     << "" << 3;
-        QTest::newRow("typing a break") << "a"
-                                        << "\n"
-                                        << 1;
-        QTest::newRow("typing after a break") << "a"
-                                              << "\nb" << 2;
+        QTest::addColumn<bool>("background");
+        for (bool background : {false, true}) {
+            const char *how = background ? ", in the background" : "";
+            auto row = [how](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString(name) + how));
+            };
+            row("empty") << "" << "" << 0 << background;
+            row("one line") << "a" << "" << 1 << background;
+            row("final break") << "a\r\nb\r\n" << "" << 2 << background;
+            row("blank lines") << "\r\n\r\nx" << "" << 3 << background;
+            row("typing a break") << "a" << "\n" << 1 << background;
+            row("typing after a break") << "a" << "\nb" << 2 << background;
+        }
     }
     void editorLineCount()
     {
         QFETCH(QString, text);
         QFETCH(QString, typed);
         QFETCH(int, count);
+        QFETCH(bool, background);
+        const qsizetype usual = Tfrmedit::BackgroundLoadSize();
+        Tfrmedit::setBackgroundLoadSize(background ? 0 : usual);
         Tfrmedit editor;
         editor.show();
         editor.setTagText(text);
+        Tfrmedit::setBackgroundLoadSize(usual);
+        QCOMPARE(editor.Loading(), background);
+        QTRY_VERIFY(!editor.Loading());
+        QVERIFY(!editor.Memo()->isReadOnly());
         editor.Memo()->moveCursor(QTextCursor::End);
         for (QChar c : typed) {
             if (c == '\n')
@@ -286,6 +294,26 @@ private slots:
                 QTest::keyClicks(editor.Memo(), QString(c));
         }
         QCOMPARE(editor.findChild<QLabel *>("panel0")->text(), QString("Lines: %1").arg(count));
+        QCOMPARE(editor.Memo()->document()->defaultFont(), editor.Memo()->font());
+    }
+
+    // A text read back while it is still being laid out comes back whole, line breaks as CR LF.
+    void editorTextReadWhileLoading()
+    {
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QString("line %1\n").arg(i);
+        text += "last\rx\0y";
+        const qsizetype usual = Tfrmedit::BackgroundLoadSize();
+        Tfrmedit::setBackgroundLoadSize(1000);
+        Tfrmedit editor;
+        editor.setTagText(text);
+        Tfrmedit::setBackgroundLoadSize(usual);
+        QVERIFY(editor.Loading());
+        QString expected = text;
+        expected.replace("\r", "\n").replace("\n", "\r\n");
+        QCOMPARE(editor.tagText(), expected);
+        QVERIFY(!editor.Loading());
     }
 
     // Save As onto files that must be written, not replaced.
