@@ -3,8 +3,8 @@
 # backtracking regular expression, Batch Replace with many key lengths), and shows what the
 # results too large to hold cost: time, peak memory and the message. One run each, in ms,
 # reading and writing included: the wall-clock time and the processor time (user and system,
-# over all threads), which other work on the machine disturbs less. Every run is held to 3 GB of address space and 300 s, so a
-# runaway ends in a failure here instead of taking the machine.
+# over all threads), which other work on the machine disturbs less. Every run is held to 3 GB
+# of address space and 300 s, so a runaway ends in a failure here instead of taking the machine.
 # BATCH=path/to/strandloom-batch times another build (the one before a change, say).
 source "$(dirname "$0")/lib.sh"
 batch=${BATCH:-$batch}
