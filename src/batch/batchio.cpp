@@ -240,12 +240,6 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
             markLength = mark.size();
     } else {
         encoding = DetectFileEncoding(bytes, &markLength);
-        const QByteArrayView rest = bytes.sliced(markLength);
-        if ((encoding == TFileEncoding::Utf8 && !IsValidUtf8(rest)) ||
-            (isUtf16(encoding) && rest.size() % 2 != 0)) {
-            encoding = TFileEncoding::Ansi;
-            markLength = 0;
-        }
     }
     if (encoding == TFileEncoding::Utf8 || encoding == TFileEncoding::Utf8NoBom)
         encoding = markLength > 0 ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
@@ -420,6 +414,11 @@ void TBatchOutput::Flush()
 {
     if (fWriter)
         fWriter->Flush();
+}
+
+bool TBatchOutput::CommitsByRename() const
+{
+    return !fWriter || fWriter->CommitsByRename();
 }
 
 void TBatchOutput::Commit()

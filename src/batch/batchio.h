@@ -72,6 +72,9 @@ public:
     void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
     // Pushes what is buffered to the system, so that a full disk shows before any commit.
     void Flush();
+    // True when Commit only renames a finished file into place (or there is nothing to commit,
+    // for standard output); false when it still writes into the target.
+    bool CommitsByRename() const;
     // Puts a file in place; nothing for standard output.
     void Commit();
 

@@ -356,9 +356,16 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
         output.WriteLines(document, encoding, withMark,
                           LineBreakText(aOptions.lineEnd.value_or(input.lineEnd)));
         output.Flush();
+        // A stop asked for while writing leaves both targets as they were.
+        if (gStopSignal.load() != 0)
+            throw TCancelledError();
+        // A commit that writes into its target (a device, a FIFO, a file with other links) can
+        // still fail, so those go first; a rename into place is all that may follow them.
+        std::vector<TBatchOutput *> commits{&output};
         if (second)
-            second->Commit();
-        output.Commit();
+            commits.insert(second->CommitsByRename() ? commits.end() : commits.begin(), &*second);
+        for (TBatchOutput *target : commits)
+            target->Commit();
         progress.clear();
         if (aOptions.times)
             QTextStream(stderr) << QStringLiteral("read %1 ms, operation %2 ms, write %3 ms\n")

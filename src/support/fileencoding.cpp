@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -166,11 +167,16 @@ TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength)
     for (TFileEncoding candidate :
          {TFileEncoding::Utf8, TFileEncoding::Utf16LE, TFileEncoding::Utf16BE}) {
         const QByteArray mark = ByteOrderMark(candidate);
-        if (aBytes.startsWith(mark)) {
-            if (aMarkLength)
-                *aMarkLength = mark.size();
-            return candidate;
-        }
+        if (!aBytes.startsWith(mark))
+            continue;
+        // Bytes after the mark that the encoding cannot hold (malformed UTF-8, half a UTF-16
+        // unit) would be lost on the way back: such a file is read byte for byte instead.
+        const QByteArrayView rest = aBytes.sliced(mark.size());
+        if (candidate == TFileEncoding::Utf8 ? !IsValidUtf8(rest) : rest.size() % 2 != 0)
+            break;
+        if (aMarkLength)
+            *aMarkLength = mark.size();
+        return candidate;
     }
     if (aMarkLength)
         *aMarkLength = 0;
@@ -405,6 +411,7 @@ mode_t newFileMode()
 
 struct TFileWriter::Private {
     QString name;      // as the caller gave it, for messages
+    QByteArray given;  // the name made absolute, symbolic links not resolved
     QByteArray target; // the file that is written, symbolic links resolved
     QByteArray temp;   // where the content waits for Commit
     int fd = -1;
@@ -437,7 +444,14 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
     if (path.isEmpty())
         p->fail(create, ENOENT);
     p->target = path;
+    p->given = QFile::encodeName(QFileInfo(aFileName).absoluteFilePath());
     p->existed = ::stat(path.constData(), &p->status) == 0;
+    // A symbolic link to a file that does not exist yet: the file is made where it points, and
+    // the link stays.
+    struct stat link {
+    };
+    if (!p->existed && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+        p->target = QFile::encodeName(QFileInfo(aFileName).symLinkTarget());
     if (p->existed) {
         if (S_ISDIR(p->status.st_mode))
             p->fail(create, EISDIR);
@@ -448,11 +462,10 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
             std::free(real);
         }
         // /dev/stdout and its kind are written through even when they lead to a regular file.
-        const QByteArray given = QFile::encodeName(QFileInfo(aFileName).absoluteFilePath());
         auto special = [](const QByteArray &aPath) {
             return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
         };
-        if (!S_ISREG(p->status.st_mode) || special(given) || special(p->target))
+        if (!S_ISREG(p->status.st_mode) || special(p->given) || special(p->target))
             p->mode = TWriteMode::Direct;
         else if (p->status.st_nlink > 1)
             p->mode = TWriteMode::InPlace;
@@ -497,6 +510,11 @@ void TFileWriter::Flush()
     if (!d->device->Flush())
         throw StrandloomError(
             fileError(QStringLiteral("Cannot write file"), d->name, d->device->errorString()));
+}
+
+bool TFileWriter::CommitsByRename() const
+{
+    return d->mode == TWriteMode::Replace;
 }
 
 void TFileWriter::Commit()
@@ -545,8 +563,26 @@ void TFileWriter::Private::copyIntoTarget()
     if (fstat(fd, &content) != 0)
         fail(write, errno);
     const off_t size = content.st_size;
-    // Opened only now: a FIFO blocks here until someone reads it.
-    const int out = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    // A name for one of our own descriptors (/dev/stdout, /proc/self/fd/3) is written through
+    // that descriptor, at its position and with its append mode; opening the name again would
+    // start at the beginning of whatever file it leads to. Anything else is opened only now: a
+    // FIFO blocks here until someone reads it.
+    static const QRegularExpression ownDescriptor(
+        QStringLiteral("^/(?:dev/(?:std(in|out|err)|fd/(\\d+))|proc/self/fd/(\\d+))$"));
+    const QRegularExpressionMatch own =
+        mode == TWriteMode::Direct ? ownDescriptor.match(QString::fromLocal8Bit(given))
+                                   : QRegularExpressionMatch();
+    int out = -1;
+    if (own.hasMatch()) {
+        const QString stream = own.captured(1);
+        const int number = stream == QLatin1String("in")    ? 0
+                           : stream == QLatin1String("out") ? 1
+                           : stream == QLatin1String("err") ? 2
+                                                            : (own.captured(2) + own.captured(3)).toInt();
+        out = ::fcntl(number, F_DUPFD_CLOEXEC, 0);
+    } else {
+        out = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    }
     if (out < 0)
         fail(write, errno);
     struct Closer {
@@ -559,7 +595,10 @@ void TFileWriter::Private::copyIntoTarget()
     } closer{out};
     struct stat outStatus {
     };
-    const bool regular = fstat(out, &outStatus) == 0 && S_ISREG(outStatus.st_mode);
+    // Only a file overwritten in place is written by position and cut to its new length; what is
+    // written directly gets the bytes one after the other, wherever it stands.
+    const bool regular =
+        mode == TWriteMode::InPlace && fstat(out, &outStatus) == 0 && S_ISREG(outStatus.st_mode);
     if (regular) {
         // What would fail half-way is found out before the old text is touched: a size limit,
         // and (where the file system can reserve space) a disk too full for the new text.

@@ -31,6 +31,8 @@ bool IsValidUtf8(QByteArrayView aBytes);
 
 // The encoding of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark chooses that
 // one (its length goes to *aMarkLength), else valid UTF-8 is Utf8NoBom and anything else Ansi.
+// A mark followed by bytes its encoding cannot hold (malformed UTF-8, an odd number of bytes
+// for UTF-16) counts for nothing: the file is Ansi, read byte for byte, mark included.
 TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength = nullptr);
 
 // Decodes file bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding
@@ -85,6 +87,10 @@ public:
     // Writes out what the device still buffers; throws "Cannot write file" with the reason
     // when that fails. The target stays untouched.
     void Flush();
+    // True when Commit only renames the finished file over the target; false when it writes
+    // the content into the target (a FIFO, a device, a file with hard links), which can still
+    // fail part-way.
+    bool CommitsByRename() const;
     // Throws "Cannot write file" with the reason when the content cannot be put in place.
     void Commit();
 

@@ -775,6 +775,38 @@ private slots:
         QCOMPARE(QDir(QFileInfo(broken).path()).entryList(QDir::Files), QStringList());
     }
 
+    // Outputs that are written into rather than replaced: a name for standard output goes
+    // through the descriptor the shell gave (appending stays appending, nothing before it is
+    // overwritten); a device that fails leaves the other output unwritten; a symbolic link to
+    // a file not there yet makes that file and stays a link.
+    void outputsWrittenInto()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        QVERIFY(writeBytes(in, "a,b\nc,d\n"));
+        const QString log = dir.filePath("log.txt");
+        QVERIFY(writeBytes(log, "old log\n"));
+        QProcess shell;
+        shell.start("sh", {"-c", QString("'%1' reverse --in '%2' --out /dev/stdout >> '%3'")
+                                     .arg(STRANDLOOM_BATCH, in, log)});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(readBytes(log), QByteArray("old log\nc,d\na,b\n"));
+
+        const QString tokens = dir.filePath("tokens.txt");
+        const Result full = runBatch(
+            {"copytoken", "1", ",", "false", "--in", in, "--source-out", tokens, "--out", "/dev/full"});
+        QCOMPARE(full.exitCode, 1);
+        QVERIFY2(full.err.contains("No space left on device"), full.err.constData());
+        QVERIFY(!QFile::exists(tokens));
+
+        const QString link = dir.filePath("link.txt");
+        QVERIFY(QFile::link("made.txt", link));
+        QCOMPARE(runBatch({"reverse", "--in", in, "--out", link}).exitCode, 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(dir.filePath("made.txt")), QByteArray("c,d\na,b\n"));
+    }
+
     // A run interrupted while it waits for its input leaves --out as it was and exits with
     // 128 + the signal.
     void interruptedWhileReading_data()

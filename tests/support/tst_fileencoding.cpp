@@ -112,6 +112,14 @@ private slots:
         QTest::newRow("a second mark is text")
             << twoMarks << QStringList{QChar(0xfeff) + QString("x")} << TFileEncoding::Utf8
             << twoMarks;
+        const QByteArray badAfterMark("\xef\xbb\xbf" "caf\xe9\r\n");
+        QTest::newRow("malformed UTF-8 after a mark: read byte for byte")
+            << badAfterMark << QStringList{"\u00ef\u00bb\u00bfcaf\u00e9"} << TFileEncoding::Ansi
+            << badAfterMark;
+        const QByteArray oddUtf16("\xff\xfeh\0\r\0\n\0x", 9);
+        QTest::newRow("half a UTF-16 unit after a mark: read byte for byte")
+            << oddUtf16 << QStringList{QString("\u00ff\u00feh") + nul, QString(nul), nul + QString("x")}
+            << TFileEncoding::Ansi << QByteArray("\xff\xfeh\0\r\n\0\r\n\0x\r\n", 13);
         QTest::newRow("LF ends come back as CR LF")
             << QByteArray("a\nb") << QStringList{"a", "b"} << TFileEncoding::Utf8NoBom
             << QByteArray("a\r\nb\r\n");

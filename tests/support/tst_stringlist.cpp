@@ -97,11 +97,13 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QStringList{} << TFileEncoding::Utf8NoBom;
         QTest::newRow("only a UTF-8 mark")
             << QByteArray("\xef\xbb\xbf") << QStringList{} << TFileEncoding::Utf8;
+        // A mark whose encoding cannot hold what follows counts for nothing: every byte is kept.
         QTest::newRow("broken UTF-8 after the mark")
-            << QByteArray("\xef\xbb\xbf\xff\xc3(") << QStringList{"\ufffd\ufffd("}
-            << TFileEncoding::Utf8;
-        QTest::newRow("odd UTF-16 byte") << QByteArray("\xff\xfe\x61\x00\x62", 5)
-                                         << QStringList{"a\ufffd"} << TFileEncoding::Utf16LE;
+            << QByteArray("\xef\xbb\xbf\xff\xc3(")
+            << QStringList{"\u00ef\u00bb\u00bf\u00ff\u00c3("} << TFileEncoding::Ansi;
+        QTest::newRow("odd UTF-16 byte")
+            << QByteArray("\xff\xfe\x61\x00\x62", 5)
+            << QStringList{QString("\u00ff\u00fea") + QChar(0) + "b"} << TFileEncoding::Ansi;
     }
     void readDocument()
     {
