@@ -123,8 +123,6 @@ QByteArray ReadBatchInput(const QString &aFileName)
 
 namespace {
 
-// Below this many bytes (or UTF-16 units) of input a second thread costs more than it saves.
-constexpr qsizetype kParallelUnits = 1 << 20;
 // Lines decoded between two progress reports.
 constexpr qsizetype kProgressLines = 1 << 16;
 

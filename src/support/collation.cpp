@@ -175,11 +175,11 @@ template <typename T, typename Prepare, typename Less>
 void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
 {
     const qsizetype n = qsizetype(aItems.size());
+    const qsizetype slices = ParallelSlices(n, kParallelLines);
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         aPrepare(begin, end);
         std::sort(aItems.begin() + begin, aItems.begin() + end, aLess);
     });
-    const qsizetype slices = ParallelSlices(n, kParallelLines);
     for (qsizetype s = 1; s < slices; ++s)
         std::inplace_merge(aItems.begin(), aItems.begin() + n * s / slices,
                            aItems.begin() + n * (s + 1) / slices, aLess);
@@ -216,7 +216,8 @@ public:
         int budget = 2;
         for (qsizetype m = n; m > 1; m >>= 1)
             budget += 2;
-        fSpareThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
+        fSpareThreads = int(ParallelThreads()) - 1;
+        fThreadPart = ParallelThreshold(kParallelSortPart);
         sort(items.data(), items.data() + n, 0, budget);
         // Only here, with every helper thread joined, may a cancel end the sort.
         CheckProgress(n, n);
@@ -228,8 +229,6 @@ public:
 
 private:
     static constexpr qsizetype kWord = AsciiCollation::kRanksPerWord;
-    // Parts smaller than this are not worth a thread.
-    static constexpr qsizetype kThreadPart = 50000;
 
     // The whole comparison from the word at aDepth on, then the original order.
     bool less(const AsciiItem &a, const AsciiItem &b, qsizetype aDepth) const
@@ -261,7 +260,7 @@ private:
                 else
                     ++i;
             }
-            if (helper.joinable() || lt - first < kThreadPart ||
+            if (helper.joinable() || lt - first < fThreadPart ||
                 !spawn(helper, first, lt, aDepth, aBudget))
                 sort(first, lt, aDepth, aBudget);
             sort(gt, last, aDepth, aBudget);
@@ -322,6 +321,8 @@ private:
     const AsciiCollation &fCollation;
     const QStringList &fLines;
     std::atomic<int> fSpareThreads{0};
+    // Parts smaller than this are sorted by the thread that partitioned them.
+    qsizetype fThreadPart = kParallelSortPart;
 };
 
 // The positions of the lines in ascending collation order (equal lines keep their order);

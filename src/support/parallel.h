@@ -7,20 +7,71 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
 
 // Below this many lines a second thread costs more than it saves.
 constexpr qsizetype kParallelLines = 20000;
+// The same for the bytes (or UTF-16 units) of a document being decoded into lines.
+constexpr qsizetype kParallelUnits = 1 << 20;
+// A part of a sort smaller than this is not worth a thread of its own.
+constexpr qsizetype kParallelSortPart = 50000;
+
+namespace parallel_detail {
+// What a TParallelOverride set; 0 slices and a negative minimum mean that none is in force.
+inline std::atomic<qsizetype> gSlices{0};
+inline std::atomic<qsizetype> gMinimum{-1};
+} // namespace parallel_detail
+
+// Makes the threaded paths reachable on small inputs while it lives: every split uses
+// aSlices threads (1 to switch threading off) whatever the machine has, and every threshold
+// above (a ParallelFor's minimum, a sort's part) becomes aMinimum. Process-wide; meant for tests,
+// set while no operation runs. The setting before it comes back at its end.
+class TParallelOverride
+{
+public:
+    TParallelOverride(qsizetype aSlices, qsizetype aMinimum)
+        : fSlices(parallel_detail::gSlices.exchange(std::max<qsizetype>(aSlices, 1))),
+          fMinimum(parallel_detail::gMinimum.exchange(std::max<qsizetype>(aMinimum, 0)))
+    {}
+    ~TParallelOverride()
+    {
+        parallel_detail::gSlices = fSlices;
+        parallel_detail::gMinimum = fMinimum;
+    }
+    TParallelOverride(const TParallelOverride &) = delete;
+    TParallelOverride &operator=(const TParallelOverride &) = delete;
+
+private:
+    qsizetype fSlices;
+    qsizetype fMinimum;
+};
+
+// How many threads may work on one job at once: one per core, at most four.
+inline qsizetype ParallelThreads()
+{
+    const qsizetype forced = parallel_detail::gSlices;
+    if (forced > 0)
+        return forced;
+    return std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// aThreshold, or the minimum a TParallelOverride put in its place.
+inline qsizetype ParallelThreshold(qsizetype aThreshold)
+{
+    const qsizetype forced = parallel_detail::gMinimum;
+    return forced >= 0 ? forced : aThreshold;
+}
 
 // How many contiguous slices ParallelFor cuts aCount items into: one below aMinimum items,
-// else one per core, at most four.
+// else ParallelThreads().
 inline qsizetype ParallelSlices(qsizetype aCount, qsizetype aMinimum)
 {
-    if (aCount < aMinimum)
+    if (aCount < ParallelThreshold(aMinimum))
         return 1;
-    return std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 4);
+    return ParallelThreads();
 }
 
 // Calls aBody(slice, begin, end) for the ParallelSlices(aCount, aMinimum) contiguous slices of

@@ -138,6 +138,12 @@ private slots:
             << 10 << QList<int>{12, -1} << 0 << 9 << 10;
         QTest::newRow("mark beyond the end beside a real one")
             << 10 << QList<int>{3, 40} << 3 << 3 << 1;
+        QTest::newRow("mark one past the last line is not seen")
+            << 10 << QList<int>{10} << 0 << 9 << 10;
+        QTest::newRow("mark one past the last line beside a real one")
+            << 10 << QList<int>{4, 10} << 4 << 4 << 1;
+        QTest::newRow("marks on the last line and one past it")
+            << 10 << QList<int>{10, 9} << 9 << 9 << 1;
     }
     void rangeRule()
     {

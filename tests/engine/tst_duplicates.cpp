@@ -27,6 +27,9 @@ private slots:
         QTest::newRow("keep unique") << op(1, true) << bab << lines("c");
         QTest::newRow("keep multiples") << op(2, true) << bab << lines("b|a");
         QTest::newRow("keep multiples xxxy") << op(2, true) << lines("x|x|x|y") << lines("x|x");
+        // Ignoring case the copies differ, which shows which one went: the last of each group.
+        QTest::newRow("keep multiples drops the last copy")
+            << op(2, false) << lines("Apple|x|apple|APPLE|X") << lines("Apple|x|apple");
         QTest::newRow("keep all multiples") << op(3, true) << bab << lines("b|a|b|a");
         QTest::newRow("case counts") << op(0, true) << lines("Apple|apple") << lines("Apple|apple");
         QTest::newRow("case ignored keeps the first") << op(0, false) << lines("Apple|apple|APPLE")

@@ -18,6 +18,10 @@ private slots:
         QTest::newRow("step 1") << expand(data, 1) << put
                                 << lines("put a = 1;|put 1 = b;|put b = 2;|put 2 = <:#1>;");
         QTest::newRow("step 4") << expand(data, 4) << put << lines("put a = 1;");
+        QTest::newRow("step 3: the incomplete last record is written")
+            << expand(data, 3) << put << lines("put a = 1;|put 2 = <:#1>;");
+        QTest::newRow("step beyond the data: one record")
+            << expand(data, 9) << put << lines("put a = 1;");
         QTest::newRow("two template lines") << expand(data, 2) << lines("<:#0>|-<:#1>-")
                                             << lines("a|-1-|b|-2-");
         QTest::newRow("adjacent placeholders") << expand(data, 4) << lines("<:#0><:#1>") << lines("a1");

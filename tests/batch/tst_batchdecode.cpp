@@ -1,0 +1,108 @@
+// The runner's decoder cuts its input into slices just after a line end and decodes them on
+// several threads: forced to 2, 3 and 4 slices on a few kilobytes, it must give the lines that
+// were encoded, as it does on one slice.
+#include "batch/batchio.h"
+#include "support/parallel.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TFileEncoding)
+Q_DECLARE_METATYPE(TBatchLineEnd)
+
+namespace {
+
+// Lines with characters of one to four UTF-8 bytes (a surrogate pair in UTF-16), NUL, empty
+// lines, a CR inside a line where CR LF ends lines, and one line long enough to hold several
+// slice boundaries. Only characters of Windows-1252 when aAnsi.
+QStringList sampleLines(bool aAnsi, TBatchLineEnd aLineEnd, bool aLongLine)
+{
+    QStringList pieces{"plain", "caf\u00e9", "\u20ac 5", "", QString(QChar(0)) + "nul", "tab\tbed"};
+    if (!aAnsi)
+        pieces << "\u03b1\u03b2\u03b3"
+               << "smile \U0001F600"
+               << "\u4e2d\u6587";
+    if (aLineEnd == TBatchLineEnd::CrLf)
+        pieces << "a\rb"
+               << "ends in CR\r";
+    QStringList lines;
+    for (int i = 0; i < 240; ++i)
+        lines.append(pieces[i % pieces.size()] +
+                     QString::number(i % 7 == 0 ? i : 0).repeated(i % 3));
+    if (aLongLine)
+        lines[60] = QStringLiteral("\u00e9long").repeated(900);
+    return lines;
+}
+
+QByteArray encode(const QString &aText, TFileEncoding aEncoding)
+{
+    switch (aEncoding) {
+    case TFileEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2) +
+               QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(aText));
+    case TFileEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2) +
+               QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(aText));
+    case TFileEncoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF") + aText.toUtf8();
+    case TFileEncoding::Ansi:
+        return QByteArray(QStringEncoder("windows-1252").encode(aText));
+    default:
+        return aText.toUtf8();
+    }
+}
+
+} // namespace
+
+class TestBatchDecode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slicedDecodingKeepsTheLines_data()
+    {
+        QTest::addColumn<TFileEncoding>("encoding");
+        QTest::addColumn<TBatchLineEnd>("lineEnd");
+        QTest::addColumn<bool>("finalBreak");
+        QTest::addColumn<bool>("longLine");
+        const std::pair<const char *, TFileEncoding> encodings[] = {
+            {"UTF-8", TFileEncoding::Utf8NoBom},
+            {"UTF-8 with mark", TFileEncoding::Utf8},
+            {"Windows-1252", TFileEncoding::Ansi},
+            {"UTF-16 LE", TFileEncoding::Utf16LE},
+            {"UTF-16 BE", TFileEncoding::Utf16BE}};
+        const std::pair<const char *, TBatchLineEnd> ends[] = {
+            {"LF", TBatchLineEnd::Lf}, {"CR LF", TBatchLineEnd::CrLf}, {"CR", TBatchLineEnd::Cr}};
+        for (const auto &[encodingName, encoding] : encodings) {
+            for (const auto &[endName, lineEnd] : ends)
+                QTest::addRow("%s, %s", encodingName, endName)
+                    << encoding << lineEnd << true << false;
+            QTest::addRow("%s, no final line end, a long line", encodingName)
+                << encoding << TBatchLineEnd::CrLf << false << true;
+        }
+    }
+    void slicedDecodingKeepsTheLines()
+    {
+        QFETCH(TFileEncoding, encoding);
+        QFETCH(TBatchLineEnd, lineEnd);
+        QFETCH(bool, finalBreak);
+        QFETCH(bool, longLine);
+        const QStringList expected =
+            sampleLines(encoding == TFileEncoding::Ansi, lineEnd, longLine);
+        QString text = expected.join(LineBreakText(lineEnd));
+        if (finalBreak)
+            text += LineBreakText(lineEnd);
+        const QByteArray bytes = encode(text, encoding);
+        for (qsizetype slices : {1, 2, 3, 4}) {
+            const TParallelOverride split(slices, 0);
+            const TBatchDocument document = DecodeBatchDocument(bytes);
+            const QString where = QStringLiteral("%1 slices").arg(slices);
+            QVERIFY2(QStringList(document.lines) == expected, qPrintable(where));
+            QVERIFY2(document.encoding == encoding, qPrintable(where));
+            QVERIFY2(document.lineEnd == lineEnd, qPrintable(where));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBatchDecode)
+#include "tst_batchdecode.moc"
