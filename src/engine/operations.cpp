@@ -3,6 +3,7 @@
 
 #include "engine/textentries.h"
 #include "support/error.h"
+#include "support/texthelpers.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,6 +85,18 @@ template <typename... Ps> struct TEngineCall {
 template <typename... Ps> TEngineCall<Ps...> call(TEngineMethod<Ps...> aMethod)
 {
     return {aMethod};
+}
+
+// The 1-based line of aLines that is the aIndex-th of those left after dropping the entries
+// too short to be one, as ParseDelimiterEntries drops them.
+qsizetype sourceLineOf(const QStringList &aLines, qsizetype aIndex)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        if (TrimControls(aLines[i]).size() > 1 && kept++ == aIndex)
+            return i + 1;
+    }
+    return aIndex + 1;
 }
 
 // A table of rows, each added with the caption and family of the group it is added in.
@@ -226,9 +239,9 @@ std::vector<TOperation> buildOperations()
             QStringList delimiters;
             const int faulty = ParseDelimiterEntries(entries, delimiters);
             if (faulty >= 0)
-                throw StrandloomError(QStringLiteral("There is a syntax error in the delimiter "
-                                                     "entry '%1'.")
-                                          .arg(entries.at(faulty)));
+                throw StrandloomError(
+                    QStringLiteral("There is a syntax error on line %1 of the delimiters list.")
+                        .arg(sourceLineOf(c.sourceLines, faulty)));
             unparseEx(e, r, a, delimiters.join(QLatin1String("\r\n")));
         });
     b.family("Merging");

@@ -192,10 +192,12 @@ private slots:
         QCOMPARE(runRow("unparseadvanced", {"false", "1", "<", ">"}, {"a", "b", "c", "d", "e"},
                         {"[,][1]", "x", "[;][2]"}),
                  QStringList{"<a>,<b>;<c>;<d>,<e>"});
+        // The faulty entry's line in the source, counting the lines too short to be entries.
         QCOMPARE(errorOf([] {
-                     runRow("unparseadvanced", {"false", "1", "", ""}, {"a"}, {"[,[1]"});
+                     runRow("unparseadvanced", {"false", "1", "", ""}, {"a"},
+                            {"[,][1]", "x", "", "[,[1]", "[;][1]"});
                  }),
-                 QStringLiteral("There is a syntax error in the delimiter entry '[,[1]'."));
+                 QStringLiteral("There is a syntax error on line 4 of the delimiters list."));
     }
 
     // Each method picks its own lines: the fixture's lines start, end or only contain "a".
