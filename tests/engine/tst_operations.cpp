@@ -58,6 +58,11 @@ private slots:
             QVERIFY2(!op.family.isEmpty(), qPrintable(op.name));
             QVERIFY2(bool(op.run), qPrintable(op.name));
             QCOMPARE(FindOperation(op.name), &op);
+            // The usage note tells the runner's user what the row says it reads and writes.
+            const QString note = QString(op.note).remove(QStringLiteral("--source-out"));
+            QCOMPARE(bool(op.sourceUse & osReadsSource), note.contains(QStringLiteral("--source")));
+            QCOMPARE(bool(op.sourceUse & osWritesSource),
+                     op.note.contains(QStringLiteral("--source-out")));
             for (size_t i = 0; i < op.params.size(); ++i) {
                 const TOperationParameter &p = op.params[i];
                 // Only the last parameter may take the rest of the arguments.
