@@ -355,10 +355,7 @@ std::vector<TOperation> buildOperations()
            {"SUFFIX", K::Text},
            choice("RADIX", {{"binary", 2}, {"decimal", 10}, {"hex", 16}}),
            {"WIDTH", K::Int, {}, {}, true}},
-          [](TTTSEngine &e, TRange r, Args a) {
-              e.TTSNumber(r, a.Int(0), a.Int(1), a.Bool(2), a.Int(3), a.Text(4), a.Text(5),
-                          a.Int(6), a.Int(7));
-          });
+          call(&TTTSEngine::TTSNumber));
     b.family("Format");
     b.add("ruler", "Ruler", {{"INSERT", K::Bool}}, call(&TTTSEngine::TTSRuler));
     b.family("Duplicate");
