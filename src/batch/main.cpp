@@ -1,6 +1,7 @@
 // strandloom-batch: runs one engine operation on a document from the shell.
 #include "batch/batchio.h"
-#include "batch/batchoperations.h"
+#include "batch/batchusage.h"
+#include "engine/operations.h"
 #include "support/error.h"
 #include "support/progress.h"
 
@@ -34,7 +35,7 @@ struct Options {
     bool times = false;
     bool hasRange = false;
     TRange range;
-    const BatchOperation *operation = nullptr;
+    const TOperation *operation = nullptr;
     QStringList arguments;
 };
 
@@ -242,7 +243,7 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
     }
     if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
-    aOptions.operation = FindBatchOperation(words.first());
+    aOptions.operation = FindOperation(words.first());
     if (!aOptions.operation)
         return usageError(QStringLiteral("unknown operation '%1'").arg(words.first()));
     aOptions.arguments = words.mid(1);
@@ -272,7 +273,7 @@ TFileEncoding outputEncoding(const Options &aOptions, const TBatchDocument &aInp
     return chosen;
 }
 
-int run(const Options &aOptions, const BatchArgs &aArgs)
+int run(const Options &aOptions, const TOperationArgs &aArgs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -285,7 +286,7 @@ int run(const Options &aOptions, const BatchArgs &aArgs)
         [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });
     try {
         // The second input is read on a thread of its own while the document is read here.
-        BatchContext context;
+        TOperationContext context;
         std::exception_ptr sourceFailure;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
@@ -400,11 +401,11 @@ int main(int argc, char *argv[])
     if (early >= 0)
         return early;
 
-    std::vector<BatchArgValue> values;
+    std::vector<TOperationValue> values;
     QString error;
-    if (!ParseBatchArgs(*options.operation, options.arguments, values, error))
+    if (!ParseOperationArgs(*options.operation, options.arguments, values, error))
         return usageError(error);
-    const int code = run(options, BatchArgs(std::move(values)));
+    const int code = run(options, TOperationArgs(std::move(values)));
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.
     std::fflush(stdout);

@@ -66,28 +66,14 @@ void Tfrmmain::DeleteLinesCommand()
             const bool negate = dialog.NegateSelection();
             const bool clear = dialog.DeleteLinesAction() == dlaClear;
             const bool matchCase = dialog.CaseSensitive();
-            switch (dialog.DeleteMethod()) {
-            case dlmStartsWith:
-                e.TTSDeleteLinesByMatch(r, negate, lfStartsWith, dialog.StartsWithText(), clear,
-                                        matchCase);
-                break;
-            case dlmEndsWith:
-                e.TTSDeleteLinesByMatch(r, negate, lfEndsWith, dialog.EndsWithText(), clear,
-                                        matchCase);
-                break;
-            case dlmContains:
-                e.TTSDeleteLinesByMatch(r, negate, lfContains, dialog.ContainsText(), clear,
-                                        matchCase);
-                break;
-            case dlmInterval: {
-                QStringList intervals = dialog.IntervalText();
-                e.TTSDeleteLinesByInterval(r, negate, intervals, clear);
-                break;
-            }
-            case dlmRegEx:
-                e.TTSDeleteLinesByRegEx(r, negate, dialog.RegularExpression(), clear);
-                break;
-            }
+            const TDeleteLinesMethod method = dialog.DeleteMethod();
+            const QStringList criteria[] = {dialog.StartsWithText(),
+                                            dialog.EndsWithText(),
+                                            dialog.ContainsText(),
+                                            dialog.IntervalText(),
+                                            {}};
+            DeleteLinesByMethod(e, r, method, negate, criteria[method], dialog.RegularExpression(),
+                                clear, matchCase);
         });
     });
 }

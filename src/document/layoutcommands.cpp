@@ -1,10 +1,10 @@
 // Commands of justify and align, numbering and ruler, duplicate and inflate.
 #include "dialogs/inputdialogs.h"
 #include "document/frmmain.h"
-#include "document/patternline.h"
 #include "engine/dialogs/frmaddbreaks.h"
 #include "engine/dialogs/frmjustify.h"
 #include "engine/dialogs/frmnumber.h"
+#include "engine/textentries.h"
 #include "filter/frmfilter.h"
 #include "tools/frmmakechar.h"
 #include "tools/hexview.h"
@@ -116,11 +116,7 @@ void Tfrmmain::InflatePatternCommand()
     WithDocumentChanged([&] {
         TIntegerList skips;
         TIntegerList inserts;
-        for (const QString &line : dialog.tagItems()) {
-            const TPatternLine pair = ParsePatternLine(line);
-            skips.Add(pair.skip);
-            inserts.Add(pair.insert);
-        }
+        ParsePatternLines(dialog.tagItems(), skips, inserts);
         RunEngineStep([&](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, skips, inserts); });
     });
 }

@@ -1,4 +1,5 @@
 // Merge and piggyback: the range combined with the lines of a second text.
+#include "engine/operations.h"
 #include "engine/ttsengine.h"
 
 #include "support/texthelpers.h"
@@ -28,20 +29,21 @@ qint64 mergedLines(const QStringList &aLines, const QStringList &aMerge, quint8 
 {
     const qint64 l = aLines.size();
     const qint64 m = aMerge.size();
-    if (aAction == 1) {
+    if (aAction == mtIterativeInsert) {
         const qint64 groups = (l + aSkip) / (aSkip + 1);
         return l + std::max<qint64>(groups - 1, 0) * m;
     }
-    if (aAction == 2 || aAction == 3) {
-        // Every (skip + 1)-th blank line takes merge lines; in kind 2 only while some are left.
+    if (aAction == mtAlternateInBlanks || aAction == mtIterateInBlanks) {
+        // Every (skip + 1)-th blank line takes merge lines; alternating only while some are left.
         const qint64 blanks = std::count_if(aLines.begin(), aLines.end(),
                                             [](const QString &line) { return IsBlank(line); });
         const qint64 replaced = blanks / (aSkip + 1);
-        return aAction == 2 ? l + m - std::min(replaced, m) : l - replaced + replaced * m;
+        return aAction == mtAlternateInBlanks ? l + m - std::min(replaced, m)
+                                              : l - replaced + replaced * m;
     }
-    if (aAction == 4 || aAction == 5)
+    if (aAction == mtOverlay || aAction == mtUnderlay)
         return std::max(l, m);
-    return aAction == 0 ? l + m : l;
+    return aAction == mtAlternatingInsert ? l + m : l;
 }
 
 } // namespace
@@ -56,7 +58,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
         CheckResultSize(mergedLines(L, M, aAction, s));
         QStringList R;
         switch (aAction) {
-        case 0: { // Alternating Insert
+        case mtAlternatingInsert: {
             qsizetype l = 0;
             qsizetype j = 0;
             while (l < L.size() || j < M.size()) {
@@ -68,7 +70,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
             }
             break;
         }
-        case 1: // Iterative Insert
+        case mtIterativeInsert:
             for (qsizetype k = 0;;) {
                 const qsizetype take = std::min<qsizetype>(s + 1, L.size() - k);
                 R.append(L.mid(k, take));
@@ -78,7 +80,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
                 R.append(M);
             }
             break;
-        case 2: { // Alternate in blanks
+        case mtAlternateInBlanks: {
             qsizetype c = 0;
             qsizetype j = 0;
             for (const QString &line : std::as_const(L)) {
@@ -95,7 +97,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
             R.append(M.mid(j));
             break;
         }
-        case 3: { // Iterate in blanks
+        case mtIterateInBlanks: {
             qsizetype c = 0;
             for (const QString &line : std::as_const(L)) {
                 if (!IsBlank(line)) {
@@ -110,15 +112,15 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
             }
             break;
         }
-        case 4:   // Overlay
-        case 5: { // Underlay
+        case mtOverlay:
+        case mtUnderlay: {
             // Both lists are taken as padded with empty lines to the longer one's length.
             const qsizetype n = std::max(L.size(), M.size());
             R.reserve(n);
             for (qsizetype k = 0; k < n; ++k) {
                 const QString line = k < L.size() ? L.at(k) : QString();
                 const QString merge = k < M.size() ? M.at(k) : QString();
-                if (aAction == 4)
+                if (aAction == mtOverlay)
                     R.append(IsBlank(merge) ? line : merge);
                 else
                     R.append(IsBlank(line) ? merge : line);

@@ -1,5 +1,6 @@
 // Parse, unparse and rotate, and the field splitter and joiner they share with other
 // operations.
+#include "engine/operations.h"
 #include "engine/ttsengine.h"
 
 #include "support/texthelpers.h"
@@ -33,11 +34,11 @@ void TTTSEngine::AppendFields(QStringView Line, QStringView Delimiter, qint32 Ac
     for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {
         const QStringView found = Line.mid(P, D);
         QString field = P > S ? Line.mid(S, P - S).toString() : QString();
-        if (Action == 1)
+        if (Action == paKeepOnTop)
             field += found;
-        S = Action == 2 ? P : P + D;
+        S = Action == paMoveToBottom ? P : P + D;
         Fields.append(std::move(field));
-        if (Action == 3)
+        if (Action == paOwnLine)
             Fields.append(found.toString());
     }
     Fields.append(S >= L ? QString() : Line.mid(S).toString());

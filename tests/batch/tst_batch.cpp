@@ -193,6 +193,20 @@ private slots:
             << QStringList{"singlechar", "-"} << QByteArray("a---b\n") << QByteArray("a-b\n");
         QTest::newRow("operation on empty document ignores range")
             << QStringList{"--range", "0:0", "swap"} << QByteArray() << QByteArray();
+        // Coded values by name, and the inflate pattern in its two forms.
+        QTest::newRow("parse, own line by name") << QStringList{"parse", ",", "ownline"}
+                                                 << QByteArray("a,b\n") << QByteArray("a\n,\nb\n");
+        QTest::newRow("justify right by name") << QStringList{"justify", "right", "46"}
+                                               << QByteArray("ab\nc\n") << QByteArray("ab\n.c\n");
+        QTest::newRow("number behind, binary, by name")
+            << QStringList{"number", "2", "1", "false", "behind", "", "", "binary", "3"}
+            << QByteArray("a\nb\n") << QByteArray("a010\nb011\n");
+        QTest::newRow("inflatepattern lines")
+            << QStringList{"inflatepattern", "[1][1]", "[1][0]"} << QByteArray("a\nb\nc\n")
+            << QByteArray("a\n\nb\nc\n\n");
+        QTest::newRow("inflatepattern comma lists")
+            << QStringList{"inflatepattern", "1,1", "1,0"} << QByteArray("a\nb\nc\n")
+            << QByteArray("a\n\nb\nc\n\n");
     }
     void runs()
     {
@@ -459,6 +473,32 @@ private slots:
         QTest::newRow("unparseex blocks")
             << QStringList{"unparseex", "true", "1,2", "", ""} << QByteArray("a\nb\nc\nd\ne\n")
             << QByteArray(",\n") << QByteArray("a,\nb,c,\nd,\ne\n") << QByteArray();
+        QTest::newRow("merge by name")
+            << QStringList{"merge", "alternate", "1"} << QByteArray("A\nB\nC\nD\n")
+            << QByteArray("1\n2\n3\n") << QByteArray("A\nB\n1\nC\nD\n2\n3\n") << QByteArray();
+        QTest::newRow("substring copy by name")
+            << QStringList{"substring", "copy", "1", "2"} << QByteArray("abc\nde\n") << QByteArray()
+            << QByteArray("abc\nde\n") << QByteArray("ab\r\nde\r\n");
+        QTest::newRow("deletelinesbymatch, location by number")
+            << QStringList{"deletelinesbymatch", "false", "1", "false", "true"}
+            << QByteArray("#a\nb\n#c\n") << QByteArray("#\n") << QByteArray("b\n") << QByteArray();
+        QTest::newRow("batchreplace keylist")
+            << QStringList{"batchreplace", "keylist", "true", "true"} << QByteArray("cat catalog\n")
+            << QByteArray("cat=dog\n") << QByteArray("dog catalog\n") << QByteArray();
+        QTest::newRow("inflatepattern from the source")
+            << QStringList{"inflatepattern"} << QByteArray("a\nb\nc\n")
+            << QByteArray("[1][1]\n[1][0]\n") << QByteArray("a\n\nb\nc\n\n") << QByteArray();
+        QTest::newRow("unparseadvanced entries")
+            << QStringList{"unparseadvanced", "false", "1", "", ""} << QByteArray("a\nb\nc\nd\n")
+            << QByteArray("[,][1]\n[;][2]\n") << QByteArray("a,b;c;d\n") << QByteArray();
+        QTest::newRow("deletelines ends with")
+            << QStringList{"deletelines", "endswith", "false", "false", "true"}
+            << QByteArray("ab\nba\nb\n") << QByteArray("a\n") << QByteArray("ab\nb\n")
+            << QByteArray();
+        QTest::newRow("deletelines regex, inverted")
+            << QStringList{"deletelines", "regex", "true", "false", "true"}
+            << QByteArray("ab\nba\nb\n") << QByteArray("^b\n") << QByteArray("ba\nb\n")
+            << QByteArray();
     }
     void sourceAndSourceOut()
     {
@@ -550,6 +590,17 @@ private slots:
         };
         for (const auto &[args, message] : refused)
             QTest::newRow(args.join(' ').toUtf8()) << args << 2 << message;
+        QTest::newRow("unknown name")
+            << QStringList{"merge", "alternating", "0"} << 2
+            << QByteArray("merge: TYPE must be alternate, iterate, alternateblanks, "
+                          "iterateblanks, overlay or underlay (or its number, one of 0..5), not "
+                          "'alternating'");
+        QTest::newRow("number outside the named values")
+            << QStringList{"parse", ",", "4"} << 2
+            << QByteArray("parse: ACTION must be one of 0..3 (got 4); by name: discard 0, "
+                          "keepontop 1, movetobottom 2, ownline 3");
+        QTest::newRow("faulty pattern line")
+            << QStringList{"inflatepattern", "[1][1]", "[a][1]"} << 1 << QByteArray("Parse error.");
     }
     void failures()
     {
@@ -635,6 +686,26 @@ private slots:
         QVERIFY(r.out.startsWith("Usage: strandloom-batch"));
         for (const char *op : {"sort", "reverse", "swap", "compact", "delete"})
             QVERIFY2(r.out.contains(QByteArray("\n  ") + op + "\n"), op);
+    }
+
+    // The README lists the operations exactly as --help does.
+    void readmeListsEveryOperation()
+    {
+        const Result r = runBatch({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype start = r.out.indexOf("\nOperations:\n");
+        const qsizetype end = r.out.indexOf("\n\nExit status:");
+        QVERIFY(start >= 0 && end > start);
+        const QByteArray help = r.out.mid(start + 13, end - start - 12);
+        QFile readme(QStringLiteral(STRANDLOOM_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QByteArray text = readme.readAll().replace("\r\n", "\n");
+        const qsizetype heading = text.indexOf("\n### Every operation\n");
+        QVERIFY(heading >= 0);
+        const qsizetype open = text.indexOf("\n```\n", heading);
+        const qsizetype close = text.indexOf("\n```\n", open + 1);
+        QVERIFY(open >= 0 && close > open);
+        QCOMPARE(text.mid(open + 5, close - open - 4), help);
     }
 
     void filesInAndOut()

@@ -1,6 +1,6 @@
 // Justify, align, number, ruler, duplicate and inflate through the main window.
 #include "document/commandtable.h"
-#include "document/patternline.h"
+#include "engine/textentries.h"
 #include "engine/dialogs/frmjustify.h"
 #include "engine/dialogs/frmnumber.h"
 #include "windowhelpers.h"

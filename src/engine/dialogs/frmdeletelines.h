@@ -2,6 +2,8 @@
 // happens to the picked lines, and a live test of the regular expression.
 #pragma once
 
+#include "engine/textentries.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -11,7 +13,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-enum TDeleteLinesMethod { dlmStartsWith, dlmEndsWith, dlmContains, dlmInterval, dlmRegEx };
 enum TDeleteLinesAction { dlaClear, dlaRemove };
 
 class TfrmDeleteLines : public QDialog

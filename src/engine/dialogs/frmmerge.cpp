@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogkit.h"
 #include "dialogs/numberedit.h"
+#include "engine/operations.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,10 +17,8 @@ TfrmMerge::TfrmMerge(QWidget *aParent) : QDialog(aParent)
     SetTitleBarOnly(this);
     auto *typeGroup = new QGroupBox(QStringLiteral("Merge Type"), this);
     auto *typeLayout = new QVBoxLayout(typeGroup);
-    const char *captions[6] = {"Alternating Insert", "Iterative Insert", "Alternate in blanks",
-                               "Iterate in blanks",  "Overlay",          "Underlay"};
     for (int i = 0; i < 6; ++i) {
-        fTypes[i] = new QRadioButton(QString::fromLatin1(captions[i]), typeGroup);
+        fTypes[i] = new QRadioButton(QString::fromLatin1(MergeTypeNames()[i].caption), typeGroup);
         fTypes[i]->setObjectName(QStringLiteral("radioMergeType%1").arg(i));
         typeLayout->addWidget(fTypes[i]);
     }

@@ -2,6 +2,7 @@
 #include "engine/dialogs/frmparse.h"
 
 #include "dialogs/dialogkit.h"
+#include "engine/operations.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,12 +26,11 @@ Tfrmparse::Tfrmparse(QWidget *aParent) : QDialog(aParent)
     chkQuoteAware->setObjectName(QStringLiteral("chkQuoteAware"));
     auto *actionGroup = new QGroupBox(QStringLiteral("Delimiter Action"), behavior);
     auto *actionLayout = new QVBoxLayout(actionGroup);
-    const char *captions[4] = {"Discard Delimiter", "Keep on top line", "Move to bottom line",
-                               "Creates its own line"};
     const char *names[4] = {"radioDelimiterActionDiscard", "radioDelimiterActionKeepTop",
                             "radioDelimiterActionMoveBottom", "radioDelimiterActionOwnLine"};
     for (int i = 0; i < 4; ++i) {
-        fActions[i] = new QRadioButton(QString::fromLatin1(captions[i]), actionGroup);
+        fActions[i] =
+            new QRadioButton(QString::fromLatin1(ParseActionNames()[i].caption), actionGroup);
         fActions[i]->setObjectName(QString::fromLatin1(names[i]));
         actionLayout->addWidget(fActions[i]);
     }

@@ -18,9 +18,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <utility>
-#include <vector>
-
 namespace {
 
 QString trimmed(const QString &aText)
@@ -62,52 +59,6 @@ QPlainTextEdit *makeMemo(QWidget *aParent, const QString &aName, const QString &
 }
 
 } // namespace
-
-int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters)
-{
-    aDelimiters.clear();
-    for (qsizetype i = aLines.size() - 1; i >= 0; --i) {
-        if (trimmed(aLines[i]).size() <= 1)
-            aLines.removeAt(i);
-    }
-    std::vector<std::pair<QString, qint32>> runs;
-    qint64 total = 0;
-    for (qsizetype i = 0; i < aLines.size(); ++i) {
-        const QString t = trimmed(aLines[i]);
-        const qsizetype n = t.size();
-        // Positions below are 1-based, as t[pos - 1].
-        bool faulty = t[n - 1] != u']';
-        QString digits;
-        qsizetype p = 0;
-        for (qsizetype pos = n - 1; !faulty && pos >= 1; --pos) {
-            const QChar c = t[pos - 1];
-            if (c == u'[') {
-                p = pos;
-                break;
-            }
-            if (c.unicode() >= u'0' && c.unicode() <= u'9' && pos > 4)
-                digits.prepend(c);
-            else
-                faulty = true;
-        }
-        faulty = faulty || digits.isEmpty() || p == 0;
-        if (!faulty)
-            faulty = t[0] != u'[' || t[p - 2] != u']' || p - 1 <= 2;
-        if (faulty)
-            return int(i);
-        const qint32 run = StrToInt(digits);
-        runs.emplace_back(t.mid(1, p - 3), run);
-        total += run;
-    }
-    // A list too large to hold is refused before any of it is built.
-    TTTSEngine::CheckResultSize(total);
-    aDelimiters.reserve(total);
-    for (const auto &[delimiter, run] : runs) {
-        for (qint32 k = 0; k < run; ++k)
-            aDelimiters.append(delimiter);
-    }
-    return -1;
-}
 
 Tfrmunparseadvanced::Tfrmunparseadvanced(QWidget *aParent) : QDialog(aParent)
 {

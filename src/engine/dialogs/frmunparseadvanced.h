@@ -2,18 +2,14 @@
 // bracket syntax ("[delimiter][run length]" a line), prefix and suffix.
 #pragma once
 
+#include "engine/textentries.h"
+
 #include <QDialog>
 #include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-
-// Parses delimiter-pattern entries: drops the entries whose trimmed text is at most one
-// character long from aLines, then expands each remaining entry into its delimiter repeated
-// run-length times. Returns the index of the first faulty entry, or -1. A run length beyond
-// 32 bits throws the conversion error.
-int ParseDelimiterEntries(QStringList &aLines, QStringList &aDelimiters);
 
 class Tfrmunparseadvanced : public QDialog
 {

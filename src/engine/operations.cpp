@@ -1,0 +1,640 @@
+// The catalogue of engine operations, the checking of their arguments and their usage lines.
+#include "engine/operations.h"
+
+#include "engine/textentries.h"
+#include "support/error.h"
+#include "support/texthelpers.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Args = const TOperationArgs &;
+using Ctx = TOperationContext &;
+using K = TParamKind;
+
+// The values of a parameter that counts from aLow up.
+std::vector<TValueRange> orMore(qint32 aLow)
+{
+    return {{aLow, std::numeric_limits<qint32>::max()}};
+}
+
+// A choice that accepts exactly its named values.
+TOperationParameter choice(const char *aName, std::vector<TNamedValue> aNames)
+{
+    std::vector<TValueRange> allowed;
+    for (const TNamedValue &v : aNames) {
+        if (!allowed.empty() && allowed.back().high + 1 == v.value)
+            allowed.back().high = v.value;
+        else
+            allowed.push_back({v.value, v.value});
+    }
+    return {aName, K::Choice, std::move(allowed), std::move(aNames)};
+}
+
+// Copy and cut hand their text to the second output.
+void toSourceOut(TTTSEngine &e, Ctx c)
+{
+    e.setClipboardProc([&c](const QString &text) {
+        c.sourceOut = text;
+        c.sourceOutWritten = true;
+    });
+}
+
+void addIntegers(TIntegerList &aList, const std::vector<qint32> &aValues)
+{
+    aList.Add(IntegerArray(aValues.begin(), aValues.end()));
+}
+
+// The argument of parameter i, by the type the engine method takes.
+template <typename T> T argument(Args a, size_t i);
+template <> bool argument<bool>(Args a, size_t i)
+{
+    return a.Bool(i);
+}
+template <> qint32 argument<qint32>(Args a, size_t i)
+{
+    return a.Int(i);
+}
+template <> QChar argument<QChar>(Args a, size_t i)
+{
+    return a.Char(i);
+}
+template <> QString argument<QString>(Args a, size_t i)
+{
+    return a.Text(i);
+}
+
+template <typename... Ps> using TEngineMethod = void (TTTSEngine::*)(TRange, Ps...);
+
+template <typename... Ps, size_t... I>
+void invoke(TEngineMethod<Ps...> aMethod, TTTSEngine &e, TRange r, Args a,
+            std::index_sequence<I...>)
+{
+    (e.*aMethod)(r, argument<std::decay_t<Ps>>(a, I)...);
+}
+
+// A row that passes its parameters to the engine method in their order, each by its kind.
+template <typename... Ps> struct TEngineCall {
+    TEngineMethod<Ps...> method;
+};
+template <typename... Ps> TEngineCall<Ps...> call(TEngineMethod<Ps...> aMethod)
+{
+    return {aMethod};
+}
+
+// The 1-based line of aLines that is the aIndex-th of those left after dropping the entries
+// too short to be one, as ParseDelimiterEntries drops them.
+qsizetype sourceLineOf(const QStringList &aLines, qsizetype aIndex)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        if (TrimControls(aLines[i]).size() > 1 && kept++ == aIndex)
+            return i + 1;
+    }
+    return aIndex + 1;
+}
+
+// A table of rows, each added with the caption and family of the group it is added in.
+class TCatalogueBuilder
+{
+public:
+    using Run = std::function<void(TTTSEngine &, TRange, Args)>;
+    using SourceRun = std::function<void(TTTSEngine &, TRange, Args, Ctx)>;
+
+    void family(const char *aFamily) { fFamily = QString::fromLatin1(aFamily); }
+
+    TOperation &add(const char *aName, const char *aCaption, std::vector<TOperationParameter> aArgs,
+                    Run aRun)
+    {
+        return addWithSource(
+            aName, aCaption, std::move(aArgs), osNone, nullptr,
+            [run = std::move(aRun)](TTTSEngine &e, TRange r, Args a, Ctx) { run(e, r, a); });
+    }
+    template <typename... Ps>
+    TOperation &add(const char *aName, const char *aCaption, std::vector<TOperationParameter> aArgs,
+                    TEngineCall<Ps...> aCall)
+    {
+        if (aArgs.size() != sizeof...(Ps))
+            throw std::logic_error(std::string("parameters of ") + aName);
+        return add(aName, aCaption, std::move(aArgs),
+                   [method = aCall.method](TTTSEngine &e, TRange r, Args a) {
+                       invoke(method, e, r, a, std::index_sequence_for<Ps...>{});
+                   });
+    }
+    TOperation &addWithSource(const char *aName, const char *aCaption,
+                              std::vector<TOperationParameter> aArgs, unsigned aSourceUse,
+                              const char *aNote, SourceRun aRun)
+    {
+        fRows.push_back({QString::fromLatin1(aName), QString::fromLatin1(aCaption), fFamily,
+                         std::move(aArgs), aSourceUse, QString::fromLatin1(aNote),
+                         std::move(aRun)});
+        return fRows.back();
+    }
+    std::vector<TOperation> take() { return std::move(fRows); }
+
+private:
+    QString fFamily;
+    std::vector<TOperation> fRows;
+};
+
+std::vector<TOperation> buildOperations()
+{
+    const std::vector<TOperationParameter> text{{"TEXT", K::Text}};
+    const std::vector<TOperationParameter> number{{"N", K::Int}};
+    const std::vector<TOperationParameter> count{{"N", K::Int, {}, {}, true}};
+    const std::vector<TOperationParameter> character{{"CHAR", K::Char}};
+    const std::vector<TOperationParameter> delimiter{{"DELIMITER", K::Text}};
+    const std::vector<TOperationParameter> instance{
+        {"TEXT", K::Text}, {"INSTANCE", K::Int}, {"MATCHCASE", K::Bool}};
+    const std::vector<TOperationParameter> matchCase{{"MATCHCASE", K::Bool}};
+    const std::vector<TOperationParameter> token{
+        {"NUMBER", K::Int}, {"DELIMITER", K::Text}, {"MATCHCASE", K::Bool}};
+    constexpr unsigned reads = osReadsSource;
+    constexpr unsigned writes = osWritesSource;
+
+    TCatalogueBuilder b;
+    b.family("Line Order");
+    b.add("sort", "Sort", {}, call(&TTTSEngine::TTSSort));
+    b.add("reverse", "Reverse", {}, call(&TTTSEngine::TTSReverse));
+    b.add("swap", "Swap", {}, call(&TTTSEngine::TTSSwap));
+    b.family("Manage Lines");
+    b.add("compact", "Compact", {}, call(&TTTSEngine::TTSCompact));
+    b.add("delete", "Delete", {}, call(&TTTSEngine::TTSDelete));
+    b.family("Merging");
+    b.add("prefix", "Prefix", text, call(&TTTSEngine::TTSPrefix));
+    b.add("suffix", "Suffix", text, call(&TTTSEngine::TTSSuffix));
+    b.family("Crop");
+    b.add("trim", "Trim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSTrim(r, QString()); });
+    b.add("ltrim", "LTrim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSLTrim(r, QString()); });
+    b.add("rtrim", "RTrim", {}, [](TTTSEngine &e, TRange r, Args) { e.TTSRTrim(r, QString()); });
+    b.add("lshave", "LShave", number, call(&TTTSEngine::TTSLShave));
+    b.add("rshave", "RShave", number, call(&TTTSEngine::TTSRShave));
+    b.add("deletefol", "Del FOL", instance, call(&TTTSEngine::TTSDeleteFOL));
+    b.add("deleteeol", "Del EOL", instance, call(&TTTSEngine::TTSDeleteEOL));
+    b.addWithSource("substring", "SubString",
+                    {choice("TASK", {{"copy", sstCopy},
+                                     {"paste", sstPaste},
+                                     {"isolate", sstIsolate},
+                                     {"cut", sstCut},
+                                     {"cuttostart", sstCutToBeginning},
+                                     {"cuttoend", sstCutToEnd}}),
+                     {"START", K::Int},
+                     {"END", K::Int}},
+                    reads | writes,
+                    "copy writes the block to --source-out, paste reads lines from --source",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        QStringList source = c.sourceLines;
+                        e.TTSSubString(r, a.Int(0), TRange{a.Int(1), a.Int(2)}, source);
+                        if (a.Int(0) == sstCopy) {
+                            c.sourceOut = TStringList(source).Text();
+                            c.sourceOutWritten = true;
+                        }
+                    });
+    b.family("Case");
+    b.add("uppercase", "Uppercase", {}, call(&TTTSEngine::TTSUpperCase));
+    b.add("lowercase", "Lowercase", {}, call(&TTTSEngine::TTSLowerCase));
+    b.add("togglecase", "Toggle Case", {}, call(&TTTSEngine::TTSToggleCase));
+    b.add("mixedcase", "Mixed Case", {}, call(&TTTSEngine::TTSMixedCase));
+    b.family("Spacing");
+    b.add("singlechar", "SingleSpace", character, call(&TTTSEngine::TTSSingleChar));
+    b.add("doublechar", "DoubleSpace", character, call(&TTTSEngine::TTSDoubleChar));
+    b.add("halfchar", "HalfSpace", character, call(&TTTSEngine::TTSHalfChar));
+    b.add("nochar", "No Space", character, call(&TTTSEngine::TTSNoChar));
+    b.family("Indentation");
+    b.add("halftab", "Half Tab", {}, call(&TTTSEngine::TTSHalfTab));
+    b.add("doubletab", "Double Tab", {}, call(&TTTSEngine::TTSDoubleTab));
+    b.add("fixedtab", "Fixed Tab", count, call(&TTTSEngine::TTSFixedTab));
+    b.add("indent", "Indent", count, call(&TTTSEngine::TTSIndent));
+    b.add("fixedindent", "", count, call(&TTTSEngine::TTSFixedIndent));
+    b.add("undent", "Undent", number, call(&TTTSEngine::TTSUndent));
+    b.family("Transformations");
+    b.add("parse", "Parse", {{"DELIMITER", K::Text}, choice("ACTION", ParseActionNames())},
+          [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); });
+    b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse));
+    b.add("unparse2", "Unparse 2", delimiter, call(&TTTSEngine::TTSUnparse2));
+    b.add("rotate", "Rotate", instance, call(&TTTSEngine::TTSRotate));
+    const std::vector<TOperationParameter> unparseAdvanced{
+        {"USEBLOCK", K::Bool}, {"BLOCKS", K::IntList}, {"PREFIX", K::Text}, {"SUFFIX", K::Text}};
+    auto unparseEx = [](TTTSEngine &e, TRange r, Args a, const QString &aDelimiters) {
+        QStringList blocks;
+        for (qint32 n : a.IntList(1))
+            blocks.append(QString::number(n));
+        e.TTSUnParseEx(r, a.Bool(0), aDelimiters, blocks.join(QLatin1String("\r\n")), a.Text(2),
+                       a.Text(3));
+    };
+    b.addWithSource(
+        "unparseex", "", unparseAdvanced, reads,
+        "BLOCKS comma-separated; the expanded delimiters, one a line, from --source",
+        [unparseEx](TTTSEngine &e, TRange r, Args a, Ctx c) { unparseEx(e, r, a, c.sourceText); });
+    b.addWithSource(
+        "unparseadvanced", "UnParseX", unparseAdvanced, reads,
+        "BLOCKS comma-separated; delimiter entries [DELIMITER][COUNT], one a line, from --source",
+        [unparseEx](TTTSEngine &e, TRange r, Args a, Ctx c) {
+            QStringList entries = c.sourceLines;
+            QStringList delimiters;
+            const int faulty = ParseDelimiterEntries(entries, delimiters);
+            if (faulty >= 0)
+                throw StrandloomError(
+                    QStringLiteral("There is a syntax error on line %1 of the delimiters list.")
+                        .arg(sourceLineOf(c.sourceLines, faulty)));
+            unparseEx(e, r, a, delimiters.join(QLatin1String("\r\n")));
+        });
+    b.family("Merging");
+    b.addWithSource("merge", "Merge",
+                    {choice("TYPE", MergeTypeNames()), {"SKIP", K::Int, orMore(0), {}, true}},
+                    reads, "merge text from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        e.TTSMerge(r, c.sourceText, quint8(a.Int(0)), a.Int(1));
+                    });
+    b.addWithSource("piggyback", "PiggyBack", {}, reads, "merge lines from --source",
+                    [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyBack(r, c.sourceLines); });
+    b.addWithSource(
+        "piggyfront", "PiggyFront", {}, reads, "merge lines from --source",
+        [](TTTSEngine &e, TRange r, Args, Ctx c) { e.TTSPiggyFront(r, c.sourceLines); });
+    b.family("Token");
+    b.addWithSource("inserttoken", "Token", token, reads, "new tokens from --source",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        e.TTSInsertToken(r, {}, c.sourceLines, a.Int(0), a.Text(1), a.Bool(2));
+                    });
+    b.add("isolatetoken", "Token", token, [](TTTSEngine &e, TRange r, Args a) {
+        e.TTSIsolateToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+    });
+    b.addWithSource("copytoken", "Token", token, writes, "tokens to --source-out",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        toSourceOut(e, c);
+                        e.TTSCopyToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+                    });
+    b.addWithSource("cuttoken", "Token", token, writes, "tokens to --source-out",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        toSourceOut(e, c);
+                        e.TTSCutToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+                    });
+    b.add("deletetoken", "Token", token, [](TTTSEngine &e, TRange r, Args a) {
+        e.TTSDeleteToken(r, {}, a.Int(0), a.Text(1), a.Bool(2));
+    });
+    b.family("Duplicate");
+    b.add("nodupes", "No Dupes", matchCase, call(&TTTSEngine::TTSNoDupes));
+    b.add("keepunique", "Keep Unique", matchCase, call(&TTTSEngine::TTSKeepUnique));
+    b.add("keepmultiples", "Keep Multiples", matchCase, call(&TTTSEngine::TTSKeepMultiples));
+    b.add("keepallmultiples", "All Multiples", matchCase, call(&TTTSEngine::TTSKeepAllMultiples));
+    b.family("Merging");
+    b.add("replace", "Replace",
+          {{"SEARCH", K::Text}, {"REPLACEMENT", K::Text}, {"MATCHCASE", K::Bool}},
+          call(&TTTSEngine::TTSReplace));
+    b.family("Transformations");
+    b.addWithSource("expandtemplate", "Exp Template", number, reads, "data lines from --source",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        e.TTSExpandTemplate(r, c.sourceLines, a.Int(0));
+                    });
+    b.addWithSource("batchreplace", "Fix Symbols",
+                    {choice("TABLETYPE", {{"keylist", 0}, {"xml", 1}}),
+                     {"MATCHCASE", K::Bool},
+                     {"WHOLEWORD", K::Bool}},
+                    reads, "keylist: search=replacement a line, from --source; xml: not provided",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        e.TTSBatchReplace(r, c.sourceLines, a.Int(0), a.Bool(1), a.Bool(2));
+                    });
+    b.family("Manage Lines");
+    const std::vector<TNamedValue> methods{{"startswith", dlmStartsWith},
+                                           {"endswith", dlmEndsWith},
+                                           {"contains", dlmContains},
+                                           {"interval", dlmInterval},
+                                           {"regex", dlmRegEx}};
+    b.addWithSource("deletelines", "Delete Lines",
+                    {choice("METHOD", methods),
+                     {"INVERT", K::Bool},
+                     {"KEEPBLANKS", K::Bool},
+                     {"MATCHCASE", K::Bool}},
+                    reads,
+                    "texts or intervals from --source, one a line; regex: the expression is the "
+                    "first line of --source",
+                    [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        DeleteLinesByMethod(e, r, TDeleteLinesMethod(a.Int(0)), a.Bool(1),
+                                            c.sourceLines, c.sourceLines.value(0), a.Bool(2),
+                                            a.Bool(3));
+                    });
+    b.addWithSource(
+        "deletelinesbymatch", "Delete Lines",
+        {{"INVERT", K::Bool},
+         choice("LOCATION",
+                {{"contains", lfContains}, {"startswith", lfStartsWith}, {"endswith", lfEndsWith}}),
+         {"KEEPBLANKS", K::Bool},
+         {"MATCHCASE", K::Bool}},
+        reads, "texts from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+            e.TTSDeleteLinesByMatch(r, a.Bool(0), TLocationFlag(a.Int(1)), c.sourceLines, a.Bool(2),
+                                    a.Bool(3));
+        });
+    b.addWithSource("deletelinesbyinterval", "Delete Lines",
+                    {{"INVERT", K::Bool}, {"KEEPBLANKS", K::Bool}}, reads,
+                    "intervals from --source", [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                        QStringList intervals = c.sourceLines;
+                        e.TTSDeleteLinesByInterval(r, a.Bool(0), intervals, a.Bool(1));
+                    });
+    b.add("deletelinesbyregex", "Delete Lines",
+          {{"INVERT", K::Bool}, {"REGEX", K::Text}, {"KEEPBLANKS", K::Bool}},
+          call(&TTTSEngine::TTSDeleteLinesByRegEx));
+    b.family("Spacing");
+    b.add("justify", "Justify",
+          {choice("TYPE", {{"left", 1}, {"right", 2}, {"centre", 3}}), {"PADCODE", K::Int}},
+          call(&TTTSEngine::TTSJustify))
+        .note = QStringLiteral("PADCODE the pad character's code");
+    b.add("align", "Align", instance, call(&TTTSEngine::TTSAlign));
+    b.add("alignall", "Align All", {{"TEXT", K::Text}, {"MATCHCASE", K::Bool}},
+          call(&TTTSEngine::TTSAlignAll));
+    b.family("Transformations");
+    b.add("number", "Number",
+          {{"FIRST", K::Int},
+           {"INCREMENT", K::Int},
+           {"DECREMENT", K::Bool},
+           choice("LOCATION", {{"front", 0}, {"behind", 1}}),
+           {"PREFIX", K::Text},
+           {"SUFFIX", K::Text},
+           choice("RADIX", {{"binary", 2}, {"decimal", 10}, {"hex", 16}}),
+           {"WIDTH", K::Int, {}, {}, true}},
+          call(&TTTSEngine::TTSNumber));
+    b.family("Format");
+    b.add("ruler", "Ruler", {{"INSERT", K::Bool}}, call(&TTTSEngine::TTSRuler));
+    b.family("Duplicate");
+    b.add("duplicate", "Duplicate", count, call(&TTTSEngine::TTSDuplicate));
+    b.family("Manage Lines");
+    b.add("inflate", "Inflate", {{"INSERT", K::Int, {}, {}, true}, {"SKIP", K::Int}},
+          call(&TTTSEngine::TTSInflate));
+    b.addWithSource(
+        "inflatepattern", "Inflate Pattern", {{"PATTERN", K::PatternLines}}, reads,
+        "each PATTERN a line [x][y]: skip x lines, then insert y empty ones; none given: the "
+        "lines of --source; also SKIPS INSERTS, two comma-separated lists",
+        [](TTTSEngine &e, TRange r, Args a, Ctx c) {
+            const TPatternArgument &pattern = a.Pattern(0);
+            TIntegerList skips;
+            TIntegerList inserts;
+            if (pattern.commaForm) {
+                addIntegers(skips, pattern.skips);
+                addIntegers(inserts, pattern.inserts);
+                if (skips.Count() != inserts.Count())
+                    throw StrandloomError(
+                        QStringLiteral("SKIPS and INSERTS must hold as many numbers each."));
+            } else {
+                ParsePatternLines(pattern.lines.isEmpty() ? c.sourceLines : pattern.lines, skips,
+                                  inserts);
+            }
+            e.TTSInflatePattern(r, skips, inserts);
+        });
+    return b.take();
+}
+
+bool parseInt(const QString &aText, qint32 &aValue)
+{
+    bool ok = false;
+    aValue = aText.toInt(&ok, 10);
+    return ok;
+}
+
+bool parseIntList(const QString &aText, std::vector<qint32> &aList)
+{
+    aList.clear();
+    for (const QString &piece : aText.split(QLatin1Char(','))) {
+        qint32 n;
+        if (!parseInt(piece, n))
+            return false;
+        aList.push_back(n);
+    }
+    return true;
+}
+
+bool isAllowed(const std::vector<TValueRange> &aAllowed, qint32 aValue)
+{
+    return aAllowed.empty() ||
+           std::any_of(aAllowed.begin(), aAllowed.end(), [aValue](const TValueRange &r) {
+               return aValue >= r.low && aValue <= r.high;
+           });
+}
+
+QString describeAllowed(const std::vector<TValueRange> &aAllowed)
+{
+    if (aAllowed.size() == 1 && aAllowed.front().high == std::numeric_limits<qint32>::max())
+        return QStringLiteral("%1 or more").arg(aAllowed.front().low);
+    QStringList values;
+    for (const TValueRange &r : aAllowed)
+        values << (r.low == r.high ? QString::number(r.low)
+                                   : QStringLiteral("%1..%2").arg(r.low).arg(r.high));
+    return QStringLiteral("one of ") + values.join(QLatin1String(", "));
+}
+
+// "a, b or c".
+QString choiceNames(const std::vector<TNamedValue> &aNames)
+{
+    QStringList names;
+    for (const TNamedValue &v : aNames)
+        names << QString::fromLatin1(v.name);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QLatin1String(", ")) + QStringLiteral(" or ") + last;
+}
+
+// "alternate 0, iterate 1, ...".
+QString namesWithNumbers(const std::vector<TNamedValue> &aNames)
+{
+    QStringList names;
+    for (const TNamedValue &v : aNames)
+        names << QStringLiteral("%1 %2").arg(QLatin1String(v.name)).arg(v.value);
+    return names.join(QLatin1String(", "));
+}
+
+QString kindName(const TOperationParameter &aParameter)
+{
+    switch (aParameter.kind) {
+    case TParamKind::Bool:
+        return QStringLiteral("true or false");
+    case TParamKind::Int:
+        return QStringLiteral("a decimal integer");
+    case TParamKind::Char:
+        return QStringLiteral("one character");
+    case TParamKind::Text:
+    case TParamKind::PatternLines:
+        return QStringLiteral("a text");
+    case TParamKind::IntList:
+        return QStringLiteral("comma-separated decimal integers");
+    case TParamKind::Choice:
+        return choiceNames(aParameter.names) + QStringLiteral(" (or its number, ") +
+               describeAllowed(aParameter.allowed) + QLatin1Char(')');
+    }
+    return QString();
+}
+
+bool parseValue(const TOperationParameter &aParameter, const QString &aText,
+                TOperationValue &aValue)
+{
+    switch (aParameter.kind) {
+    case TParamKind::Bool:
+        if (aText != QLatin1String("true") && aText != QLatin1String("false"))
+            return false;
+        aValue = aText == QLatin1String("true");
+        return true;
+    case TParamKind::Choice:
+        for (const TNamedValue &v : aParameter.names) {
+            if (aText == QLatin1String(v.name)) {
+                aValue = v.value;
+                return true;
+            }
+        }
+        [[fallthrough]];
+    case TParamKind::Int: {
+        qint32 n;
+        if (!parseInt(aText, n))
+            return false;
+        aValue = n;
+        return true;
+    }
+    case TParamKind::Char:
+        if (aText.size() != 1)
+            return false;
+        aValue = aText.at(0);
+        return true;
+    case TParamKind::Text:
+    case TParamKind::PatternLines:
+        aValue = aText;
+        return true;
+    case TParamKind::IntList: {
+        std::vector<qint32> list;
+        if (!parseIntList(aText, list))
+            return false;
+        aValue = std::move(list);
+        return true;
+    }
+    }
+    return false;
+}
+
+// The pattern lines, or the older two comma-separated lists (told apart by their lack of
+// brackets).
+bool parsePattern(const TOperation &aOperation, const QStringList &aRaw, TOperationValue &aValue,
+                  QString &aError)
+{
+    TPatternArgument pattern;
+    const bool commaForm = aRaw.size() == 2 && !aRaw[0].contains(QLatin1Char('[')) &&
+                           !aRaw[1].contains(QLatin1Char('['));
+    if (!commaForm) {
+        pattern.lines = aRaw;
+        aValue = std::move(pattern);
+        return true;
+    }
+    pattern.commaForm = true;
+    const char *names[2] = {"SKIPS", "INSERTS"};
+    std::vector<qint32> *lists[2] = {&pattern.skips, &pattern.inserts};
+    for (int i = 0; i < 2; ++i) {
+        if (!parseIntList(aRaw[i], *lists[i])) {
+            aError = QStringLiteral("%1: %2 must be comma-separated decimal integers, not '%3'")
+                         .arg(aOperation.name, QLatin1String(names[i]), aRaw[i]);
+            return false;
+        }
+    }
+    aValue = std::move(pattern);
+    return true;
+}
+
+} // namespace
+
+const std::vector<TNamedValue> &ParseActionNames()
+{
+    static const std::vector<TNamedValue> names{
+        {"discard", paDiscard, "Discard Delimiter"},
+        {"keepontop", paKeepOnTop, "Keep on top line"},
+        {"movetobottom", paMoveToBottom, "Move to bottom line"},
+        {"ownline", paOwnLine, "Creates its own line"}};
+    return names;
+}
+
+const std::vector<TNamedValue> &MergeTypeNames()
+{
+    static const std::vector<TNamedValue> names{
+        {"alternate", mtAlternatingInsert, "Alternating Insert"},
+        {"iterate", mtIterativeInsert, "Iterative Insert"},
+        {"alternateblanks", mtAlternateInBlanks, "Alternate in blanks"},
+        {"iterateblanks", mtIterateInBlanks, "Iterate in blanks"},
+        {"overlay", mtOverlay, "Overlay"},
+        {"underlay", mtUnderlay, "Underlay"}};
+    return names;
+}
+
+const std::vector<TOperation> &Operations()
+{
+    static const std::vector<TOperation> ops = buildOperations();
+    return ops;
+}
+
+const TOperation *FindOperation(const QString &aName)
+{
+    for (const TOperation &op : Operations()) {
+        if (op.name == aName)
+            return &op;
+    }
+    return nullptr;
+}
+
+bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
+                        std::vector<TOperationValue> &aValues, QString &aError)
+{
+    aValues.clear();
+    const bool variadic =
+        !aOperation.params.empty() && aOperation.params.back().kind == TParamKind::PatternLines;
+    const size_t fixed = aOperation.params.size() - (variadic ? 1 : 0);
+    if (variadic ? size_t(aRaw.size()) < fixed : size_t(aRaw.size()) != fixed) {
+        aError = QStringLiteral("%1 takes %2 argument(s), %3 given")
+                     .arg(aOperation.name)
+                     .arg(aOperation.params.size())
+                     .arg(aRaw.size());
+        return false;
+    }
+    for (size_t i = 0; i < fixed; ++i) {
+        const TOperationParameter &parameter = aOperation.params[i];
+        const QString &raw = aRaw.at(qsizetype(i));
+        TOperationValue value;
+        if (!parseValue(parameter, raw, value)) {
+            aError =
+                QStringLiteral("%1: %2 must be %3, not '%4'")
+                    .arg(aOperation.name, QLatin1String(parameter.name), kindName(parameter), raw);
+            return false;
+        }
+        if ((parameter.kind == TParamKind::Int || parameter.kind == TParamKind::Choice) &&
+            !isAllowed(parameter.allowed, std::get<qint32>(value))) {
+            aError = QStringLiteral("%1: %2 must be %3 (got %4)")
+                         .arg(aOperation.name, QLatin1String(parameter.name),
+                              describeAllowed(parameter.allowed))
+                         .arg(std::get<qint32>(value));
+            if (!parameter.names.empty())
+                aError += QStringLiteral("; by name: ") + namesWithNumbers(parameter.names);
+            return false;
+        }
+        aValues.push_back(std::move(value));
+    }
+    if (variadic) {
+        TOperationValue value;
+        if (!parsePattern(aOperation, aRaw.mid(qsizetype(fixed)), value, aError))
+            return false;
+        aValues.push_back(std::move(value));
+    }
+    return true;
+}
+
+QString OperationUsageLines()
+{
+    QString text;
+    for (const TOperation &op : Operations()) {
+        QString line = QStringLiteral("  ") + op.name;
+        for (const TOperationParameter &arg : op.params)
+            line += QLatin1Char(' ') + QLatin1String(arg.name) +
+                    (arg.kind == TParamKind::PatternLines ? QStringLiteral("...") : QString());
+        if (!op.note.isEmpty())
+            line += QStringLiteral("  (") + op.note + QLatin1Char(')');
+        text += line + QLatin1Char('\n');
+        for (const TOperationParameter &arg : op.params) {
+            if (!arg.names.empty())
+                text += QStringLiteral("      %1: %2\n")
+                            .arg(QLatin1String(arg.name), namesWithNumbers(arg.names));
+        }
+    }
+    return text;
+}

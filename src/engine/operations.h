@@ -1,0 +1,134 @@
+// The catalogue of engine operations: one row per operation, with the name the batch runner
+// knows it by, the caption and family of its command in the window, its parameters and the
+// values each accepts, what it reads from and writes to the text source, and the call into
+// TTTSEngine. Whatever lists the operations (the runner, its usage text, the fuzzer) reads it
+// from here.
+#pragma once
+
+#include "engine/ttsengine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+enum class TParamKind {
+    Bool,
+    Int,
+    Char,
+    Text,
+    IntList,      // comma-separated integers
+    Choice,       // an integer code, given by its number or its name
+    PatternLines, // the rest of the arguments: inflate pattern lines "[x][y]"
+};
+
+// A run of integer values that a parameter accepts, both ends included.
+struct TValueRange {
+    qint32 low;
+    qint32 high;
+};
+
+// A coded value with its name on the command line and, where a dialog offers it, the dialog's
+// caption for it.
+struct TNamedValue {
+    const char *name;
+    qint32 value;
+    const char *caption = nullptr;
+};
+
+struct TOperationParameter {
+    const char *name;
+    TParamKind kind;
+    // The values an integer or a choice accepts; empty: every integer.
+    std::vector<TValueRange> allowed = {};
+    // The names of a choice's values.
+    std::vector<TNamedValue> names = {};
+    // The result grows with this count (lines or characters): tools that try many values keep
+    // it small.
+    bool sizesResult = false;
+};
+
+// The meanings of the coded values, written once: the engine, the dialogs and the runner read
+// them from here.
+enum TParseAction { paDiscard, paKeepOnTop, paMoveToBottom, paOwnLine };
+enum TMergeType {
+    mtAlternatingInsert,
+    mtIterativeInsert,
+    mtAlternateInBlanks,
+    mtIterateInBlanks,
+    mtOverlay,
+    mtUnderlay
+};
+const std::vector<TNamedValue> &ParseActionNames();
+const std::vector<TNamedValue> &MergeTypeNames();
+
+// Inflate pattern arguments: the "[x][y]" lines (none: the lines of the text source), or the
+// older pair of comma-separated lists of skips and inserts.
+struct TPatternArgument {
+    QStringList lines;
+    bool commaForm = false;
+    std::vector<qint32> skips;
+    std::vector<qint32> inserts;
+};
+
+using TOperationValue =
+    std::variant<bool, qint32, QChar, QString, std::vector<qint32>, TPatternArgument>;
+
+// The arguments of one run, already checked against the operation's parameters.
+class TOperationArgs
+{
+public:
+    explicit TOperationArgs(std::vector<TOperationValue> aValues) : fValues(std::move(aValues)) {}
+    bool Bool(size_t i) const { return std::get<bool>(fValues.at(i)); }
+    qint32 Int(size_t i) const { return std::get<qint32>(fValues.at(i)); }
+    QChar Char(size_t i) const { return std::get<QChar>(fValues.at(i)); }
+    const QString &Text(size_t i) const { return std::get<QString>(fValues.at(i)); }
+    const std::vector<qint32> &IntList(size_t i) const
+    {
+        return std::get<std::vector<qint32>>(fValues.at(i));
+    }
+    const TPatternArgument &Pattern(size_t i) const
+    {
+        return std::get<TPatternArgument>(fValues.at(i));
+    }
+
+private:
+    std::vector<TOperationValue> fValues;
+};
+
+// What an operation reads from and writes to the text source (or the clipboard).
+struct TOperationContext {
+    QString sourceText;      // what the text source holds
+    QStringList sourceLines; // the same, split into lines
+    QString sourceOut;       // what the operation sent to the text source or clipboard
+    bool sourceOutWritten = false;
+};
+
+enum TOperationSourceUse : unsigned {
+    osNone = 0,
+    osReadsSource = 1,  // reads the text source
+    osWritesSource = 2, // writes the text source or the clipboard
+};
+
+struct TOperation {
+    QString name;    // on the command line, in lower case
+    QString caption; // the caption of its command in the window; empty when it has none
+    QString family;  // the group of the window's Actions menu it belongs to
+    std::vector<TOperationParameter> params;
+    unsigned sourceUse = osNone;
+    QString note; // what the usage text says after the arguments
+    std::function<void(TTTSEngine &, TRange, const TOperationArgs &, TOperationContext &)> run;
+};
+
+const std::vector<TOperation> &Operations();
+const TOperation *FindOperation(const QString &aName);
+
+// Checks and converts the raw arguments; on a mismatch returns false with a message that names
+// the operation, the parameter and, for a coded parameter, the names and numbers it accepts.
+bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
+                        std::vector<TOperationValue> &aValues, QString &aError);
+
+// One line of the usage text for each operation: its name, its parameters and its note.
+QString OperationUsageLines();
