@@ -425,10 +425,39 @@ void TBatchOutput::Commit()
         fWriter->Commit();
 }
 
+namespace {
+
+// The position of a surrogate without its partner (UTF-16 input may hold one; no other
+// encoding can), or -1.
+qsizetype loneSurrogate(const QString &aLine)
+{
+    for (qsizetype at = 0; at < aLine.size(); ++at) {
+        const QChar c = aLine.at(at);
+        if (c.isHighSurrogate() && at + 1 < aLine.size() && aLine.at(at + 1).isLowSurrogate())
+            ++at;
+        else if (c.isSurrogate())
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage)
 {
     for (qsizetype i = 0; i < aLines.size(); ++i) {
         const QString &line = aLines.at(i);
+        if (aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom) {
+            const qsizetype at = loneSurrogate(line);
+            if (at >= 0) {
+                aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "
+                                          "choose another --out-encoding")
+                               .arg(QString::number(line.at(at).unicode(), 16).toUpper())
+                               .arg(i + 1);
+                return false;
+            }
+            continue;
+        }
         if (CanEncode(line, aEncoding))
             continue;
         for (qsizetype at = 0; at < line.size(); ++at) {

@@ -119,7 +119,11 @@ Tfrmedit::~Tfrmedit()
 QString Tfrmedit::tagText() const
 {
     const_cast<Tfrmedit *>(this)->FinishLoading();
-    return ToCrLfText(memoText->toPlainText());
+    // The raw text, not toPlainText(): that one turns no-break spaces into spaces. Lines are
+    // held apart by paragraph separators there.
+    QString text = memoText->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return ToCrLfText(text);
 }
 
 void Tfrmedit::setTagText(const QString &aValue)

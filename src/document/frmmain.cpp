@@ -325,7 +325,11 @@ void Tfrmmain::RunCommand(const std::function<void()> &aCommand)
         // Not an error: no message box, only a word in the status bar.
         flastaction = lastAction;
         fmodified = modified;
-        Guard(this, [this] { statusBar()->showMessage(QStringLiteral("Cancelled."), 3000); });
+        Guard(this, [this] {
+            // The refresh after the command marked the document as changed; it is not.
+            SetStatusText(0, fmodified ? QStringLiteral("*") : QString());
+            statusBar()->showMessage(QStringLiteral("Cancelled."), 3000);
+        });
     } catch (...) {
         ReportCurrentError(this);
     }

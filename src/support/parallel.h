@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -88,6 +91,9 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
     }
     std::vector<std::exception_ptr> failures(static_cast<size_t>(slices));
     TProgressState *progress = CurrentProgress();
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    qsizetype done = 0;
     auto runSlice = [&](qsizetype s) {
         // Every slice stops when the operation is cancelled, not only the calling thread's.
         TProgressAdopt adopt(progress);
@@ -96,6 +102,9 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
         } catch (...) {
             failures[size_t(s)] = std::current_exception();
         }
+        const std::lock_guard<std::mutex> lock(doneMutex);
+        ++done;
+        doneChanged.notify_all();
     };
     std::vector<std::thread> workers;
     workers.reserve(size_t(slices - 1));
@@ -107,6 +116,17 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
         }
     }
     runSlice(0);
+    // While the other slices still work, the hook of whoever started the operation keeps being
+    // called from here, so that a window stays live and can cancel them.
+    if (progress) {
+        std::unique_lock<std::mutex> lock(doneMutex);
+        while (!doneChanged.wait_for(lock, std::chrono::milliseconds(20),
+                                     [&] { return done == slices; })) {
+            lock.unlock();
+            PollProgress();
+            lock.lock();
+        }
+    }
     for (std::thread &worker : workers)
         worker.join();
     for (const std::exception_ptr &failure : failures) {

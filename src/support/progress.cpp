@@ -8,6 +8,9 @@ struct TProgressState {
     TProgressHook hook;
     std::thread::id owner;
     std::atomic<bool> cancelled{false};
+    // What the hook heard last; only the owner's thread reads and writes these.
+    qint64 lastDone = 0;
+    qint64 lastTotal = 0;
 };
 
 namespace {
@@ -35,16 +38,42 @@ bool TProgressScope::Cancelled() const
     return fState->cancelled.load(std::memory_order_relaxed);
 }
 
+namespace {
+
+// Calls the hook when this is its thread and no stop was asked for yet; false once one was.
+bool callHook(TProgressState *aState, qint64 aDone, qint64 aTotal)
+{
+    if (!aState->cancelled.load(std::memory_order_relaxed) && aState->hook &&
+        aState->owner == std::this_thread::get_id()) {
+        aState->lastDone = aDone;
+        aState->lastTotal = aTotal;
+        if (!aState->hook(aDone, aTotal))
+            aState->cancelled.store(true, std::memory_order_relaxed);
+    }
+    return !aState->cancelled.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
 void CheckProgress(qint64 aDone, qint64 aTotal)
 {
     TProgressState *state = tCurrent;
-    if (!state)
-        return;
-    if (!state->cancelled.load(std::memory_order_relaxed) && state->hook &&
-        state->owner == std::this_thread::get_id() && !state->hook(aDone, aTotal))
-        state->cancelled.store(true, std::memory_order_relaxed);
-    if (state->cancelled.load(std::memory_order_relaxed))
+    if (state && !callHook(state, aDone, aTotal))
         throw TCancelledError();
+}
+
+bool PollProgress()
+{
+    TProgressState *state = tCurrent;
+    if (!state)
+        return true;
+    try {
+        return callHook(state, state->lastDone, state->lastTotal);
+    } catch (...) {
+        // A hook that fails cannot stop the waiting thread from joining its workers.
+        state->cancelled.store(true, std::memory_order_relaxed);
+        return false;
+    }
 }
 
 TProgressState *CurrentProgress()

@@ -45,6 +45,11 @@ private:
 // TCancelledError once a stop was asked for. Does nothing when no hook is installed.
 void CheckProgress(qint64 aDone, qint64 aTotal);
 
+// For a thread that waits for others working on its operation: calls the hook again with the
+// last progress it heard, when called on the thread that installed it, so that a window keeps
+// repainting and its Cancel stays live. True unless a stop was asked for; never throws.
+bool PollProgress();
+
 // Operations check between slices of this many lines (a power of two).
 constexpr qint64 kProgressLines = 4096;
 

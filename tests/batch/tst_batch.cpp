@@ -846,6 +846,21 @@ private slots:
         QCOMPARE(QDir(QFileInfo(broken).path()).entryList(QDir::Files), QStringList());
     }
 
+    // A lone surrogate read from UTF-16 has no UTF-8 form: the run fails instead of writing a
+    // replacement character; written back as UTF-16 it stays.
+    void loneSurrogate()
+    {
+        const QByteArray input("\xff\xfe\x00\xd8\x0a\x00", 6);
+        const Result utf8 = runBatch({"reverse", "--out-encoding", "utf-8"}, input);
+        QCOMPARE(utf8.exitCode, 1);
+        QCOMPARE(utf8.out, QByteArray());
+        QVERIFY2(utf8.err.contains("utf-8 cannot hold the lone surrogate U+D800 in line 1"),
+                 utf8.err.constData());
+        const Result same = runBatch({"reverse"}, input);
+        QCOMPARE(same.exitCode, 0);
+        QCOMPARE(same.out, input);
+    }
+
     // Outputs that are written into rather than replaced: a name for standard output goes
     // through the descriptor the shell gave (appending stays appending, nothing before it is
     // overwritten); a device that fails leaves the other output unwritten; a symbolic link to

@@ -4,6 +4,7 @@
 #include "windowhelpers.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QStatusBar>
@@ -147,6 +148,7 @@ private slots:
         QVERIFY(w->LastAction() == lastAction);
         QVERIFY(!w->Modified());
         QCOMPARE(w->statusBar()->currentMessage(), QString("Cancelled."));
+        QCOMPARE(w->StatusPanel(0)->text(), QString()); // no "*": nothing changed
         QVERIFY(QApplication::activeModalWidget() == nullptr); // the progress dialog is gone
 
         // Repeat Last Action runs what was recorded before the cancelled command: Swap.

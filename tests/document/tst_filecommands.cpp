@@ -297,6 +297,26 @@ private slots:
         QCOMPARE(editor.Memo()->document()->defaultFont(), editor.Memo()->font());
     }
 
+    // The text comes back as it was given: no-break spaces, line separators and NULs stay,
+    // whether the text was laid out here or on another thread.
+    void editorKeepsEveryCharacter_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("here") << false;
+        QTest::newRow("in the background") << true;
+    }
+    void editorKeepsEveryCharacter()
+    {
+        QFETCH(bool, background);
+        const QString text = QString("10\u00a0EUR\u2028x\r\n") + QChar(0) + "\tz";
+        const qsizetype usual = Tfrmedit::BackgroundLoadSize();
+        Tfrmedit::setBackgroundLoadSize(background ? 0 : usual);
+        Tfrmedit editor;
+        editor.setTagText(text);
+        Tfrmedit::setBackgroundLoadSize(usual);
+        QCOMPARE(editor.tagText(), text);
+    }
+
     // A text read back while it is still being laid out comes back whole, line breaks as CR LF.
     void editorTextReadWhileLoading()
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -157,6 +158,38 @@ private slots:
         }
         QVERIFY(threw);
         QCOMPARE(std::count(stopped.begin(), stopped.end(), 1), std::ptrdiff_t(slices));
+    }
+
+    // The calling thread is done with its own slice long before the others: while it waits for
+    // them its hook is still called, so a cancel there reaches the slices still working.
+    void hookHeardWhileWaitingForOtherSlices()
+    {
+        const TParallelOverride twoSlices(2, 0);
+        int calls = 0;
+        TProgressScope scope([&calls](qint64, qint64) { return ++calls < 3; });
+        std::atomic<bool> stoppedLate{false};
+        bool threw = false;
+        try {
+            ParallelFor(2, 1, [&](qsizetype s, qsizetype, qsizetype) {
+                if (s == 0)
+                    return; // nothing to do here, and no checkpoint on this thread
+                // A slow slice: it checks now and then, for at most ten seconds.
+                for (int i = 0; i < 1000; ++i) {
+                    try {
+                        CheckProgress(i, 1000);
+                    } catch (const TCancelledError &) {
+                        stoppedLate = true;
+                        throw;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+        } catch (const TCancelledError &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QVERIFY(stoppedLate);
+        QCOMPARE(calls, 3);
     }
 };
 
