@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <functional>
 
-class TSelectionFilter;
-
 // First and Last line index of the range an operation works on, 0-based and inclusive.
 struct TRange {
     qint32 First = 0;
@@ -33,8 +31,6 @@ public:
     void setStrings(TStringList *aStrings) { fstrings = aStrings; }
     const TLogProc &LogProc() const { return flog; }
     void setLogProc(TLogProc aLog) { flog = std::move(aLog); }
-    TSelectionFilter *Filter() const { return fFilter; }
-    void setFilter(TSelectionFilter *aFilter) { fFilter = aFilter; }
     // Where Copy Token and Cut Token put their text: the system clipboard in the desktop
     // program. The engine itself knows no clipboard.
     const TLogProc &ClipboardProc() const { return fclipboard; }
@@ -273,7 +269,6 @@ protected:
     TStringList *fstrings = nullptr;
     TStringList flst;
     TLogProc flog;
-    TSelectionFilter *fFilter = nullptr;
     TLogProc fclipboard;
     qint64 fregexbudget = 10'000;
 

@@ -109,7 +109,6 @@ private slots:
         TTTSEngine engine;
         QCOMPARE(engine.Strings(), nullptr);
         QVERIFY(!engine.LogProc());
-        QCOMPARE(engine.Filter(), nullptr);
         QString logged;
         engine.setLogProc([&](const QString &t) { logged = t; });
         engine.LogProc()("hello");
