@@ -176,13 +176,24 @@ void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
 {
     const qsizetype n = qsizetype(aItems.size());
     const qsizetype slices = ParallelSlices(n, kParallelLines);
+    // A sort of a million keys takes a good part of a second with no place to stop: now and
+    // then the waiting window is let repaint (a cancel takes effect after the sort).
+    auto polling = [&aLess](quint64 &aCalls) {
+        return [&aLess, &aCalls](const T &a, const T &b) {
+            if ((++aCalls & 0x3FFFF) == 0)
+                PollProgress();
+            return aLess(a, b);
+        };
+    };
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         aPrepare(begin, end);
-        std::sort(aItems.begin() + begin, aItems.begin() + end, aLess);
+        quint64 calls = 0;
+        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
     });
+    quint64 calls = 0;
     for (qsizetype s = 1; s < slices; ++s)
         std::inplace_merge(aItems.begin(), aItems.begin() + n * s / slices,
-                           aItems.begin() + n * (s + 1) / slices, aLess);
+                           aItems.begin() + n * (s + 1) / slices, polling(calls));
 }
 
 // A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
