@@ -183,25 +183,6 @@ TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength)
     return IsValidUtf8(aBytes) ? TFileEncoding::Utf8NoBom : TFileEncoding::Ansi;
 }
 
-QString DecodeFileBytes(const QByteArray &aBytes, TFileEncoding aNoMarkEncoding,
-                        TFileEncoding *aDetected)
-{
-    TFileEncoding encoding = aNoMarkEncoding;
-    qsizetype markLength = 0;
-    for (TFileEncoding candidate :
-         {TFileEncoding::Utf8, TFileEncoding::Utf16LE, TFileEncoding::Utf16BE}) {
-        const QByteArray mark = ByteOrderMark(candidate);
-        if (aBytes.startsWith(mark)) {
-            encoding = candidate;
-            markLength = mark.size();
-            break;
-        }
-    }
-    if (aDetected)
-        *aDetected = encoding;
-    return decodeAs(QByteArrayView(aBytes).sliced(markLength), encoding);
-}
-
 QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding)
 {
     switch (aEncoding) {

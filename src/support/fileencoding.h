@@ -35,12 +35,6 @@ bool IsValidUtf8(QByteArrayView aBytes);
 // for UTF-16) counts for nothing: the file is Ansi, read byte for byte, mark included.
 TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength = nullptr);
 
-// Decodes file bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding
-// for the rest, otherwise all bytes are decoded as aNoMarkEncoding. Malformed sequences
-// become U+FFFD. The encoding used is stored in *aDetected.
-QString DecodeFileBytes(const QByteArray &aBytes, TFileEncoding aNoMarkEncoding,
-                        TFileEncoding *aDetected);
-
 QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding);
 
 // True when every character of the lines can be written in aEncoding as it is (only the ANSI
