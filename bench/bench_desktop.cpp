@@ -2,9 +2,9 @@
 // dialog, one wheel step, Sort, Undo and Redo, each with the repaint it causes; a paint of the
 // line view at 10 and at 1,000,000 lines; and the heap cost of an undo snapshot whose lines did
 // not change. Run by hand: build/bench/bench_desktop.
-#include "../tests/document/windowhelpers.h"
-#include "document/frmmain.h"
-#include "view/stringselectlist.h"
+#include "../tests/ui/window/windowhelpers.h"
+#include "ui/window/frmmain.h"
+#include "ui/view/stringselectlist.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

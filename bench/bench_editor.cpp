@@ -1,7 +1,7 @@
 // The editor window on a buffer of about 60 MB (1,000,000 lines of 60 characters): the time to
 // give it its text, and the time of one keystroke with the line count it updates.
 // Run by hand: build/bench/bench_editor.
-#include "document/frmedit.h"
+#include "ui/window/frmedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

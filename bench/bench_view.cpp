@@ -1,7 +1,7 @@
 // Times a paint of the line view on 10 and on 1,000,000 lines (only the visible rows may cost
 // anything), and a command with its refresh in the main window on 1,000,000 lines.
-#include "document/frmmain.h"
-#include "view/stringselectlist.h"
+#include "ui/window/frmmain.h"
+#include "ui/view/stringselectlist.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Renders the main window with a sample document and a marked range, for the README.
-#include "document/frmmain.h"
-#include "view/stringselectlist.h"
+#include "ui/window/frmmain.h"
+#include "ui/view/stringselectlist.h"
 
 #include <QApplication>
 

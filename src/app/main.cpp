@@ -1,5 +1,5 @@
 // The desktop program.
-#include "document/startup.h"
+#include "ui/window/startup.h"
 
 int main(int argc, char *argv[])
 {

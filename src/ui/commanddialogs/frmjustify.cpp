@@ -1,0 +1,90 @@
+// The Justify dialog.
+#include "ui/commanddialogs/frmjustify.h"
+
+#include "ui/dialogs/dialogkit.h"
+#include "ui/dialogs/errorreport.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TfrmJustify::TfrmJustify(QWidget *aParent) : QDialog(aParent)
+{
+    SetUpDialog(this, QStringLiteral("Justify"));
+    auto *location = new QGroupBox(QStringLiteral("Location"), this);
+    auto *locationLayout = new QVBoxLayout(location);
+    const char *captions[3] = {"Left Justify", "Right Justify", "Center Justify"};
+    const char *names[3] = {"radioLeft", "radioRight", "radioCenter"};
+    for (int i = 0; i < 3; ++i) {
+        fTypes[i] = new QRadioButton(QString::fromLatin1(captions[i]), location);
+        fTypes[i]->setObjectName(QString::fromLatin1(names[i]));
+        locationLayout->addWidget(fTypes[i]);
+    }
+    fTypes[0]->setChecked(true);
+
+    auto *padGroup = new QGroupBox(QStringLiteral("Pad character"), this);
+    auto *prompt = new QLabel(QStringLiteral("Enter the character with which to fill the lines:"), padGroup);
+    prompt->setWordWrap(true);
+    txtPadChar = new QLineEdit(padGroup);
+    txtPadChar->setObjectName(QStringLiteral("txtPadChar"));
+    txtPadChar->setFixedWidth(40);
+    lblPadCode = new QLabel(QStringLiteral("<None specified >"), padGroup);
+    lblPadCode->setObjectName(QStringLiteral("lblPadCode"));
+    connect(txtPadChar, &QLineEdit::textChanged, this,
+            [this] { Guard(this, [this] { PadChanged(); }); });
+    auto *row = new QHBoxLayout;
+    row->addWidget(txtPadChar);
+    row->addWidget(lblPadCode, 1);
+    auto *padLayout = new QVBoxLayout(padGroup);
+    padLayout->addWidget(prompt);
+    padLayout->addLayout(row);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(location);
+    top->addWidget(padGroup, 1);
+    layout->addLayout(top);
+    layout->addLayout(AddOkCancel(this));
+    FixSizeAtWidth(this, 400);
+    txtPadChar->setFocus();
+}
+
+void TfrmJustify::PadChanged()
+{
+    // One character at most; the label shows its code.
+    if (txtPadChar->text().size() > 1) {
+        txtPadChar->setText(txtPadChar->text().left(1));
+        return; // the change above comes back here
+    }
+    lblPadCode->setText(txtPadChar->text().isEmpty()
+                            ? QStringLiteral("<None specified>")
+                            : QString::number(txtPadChar->text().at(0).unicode()));
+}
+
+qint32 TfrmJustify::tagJustifyType() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (fTypes[i]->isChecked())
+            return i + 1;
+    }
+    return 0;
+}
+
+void TfrmJustify::setTagJustifyType(qint32 aValue)
+{
+    for (QRadioButton *button : fTypes) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+    if (aValue >= 1 && aValue <= 3)
+        fTypes[aValue - 1]->setChecked(true);
+}
+
+QChar TfrmJustify::tagPadChar() const
+{
+    return txtPadChar->text().isEmpty() ? QChar(0) : txtPadChar->text().at(0);
+}

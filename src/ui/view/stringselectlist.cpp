@@ -1,0 +1,349 @@
+// The line view: lines and marks, painting, and marking with the mouse.
+#include "ui/view/stringselectlist.h"
+
+#include "ui/view/rulers.h"
+
+#include <QGlyphRun>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+
+// Every text row is as high as this sample, which reaches from the highest to the lowest glyphs.
+const QString kRowSample = QStringLiteral("IygTW;:~`|!\"[]");
+
+// Characters that have no glyph of their own in a line: the C0 and C1 controls and DEL.
+bool IsControl(char16_t aCode)
+{
+    return aCode < 0x20 || (aCode >= 0x7F && aCode <= 0x9F);
+}
+
+QColor Blend(const QColor &aFore, const QColor &aBack, qreal aForeShare)
+{
+    auto mix = [aForeShare](int f, int b) { return qRound(f * aForeShare + b * (1 - aForeShare)); };
+    return QColor(mix(aFore.red(), aBack.red()), mix(aFore.green(), aBack.green()),
+                  mix(aFore.blue(), aBack.blue()));
+}
+
+} // namespace
+
+TStringSelectList::TStringSelectList(QWidget *aOwner) : QWidget(aOwner)
+{
+    QFont viewFont(QStringLiteral("Courier New"));
+    // Where the face is missing, fall back to another fixed-pitch font.
+    viewFont.setStyleHint(QFont::TypeWriter);
+    setFont(viewFont);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TStringSelectList::setColIndex(qint32 aValue)
+{
+    fColIndex = aValue;
+    if (fHRuler)
+        fHRuler->setOffset(aValue);
+}
+
+void TStringSelectList::setHRuler(THRuler *aRuler)
+{
+    if (fHRuler && fHRuler != aRuler)
+        fHRuler->setColumnWidth(0);
+    fHRuler = aRuler;
+    if (fHRuler)
+        fHRuler->setColumnWidth(GetColWidth());
+}
+
+void TStringSelectList::setRowIndex(qint32 aValue)
+{
+    fRowIndex = aValue;
+    if (fVRuler)
+        fVRuler->setOffset(aValue);
+}
+
+void TStringSelectList::SetSelected(qint32 aIndex, bool Value)
+{
+    const qint32 at = fSelectedRows.IndexOf(aIndex);
+    if (Value && at < 0)
+        fSelectedRows.Add(aIndex);
+    else if (!Value && at >= 0)
+        fSelectedRows.RemoveAt(at);
+    UpdateSelectionBounds();
+    update();
+}
+
+void TStringSelectList::SelectAll()
+{
+    fSelectedRows.Clear();
+    UpdateSelectionBounds();
+    update();
+    if (fStrings.isEmpty())
+        return;
+    SetSelected(0, true);
+    SetSelected(fStrings.Count() - 1, true);
+}
+
+void TStringSelectList::UnselectRange(qint32 aFirst, qint32 aLast)
+{
+    for (qint32 i = fSelectedRows.Count() - 1; i >= 0; --i) {
+        const qint32 mark = fSelectedRows.GetItems(i);
+        if (mark >= aFirst && mark <= aLast)
+            fSelectedRows.RemoveAt(i);
+    }
+    UpdateSelectionBounds();
+    update();
+}
+
+void TStringSelectList::UpdateSelectionBounds()
+{
+    fFirstSelection = -1;
+    fLastSelection = -1;
+    for (qint32 i = 0; i < fSelectedRows.Count(); ++i) {
+        const qint32 mark = fSelectedRows.GetItems(i);
+        if (i == 0 || mark < fFirstSelection)
+            fFirstSelection = mark;
+        if (i == 0 || mark > fLastSelection)
+            fLastSelection = mark;
+    }
+}
+
+void TStringSelectList::PurgeSelection()
+{
+    const qint32 last = fStrings.Count() - 1;
+    for (qint32 i = fSelectedRows.Count() - 1; i >= 0; --i) {
+        if (fSelectedRows.GetItems(i) > last)
+            fSelectedRows.RemoveAt(i);
+    }
+    UpdateSelectionBounds();
+}
+
+IColorSetRef TStringSelectList::ColorSet() const
+{
+    return TColorSet::Create(font().family(), fForeColor, fBackColor, fSelectedForeColor,
+                             fSelectedBackColor, fBetweenForeColor, fBetweenBackColor);
+}
+
+void TStringSelectList::setColorSet(const IColorSetRef &aColorSet)
+{
+    QFont viewFont = font();
+    viewFont.setFamily(aColorSet->FontName());
+    setFont(viewFont);
+    fForeColor = aColorSet->NormalForeColor();
+    fBackColor = aColorSet->NormalBackColor();
+    fSelectedForeColor = aColorSet->SelectedForeColor();
+    fSelectedBackColor = aColorSet->SelectedBackColor();
+    fBetweenForeColor = aColorSet->BetweenForeColor();
+    fBetweenBackColor = aColorSet->BetweenBackColor();
+    UpdateVisibleCounts();
+    update();
+}
+
+int TStringSelectList::GetRowHeight() const
+{
+    return std::max(1, QFontMetrics(font()).size(Qt::TextSingleLine, kRowSample).height());
+}
+
+int TStringSelectList::GetColWidth() const
+{
+    return std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('W')));
+}
+
+int TStringSelectList::RowAtY(int aY) const
+{
+    return aY / GetRowHeight();
+}
+
+void TStringSelectList::UpdateVisibleCounts()
+{
+    fColsVisible = width() / GetColWidth();
+    fRowsVisible = height() / GetRowHeight();
+}
+
+void TStringSelectList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    UpdateVisibleCounts();
+}
+
+void TStringSelectList::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new face or size gives new columns: the ruler and the visible counts follow.
+    if (event->type() == QEvent::FontChange) {
+        // Before its first resize the view has no size of its own: the counts stay 0.
+        if (testAttribute(Qt::WA_Resized) || isVisible())
+            UpdateVisibleCounts();
+        if (fHRuler)
+            fHRuler->setColumnWidth(GetColWidth());
+    }
+}
+
+void TStringSelectList::ToggleAt(int aY)
+{
+    // Y is taken as is, so a press above the first row (negative Y) rounds toward row 0.
+    const qint32 line = fRowIndex + RowAtY(aY);
+    SetSelected(line, !GetSelected(line));
+}
+
+void TStringSelectList::mousePressEvent(QMouseEvent *event)
+{
+    ToggleAt(qRound(event->position().y()));
+    event->accept();
+}
+
+void TStringSelectList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The window system sends the second press of a double click as this event alone (press,
+    // release, double click, release), so it toggles like any press.
+    ToggleAt(qRound(event->position().y()));
+    event->accept();
+}
+
+const QRawFont &TStringSelectList::RawFont() const
+{
+    if (!fRawFontValid || fRawFontSource != font()) {
+        fRawFontSource = font();
+        fRawFont = QRawFont::fromFont(font());
+        fRawFontValid = true;
+    }
+    return fRawFont;
+}
+
+void TStringSelectList::DrawSqueezed(QPainter &p, const QString &aText, const QRect &aCells,
+                                     const QRect &aClip, int aBaseline) const
+{
+    // A character the face lacks comes from a fallback face and may be wider than its cells:
+    // it is narrowed to fit them, so that it never covers a neighbour.
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(aText);
+    p.save();
+    p.setClipRect(aClip, Qt::IntersectClip);
+    p.translate(aCells.left(), 0);
+    if (advance > aCells.width())
+        p.scale(aCells.width() / advance, 1);
+    p.drawText(QPointF(0, aBaseline), aText);
+    p.restore();
+}
+
+void TStringSelectList::DrawCells(QPainter &p, const TCellGrid &aGrid, const QString &aLine,
+                                  qsizetype aFirst, int aCount, int aTop, const QColor &aFore,
+                                  const QColor &aBack) const
+{
+    const int w = aGrid.width;
+    const int h = aGrid.height;
+    const int baseline = aTop + aGrid.ascent;
+    const QRawFont &raw = *aGrid.raw;
+
+    // Controls and surrogates have no glyph of their own in the face: they are looked up as
+    // blanks and drawn below.
+    QVarLengthArray<QChar, 512> chars(aCount);
+    for (int i = 0; i < aCount; ++i) {
+        const QChar c = aLine.at(aFirst + i);
+        chars[i] = (IsControl(c.unicode()) || c.isSurrogate()) ? QChar(u' ') : c;
+    }
+    QVarLengthArray<quint32, 512> glyphs(aCount);
+    int found = aCount;
+    if (!raw.isValid() ||
+        !raw.glyphIndexesForChars(chars.constData(), aCount, glyphs.data(), &found) ||
+        found != aCount)
+        std::fill(glyphs.begin(), glyphs.end(), 0);
+
+    QVarLengthArray<quint32, 512> runGlyphs;
+    QVarLengthArray<QPointF, 512> runPositions;
+    QVarLengthArray<int, 16> tabs;
+    QVarLengthArray<int, 16> controls;
+    p.setPen(aFore);
+    for (int i = 0; i < aCount; ++i) {
+        const qsizetype at = aFirst + i;
+        const QChar c = aLine.at(at);
+        const int x = i * w;
+        if (c == u'\t') {
+            tabs.append(x);
+        } else if (c.isHighSurrogate() && at + 1 < aLine.size() &&
+                   aLine.at(at + 1).isLowSurrogate()) {
+            // A pair is two code units and so two columns; it may be cut by the right edge.
+            const int cells = std::min(2, aCount - i);
+            DrawSqueezed(p, aLine.mid(at, 2), QRect(x, aTop, 2 * w, h),
+                         QRect(x, aTop, cells * w, h), baseline);
+            ++i;
+        } else if (c.isLowSurrogate() && i == 0 && at > 0 && aLine.at(at - 1).isHighSurrogate()) {
+            // The second half of a pair whose first column is scrolled off to the left.
+            DrawSqueezed(p, aLine.mid(at - 1, 2), QRect(-w, aTop, 2 * w, h), QRect(0, aTop, w, h),
+                         baseline);
+        } else if (IsControl(c.unicode()) || c.isSurrogate()) {
+            controls.append(x);
+        } else if (glyphs[i] == 0) {
+            DrawSqueezed(p, QString(c), QRect(x, aTop, w, h), QRect(x, aTop, w, h), baseline);
+        } else if (c != u' ') {
+            runGlyphs.append(glyphs[i]);
+            runPositions.append(QPointF(x, baseline));
+        }
+    }
+    if (!runGlyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setRawData(runGlyphs.constData(), runPositions.constData(), int(runGlyphs.size()));
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+    // A tab is a faint arrow, any other control a box in the text colour.
+    const int middle = aTop + h / 2;
+    if (!tabs.isEmpty()) {
+        p.setPen(Blend(aFore, aBack, 0.3));
+        const int head = std::max(1, w / 4);
+        for (int x : tabs) {
+            const int tip = x + w - 2;
+            p.drawLine(x + 1, middle, tip, middle);
+            p.drawLine(tip - head, middle - head, tip, middle);
+            p.drawLine(tip - head, middle + head, tip, middle);
+        }
+    }
+    if (!controls.isEmpty()) {
+        p.setPen(aFore);
+        const int boxTop = aTop + h / 4;
+        const int boxHeight = std::max(1, h - 2 * (h / 4) - 1);
+        for (int x : controls)
+            p.drawRect(x + 1, boxTop, std::max(1, w - 3), boxHeight);
+    }
+}
+
+void TStringSelectList::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const TCellGrid grid{&RawFont(), GetColWidth(), GetRowHeight(), QFontMetrics(font()).ascent()};
+    const int h = grid.height;
+    const int w = grid.width;
+    p.fillRect(rect(), Qt::white);
+    p.setFont(font());
+    PurgeSelection();
+
+    const qint32 count = fStrings.Count();
+    if (count == 0)
+        return;
+    const qint32 top = std::min(fRowIndex, std::max(count - 1, 0));
+    // Only the rows that reach into the client area are drawn, however long the document.
+    for (qint32 i = 0; i * h < height(); ++i) {
+        const qint32 L = top + i;
+        const QString &line = fStrings.at(L);
+        const qint64 n = std::min<qint64>(fColsVisible, qint64(line.size()) - fColIndex);
+        TColor fore;
+        TColor back;
+        const bool marked = GetSelected(L);
+        if (marked || (fFirstSelection <= L && L <= fLastSelection)) {
+            fore = marked ? fSelectedForeColor : fBetweenForeColor;
+            back = marked ? fSelectedBackColor : fBetweenBackColor;
+            p.fillRect(QRect(0, i * h, width() - 1, h), ToQColor(back));
+        } else {
+            fore = fForeColor;
+            back = fBackColor;
+            // Text is opaque: its cells, and only they, take the back colour.
+            if (n > 0)
+                p.fillRect(QRect(0, i * h, int(n) * w, h), ToQColor(back));
+        }
+        if (n > 0)
+            DrawCells(p, grid, line, fColIndex, int(n), i * h, ToQColor(fore), ToQColor(back));
+        if (L == count - 1)
+            break;
+    }
+}

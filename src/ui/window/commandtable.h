@@ -1,0 +1,46 @@
+// The command table: one row per command with its button (caption and grid cell), its menu
+// items (path and shortcut), its handler and whether it records itself for Repeat Last Action.
+// The buttons and menus of the main window are built from it.
+#pragma once
+
+#include "ui/window/frmmain.h"
+
+#include <QString>
+#include <vector>
+
+enum TRecording {
+    rcNever, // never recorded
+    rcFirst, // recorded before anything else, also when it is then cancelled
+    rcSelf   // records itself, only after a valid answer to its prompt
+};
+
+struct TMenuPlace {
+    // Menu captions from the menu bar down, separated by '|'. The two Action submenus built
+    // by copying are addressed through their templates: "Actions|Line Order|Sort".
+    const char *path;
+    const char *shortcut = nullptr;
+    bool radio = false; // a radio item of the menu's one group
+    bool check = false; // a check item
+};
+
+struct TCommandRow {
+    const char *name;
+    const char *button; // caption of its button, or nullptr
+    int row;            // its cell in the grid: row 0 at the top,
+    int column;         // column 0, 1 or 2
+    std::vector<TMenuPlace> menus;
+    TCommandProc handler; // nullptr while the command is not built: its controls are disabled
+    TRecording recording;
+};
+
+const std::vector<TCommandRow> &CommandTable();
+const TCommandRow *FindCommand(TCommandProc aHandler);
+
+// The order of the items in each menu: paths as in TMenuPlace; "-" as the last part is a
+// separator. "Action|Actions" and "Action|Tools" are the submenus copied from the templates.
+const std::vector<const char *> &MainMenuLayout();
+const std::vector<const char *> &ActionsTemplateLayout(); // paths below "Actions|"
+const std::vector<const char *> &ToolsTemplateLayout();   // paths below "Tools|"
+
+// "cmd" and the caption's letters and digits in lower case, numbered when a caption repeats.
+QString ButtonObjectName(const QString &aCaption, int aOccurrence);

@@ -1,0 +1,611 @@
+// The main window: layout, the document state, the common command protocol, the refresh of
+// view, scroll bars and status bar, and the mouse wheel.
+#include "ui/window/frmmain.h"
+
+#include "ui/dialogs/errorreport.h"
+#include "ui/window/anchorlayout.h"
+#include "ui/window/commandtable.h"
+#include "ui/window/filedialogs.h"
+#include "ui/window/frmabout.h"
+#include "support/error.h"
+#include "support/progress.h"
+#include "ui/view/appearance.h"
+#include "ui/view/fonts.h"
+#include "ui/view/rulers.h"
+#include "ui/view/stringselectlist.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kClientWidth = 523;
+constexpr int kClientHeight = 424;
+constexpr int kStatusHeight = 19;
+constexpr int kViewWidth = 265;
+constexpr int kHScrollTop = 388;
+constexpr int kScrollBarSize = 16;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 17;
+constexpr int kButtonColumns[] = {283, 363, 443};
+constexpr int kButtonRowStep = 16;
+constexpr int kWheelNotch = 120;
+
+const char *const kTitle = "Strandloom";
+
+} // namespace
+
+Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
+{
+    RegisterFontSubstitutes();
+    setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8));
+    BuildLayout();
+    setWindowTitle(QStringLiteral("Strandloom v0.08"));
+    fengine = new TTTSEngine;
+    // Copy Token and Cut Token always fill the system clipboard, whatever the text source.
+    fengine->setClipboardProc(
+        [](const QString &aText) { QApplication::clipboard()->setText(aText); });
+    flst = fListBox->Strings();
+    fOpenDialog = MakeOpenDialog(this);
+    fSaveDialog = MakeSaveDialog(this);
+    BuildButtons();
+    BuildMenus();
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    move(284, 234);
+    qApp->installEventFilter(this);
+}
+
+Tfrmmain::~Tfrmmain()
+{
+    qApp->removeEventFilter(this);
+    delete fengine;
+}
+
+void Tfrmmain::BuildLayout()
+{
+    fClient = new QWidget(this);
+    setCentralWidget(fClient);
+    fClient->resize(kClientWidth, kClientHeight - kStatusHeight);
+
+    fListBox = new TStringSelectList(fClient);
+    fListBox->setObjectName(QStringLiteral("fListBox"));
+    fListBox->setColorSet(DefaultColorSet());
+
+    fHRuler = new THRuler(fClient);
+    fHRuler->setObjectName(QStringLiteral("fHRuler"));
+    fHRuler->SetRuntimeDefaults();
+    fHRuler->setStartingNumber(1);
+    fListBox->setHRuler(fHRuler);
+    const int rulerBottom = fHRuler->height();
+    fHRuler->setGeometry(0, 0, kViewWidth, rulerBottom);
+
+    fVScroll = new QScrollBar(Qt::Vertical, fClient);
+    fVScroll->setObjectName(QStringLiteral("vscroll"));
+    fVScroll->setGeometry(kViewWidth, rulerBottom, kScrollBarSize, kHScrollTop - rulerBottom);
+    fHScroll = new QScrollBar(Qt::Horizontal, fClient);
+    fHScroll->setObjectName(QStringLiteral("hscroll"));
+    fHScroll->setGeometry(0, kHScrollTop, kViewWidth, kScrollBarSize);
+    for (QScrollBar *bar : {fVScroll, fHScroll}) {
+        bar->setRange(0, 100);
+        bar->setSingleStep(1);
+    }
+    connect(fVScroll, &QScrollBar::valueChanged, this,
+            [this](int aValue) { Guard(this, [&] { VScrollChanged(aValue); }); });
+    connect(fHScroll, &QScrollBar::valueChanged, this,
+            [this](int aValue) { Guard(this, [&] { HScrollChanged(aValue); }); });
+
+    fListBox->setGeometry(0, rulerBottom, kViewWidth, kHScrollTop - rulerBottom);
+
+    fAnchors = new TAnchorLayout(fClient);
+    fAnchors->Anchor(fHRuler, akLeft | akTop | akRight);
+    fAnchors->Anchor(fListBox, akLeft | akTop | akRight | akBottom);
+    fAnchors->Anchor(fVScroll, akTop | akRight | akBottom);
+    fAnchors->Anchor(fHScroll, akLeft | akRight | akBottom);
+
+    QStatusBar *bar = statusBar();
+    bar->setFixedHeight(kStatusHeight);
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("panel%1").arg(i));
+        panel->setFixedWidth(5);
+        panel->setContentsMargins(0, 0, 0, 0);
+        bar->addWidget(panel);
+        fPanels.append(panel);
+    }
+}
+
+void Tfrmmain::BuildButtons()
+{
+    QHash<QString, int> seen;
+    for (const TCommandRow &row : CommandTable()) {
+        if (!row.button)
+            continue;
+        const QString caption = QString::fromLatin1(row.button);
+        auto *button = new QPushButton(caption, fClient);
+        button->setObjectName(ButtonObjectName(caption, ++seen[caption]));
+        button->setGeometry(kButtonColumns[row.column], kButtonRowStep * row.row, kButtonWidth,
+                            kButtonHeight);
+        // Return presses the focused button as the space bar does. The window is no dialog, so
+        // this makes no button the one that Return presses anywhere else.
+        button->setAutoDefault(true);
+        if (row.handler)
+            connect(button, &QPushButton::clicked, this, [this, &row] { Execute(row); });
+        else if (qstrcmp(row.name, "Unused") != 0)
+            button->setEnabled(false); // its command comes later
+        fAnchors->Anchor(button, akTop | akRight);
+        fButtons.append(button);
+    }
+}
+
+namespace {
+
+const TCommandRow *rowOf(const QAction *aAction)
+{
+    return static_cast<const TCommandRow *>(aAction->data().value<const void *>());
+}
+
+// The submenu of aParent with that caption, made when it is not there yet.
+QMenu *submenu(QWidget *aParent, const QString &aCaption)
+{
+    const QList<QAction *> actions = aParent->actions();
+    for (QAction *action : actions) {
+        if (action->menu() && action->text() == aCaption)
+            return action->menu();
+    }
+    if (auto *bar = qobject_cast<QMenuBar *>(aParent))
+        return bar->addMenu(aCaption);
+    return static_cast<QMenu *>(aParent)->addMenu(aCaption);
+}
+
+} // namespace
+
+QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption)
+{
+    if (aCaption == QLatin1String("-"))
+        return aMenu->addSeparator();
+    QAction *action = aMenu->addAction(aCaption);
+    for (const TCommandRow &row : CommandTable()) {
+        for (const TMenuPlace &place : row.menus) {
+            if (aPath != QLatin1String(place.path))
+                continue;
+            action->setData(QVariant::fromValue<const void *>(&row));
+            if (place.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
+            action->setCheckable(place.radio || place.check);
+            action->setProperty("radioItem", place.radio);
+        }
+    }
+    const TCommandRow *row = rowOf(action);
+    action->setEnabled(row && row->handler);
+    connect(action, &QAction::triggered, this, [this, action] {
+        if (const TCommandRow *command = rowOf(action))
+            Execute(*command);
+    });
+    return action;
+}
+
+void Tfrmmain::BuildMenus()
+{
+    // The two templates are menus of their own that are never shown; the Action menu shows
+    // copies of them.
+    fActionsTemplate = new QMenu(QStringLiteral("Actions"), this);
+    fToolsTemplate = new QMenu(QStringLiteral("Tools"), this);
+    const std::pair<QMenu *, const std::vector<const char *> *> templates[] = {
+        {fActionsTemplate, &ActionsTemplateLayout()}, {fToolsTemplate, &ToolsTemplateLayout()}};
+    for (const auto &[menu, layout] : templates) {
+        for (const char *entry : *layout) {
+            const QStringList parts = QString::fromLatin1(entry).split(QLatin1Char('|'));
+            QMenu *target = parts.size() > 1 ? submenu(menu, parts.first()) : menu;
+            AddMenuItem(target, menu->title() + QLatin1Char('|') + QLatin1String(entry),
+                        parts.last());
+        }
+    }
+
+    auto *radios = new QActionGroup(this);
+    for (const char *entry : MainMenuLayout()) {
+        const QString path = QString::fromLatin1(entry);
+        const QStringList parts = path.split(QLatin1Char('|'));
+        QMenu *menu = submenu(menuBar(), parts.first());
+        if (path == QLatin1String("Action|Actions") || path == QLatin1String("Action|Tools")) {
+            QMenu *copy = menu->addMenu(parts.last());
+            CopyMenuItems(
+                parts.last() == QLatin1String("Actions") ? fActionsTemplate : fToolsTemplate, copy);
+            continue;
+        }
+        QAction *action = AddMenuItem(menu, path, parts.last());
+        if (action->property("radioItem").toBool())
+            radios->addAction(action);
+    }
+    FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
+    fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
+}
+
+void Tfrmmain::CopyMenuItems(const QMenu *aSource, QMenu *aTarget)
+{
+    const QList<QAction *> actions = aSource->actions();
+    for (const QAction *from : actions) {
+        if (from->isSeparator()) {
+            aTarget->addSeparator();
+            continue;
+        }
+        if (from->menu()) {
+            CopyMenuItems(from->menu(), aTarget->addMenu(from->text()));
+            continue;
+        }
+        auto *to = new QAction(aTarget);
+        to->setText(from->text());
+        to->setCheckable(from->isCheckable());
+        to->setChecked(from->isChecked());
+        to->setEnabled(from->isEnabled());
+        to->setVisible(from->isVisible());
+        to->setShortcut(from->shortcut());
+        to->setIcon(from->icon());
+        to->setToolTip(from->toolTip());
+        to->setStatusTip(from->statusTip());
+        to->setWhatsThis(from->whatsThis());
+        to->setData(from->data());
+        to->setActionGroup(from->actionGroup());
+        // The copy runs whatever its original runs.
+        connect(to, &QAction::triggered, from, &QAction::trigger);
+        aTarget->addAction(to);
+    }
+}
+
+QAction *Tfrmmain::FindMenuItem(const QString &aPath) const
+{
+    const QStringList parts = aPath.split(QLatin1Char('|'));
+    QList<QAction *> actions = menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &caption : parts) {
+        found = nullptr;
+        for (QAction *action : std::as_const(actions)) {
+            if (!action->isSeparator() && action->text() == caption) {
+                found = action;
+                break;
+            }
+        }
+        if (!found)
+            return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction *>();
+    }
+    return found;
+}
+
+QPushButton *Tfrmmain::Button(const QString &aCaption) const
+{
+    for (QPushButton *button : fButtons) {
+        if (button->text() == aCaption)
+            return button;
+    }
+    return nullptr;
+}
+
+void Tfrmmain::Execute(const TCommandRow &aCommand)
+{
+    RunCommand([this, &aCommand] {
+        if (aCommand.recording == rcFirst)
+            flastaction = &aCommand;
+        (this->*aCommand.handler)();
+    });
+}
+
+void Tfrmmain::RecordLastAction(TCommandProc aCommand)
+{
+    flastaction = FindCommand(aCommand);
+}
+
+void Tfrmmain::RunCommand(TCommandProc aCommand)
+{
+    RunCommand([this, aCommand] { (this->*aCommand)(); });
+}
+
+void Tfrmmain::RunCommand(const std::function<void()> &aCommand)
+{
+    // The document, the marks and the history are left alone by a cancelled command; what it
+    // changed before its work started is put back here.
+    const TCommandRow *lastAction = flastaction;
+    const bool modified = fmodified;
+    try {
+        aCommand();
+    } catch (const TCancelledError &) {
+        // Not an error: no message box, only a word in the status bar.
+        flastaction = lastAction;
+        fmodified = modified;
+        Guard(this, [this] {
+            // The refresh after the command marked the document as changed; it is not.
+            SetStatusText(0, fmodified ? QStringLiteral("*") : QString());
+            statusBar()->showMessage(QStringLiteral("Cancelled."), 3000);
+        });
+    } catch (...) {
+        ReportCurrentError(this);
+    }
+}
+
+void Tfrmmain::WithProgress(const std::function<void()> &aBody)
+{
+    constexpr int kSteps = 1000;
+    QElapsedTimer running;
+    running.start();
+    QElapsedTimer sinceUpdate;
+    sinceUpdate.start();
+    std::unique_ptr<QProgressDialog> dialog;
+    TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
+        if (sinceUpdate.elapsed() < fProgressInterval)
+            return !(dialog && dialog->wasCanceled());
+        sinceUpdate.restart();
+        if (!dialog && running.elapsed() >= fProgressDelay) {
+            dialog = std::make_unique<QProgressDialog>(this);
+            dialog->setWindowTitle(QString::fromLatin1(kTitle));
+            dialog->setLabelText(QStringLiteral("Working..."));
+            auto *cancel = new QPushButton(QStringLiteral("&Cancel"), dialog.get());
+            cancel->setObjectName(QStringLiteral("cmdCancel"));
+            dialog->setCancelButton(cancel);
+            dialog->setRange(0, kSteps);
+            dialog->setAutoReset(false);
+            dialog->setAutoClose(false);
+            // The window stays painted but takes no input until the work is done: the work
+            // reads the document, and only its last step, after the last checkpoint, writes it.
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setMinimumDuration(0);
+            dialog->show();
+        }
+        if (dialog) {
+            dialog->setValue(aTotal > 0 ? int(aDone * kSteps / aTotal) : 0);
+            emit progressUpdated(dialog.get());
+            QCoreApplication::processEvents();
+            return !dialog->wasCanceled();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+    aBody();
+}
+
+void Tfrmmain::UpdateSelectedRange()
+{
+    // The first and last marks that name a line of the document; marks beyond it are not seen.
+    const qint32 count = flst->Count();
+    ffirstselected = -1;
+    flastselected = -1;
+    const TIntegerList &marks = fListBox->SelectedRows();
+    for (qint32 i = 0; i < marks.Count(); ++i) {
+        const qint32 mark = marks.GetItems(i);
+        if (mark < 0 || mark >= count)
+            continue;
+        if (ffirstselected < 0 || mark < ffirstselected)
+            ffirstselected = mark;
+        if (mark > flastselected)
+            flastselected = mark;
+    }
+    if (ffirstselected < 0) {
+        ffirstselected = 0;
+        flastselected = count > 0 ? count - 1 : 0;
+        fselectedcount = count;
+    } else {
+        fselectedcount = flastselected - ffirstselected + 1;
+    }
+    fselectedrange = TRange{ffirstselected, flastselected};
+}
+
+void Tfrmmain::GatherSelectedLines()
+{
+    lst.clear();
+    UpdateSelectedRange();
+    if (fselectedcount > 0)
+        lst = flst->mid(ffirstselected, fselectedcount);
+}
+
+void Tfrmmain::PutBackSelectedLines()
+{
+    QStringList &document = *flst;
+    if (fselectedcount > 0)
+        document.remove(ffirstselected, fselectedcount);
+    // One move of the tail, however many lines go back in.
+    document.insert(ffirstselected, lst.size(), QString());
+    std::move(lst.begin(), lst.end(), document.begin() + ffirstselected);
+    lst.clear();
+}
+
+void Tfrmmain::DocumentChanged()
+{
+    fmodified = true;
+    SetStatusText(0, QStringLiteral("*"));
+    RefreshView();
+}
+
+void Tfrmmain::ClearModified()
+{
+    fmodified = false;
+    SetStatusText(0, QString());
+    RefreshView();
+}
+
+void Tfrmmain::SetStatusText(int aPanel, const QString &aText)
+{
+    QLabel *panel = fPanels.at(aPanel);
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(aText) + 5);
+    panel->setText(aText);
+    // Paint the text now; user input waits until the command is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfrmmain::RefreshView()
+{
+    qsizetype maxLen = 0;
+    for (const QString &line : std::as_const(*flst))
+        maxLen = std::max(maxLen, line.size());
+    const int vmax = std::max(flst->Count() - 1, 0);
+    const int hmax = int(std::clamp<qsizetype>(maxLen - 1, 0, INT_MAX));
+    // Lowering a maximum below the position moves the position, and the view follows it
+    // through the scroll handlers.
+    fVScroll->setMaximum(vmax);
+    fHScroll->setMaximum(hmax);
+    fVScroll->setPageStep(std::max(fListBox->RowsVisible(), 0));
+    fHScroll->setPageStep(std::max(fListBox->ColsVisible(), 0));
+    ShowScrollStatus();
+    fListBox->update();
+}
+
+void Tfrmmain::ShowScrollStatus()
+{
+    SetStatusText(0, QStringLiteral("vscroll.max: %1").arg(fVScroll->maximum()));
+    SetStatusText(1, QStringLiteral("vscroll.pos: %1").arg(fVScroll->value()));
+    SetStatusText(2, QStringLiteral("hscroll.max: %1").arg(fHScroll->maximum()));
+    SetStatusText(3, QStringLiteral("hscroll.pos: %1").arg(fHScroll->value()));
+}
+
+void Tfrmmain::ShowLogText(const QString &aText)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kTitle), aText, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Tfrmmain::PushUndo()
+{
+    TruncateRedo();
+    // Lines are shared with the document, so a snapshot costs a pointer per line at most.
+    fundohistory.append(*flst);
+    fundopointer = qint32(fundohistory.size()) - 1;
+}
+
+void Tfrmmain::TruncateRedo()
+{
+    while (fundohistory.size() > fundopointer + 1)
+        fundohistory.removeLast();
+}
+
+void Tfrmmain::ClearUndoHistory()
+{
+    fundohistory.clear();
+    fundopointer = -1;
+}
+
+void Tfrmmain::WithDocumentChanged(const std::function<void()> &aBody)
+{
+    try {
+        aBody();
+    } catch (...) {
+        DocumentChanged();
+        throw;
+    }
+    DocumentChanged();
+}
+
+void Tfrmmain::RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aOperation)
+{
+    UpdateSelectedRange();
+    fengine->setStrings(flst);
+    WithProgress([&] { aOperation(*fengine, fselectedrange); });
+    PushUndo();
+}
+
+void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
+                                  const std::function<void()> &aCleanup)
+{
+    WithDocumentChanged([&] {
+        try {
+            RunEngineStep(aOperation);
+        } catch (const TCancelledError &) {
+            throw; // a cancelled command leaves even the marks as they were
+        } catch (...) {
+            if (aCleanup)
+                aCleanup();
+            throw;
+        }
+        if (aCleanup)
+            aCleanup();
+    });
+}
+
+void Tfrmmain::VScrollChanged(int aValue)
+{
+    fListBox->setRowIndex(aValue);
+    fListBox->update();
+    ShowScrollStatus();
+}
+
+void Tfrmmain::HScrollChanged(int aValue)
+{
+    fListBox->setColIndex(aValue);
+    fListBox->update();
+    ShowScrollStatus();
+}
+
+bool Tfrmmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        Guard(this, [&] { WheelTurned(static_cast<QWheelEvent *>(event)); });
+        return true; // no other control scrolls
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmmain::WheelTurned(QWheelEvent *aEvent)
+{
+    aEvent->accept();
+    const qint64 sum = qint64(fcumulativewheeldelta) + aEvent->angleDelta().y();
+    if (std::abs(sum) < kWheelNotch) {
+        fcumulativewheeldelta = qint32(sum);
+        return;
+    }
+    const qint64 notches = sum / kWheelNotch;
+    fcumulativewheeldelta = qint32(sum - notches * kWheelNotch);
+    qint64 n = std::abs(notches);
+    if (aEvent->modifiers() & Qt::ControlModifier)
+        n *= fListBox->RowsVisible();
+    const qint64 row = fListBox->RowIndex();
+    if (notches > 0)
+        fListBox->setRowIndex(qint32(std::max<qint64>(row - n, 0)));
+    else
+        fListBox->setRowIndex(qint32(std::min<qint64>(row + n, std::max(flst->Count() - 1, 0))));
+    RefreshView();
+    fVScroll->setValue(fListBox->RowIndex());
+}
+
+void Tfrmmain::ExitCommand()
+{
+    close();
+}
+
+void Tfrmmain::WhiteSpaceCommand()
+{
+    ShowLogText(QStringLiteral("Not yet implemented."));
+}
+
+void Tfrmmain::AboutCommand()
+{
+    Tfrmabout about(this);
+    about.setTagTitle(QStringLiteral("Strandloom (64 bit)"));
+    about.setTagAuthor(QStringLiteral("The Strandloom developers"));
+    about.ClearNotes();
+    about.AddNote(QStringLiteral("Strandloom Version : 0.08"));
+    about.AddNote(QStringLiteral("TTSEngine Version : 0.01"));
+    about.exec();
+}
+
+void Tfrmmain::AppearanceCommand()
+{
+    TfrmAppearance dialog(this);
+    dialog.ClearFontNameList();
+    for (const char *face : {"Courier New", "Lucida Console", "MS Mincho", "FixedSys", "Terminal"})
+        dialog.AddFontName(QString::fromLatin1(face));
+    dialog.setColorSet(fListBox->ColorSet());
+    dialog.exec();
+    // There is no cancel: however the dialog was closed, its choices apply.
+    fListBox->setColorSet(dialog.ColorSet());
+}

@@ -1,0 +1,83 @@
+// Start-up of the desktop program.
+#include "ui/window/startup.h"
+
+#include "ui/dialogs/errorreport.h"
+#include "ui/window/frmmain.h"
+#include "support/stringbuilder.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char *const kSelfTestFailure = "TStringBuilder failed unit test.";
+
+// What Qt says while it connects to the display; shown only if the connection succeeds.
+QStringList gStartupMessages;
+
+// Qt ends the process when its platform plugin cannot start; say why in one line instead of
+// its several lines and an abort.
+void reportFatal(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QString reason = gStartupMessages.isEmpty() ? message : gStartupMessages.first();
+        std::fprintf(stderr, "strandloom: cannot open a window: %s\n",
+                     qPrintable(reason.section(QLatin1Char('\n'), 0, 0)));
+        std::_Exit(1);
+    }
+    gStartupMessages.append(message);
+}
+
+} // namespace
+
+bool TGuardedApplication::notify(QObject *aReceiver, QEvent *aEvent)
+{
+    try {
+        return QApplication::notify(aReceiver, aEvent);
+    } catch (...) {
+        ReportCurrentError(activeModalWidget() ? activeModalWidget() : activeWindow());
+    }
+    return false;
+}
+
+bool DisplayAvailable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true; // offscreen, vnc and the like need no display
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest)
+{
+    const bool selfTestPassed = aSelfTest ? aSelfTest() : TStringBuilder::UnitTest();
+    if (!selfTestPassed) {
+        std::fprintf(stderr, "strandloom: %s\n", kSelfTestFailure);
+        if (DisplayAvailable() && !QApplication::instance()) {
+            QApplication app(argc, argv);
+            QMessageBox::critical(nullptr, QStringLiteral("Strandloom"),
+                                  QString::fromLatin1(kSelfTestFailure));
+        }
+        return 1;
+    }
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "strandloom: no display to show the window on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set).\n");
+        return 1;
+    }
+
+    const QtMessageHandler previous = qInstallMessageHandler(reportFatal);
+    TGuardedApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString &message : std::as_const(gStartupMessages))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    gStartupMessages.clear();
+    QApplication::setApplicationName(QStringLiteral("Strandloom"));
+    Tfrmmain window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,272 @@
+// Painting of the line view, checked on a grabbed image, and marking with the mouse.
+#include "ui/view/rulers.h"
+#include "ui/view/stringselectlist.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr TColor kSelectedBack = 0xFFC088;
+constexpr TColor kBetweenBack = 0xBEFF7D;
+constexpr TColor kNormalBack = 0x4080FF; // an orange, to tell it from the white background
+
+QColor rgb(TColor c)
+{
+    return ToQColor(c);
+}
+
+} // namespace
+
+class TestLineView : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A view of 300 x 400 pixels on lines "a b" (a blank in the second cell), with marks.
+    static void setUp(TStringSelectList &v, int aLines, std::initializer_list<int> aMarks,
+                      TColor aNormalBack = clWhite)
+    {
+        v.resize(300, 400);
+        v.show();
+        v.setColorSet(TColorSet::Create("Courier New", clBlack, aNormalBack, clBlack, kSelectedBack,
+                                        clBlack, kBetweenBack));
+        for (int i = 0; i < aLines; ++i)
+            v.Strings()->append(QStringLiteral("a b"));
+        for (int m : aMarks)
+            v.SetSelected(m, true);
+    }
+    // The pixel in the middle of the blank cell of visible row aRow, and one at the far right.
+    static QColor blankCell(const QImage &img, const TStringSelectList &v, int aRow)
+    {
+        return img.pixelColor(v.GetColWidth() + v.GetColWidth() / 2,
+                              aRow * v.GetRowHeight() + v.GetRowHeight() / 2);
+    }
+    static QColor farRight(const QImage &img, const TStringSelectList &v, int aRow)
+    {
+        return img.pixelColor(img.width() - 3, aRow * v.GetRowHeight() + v.GetRowHeight() / 2);
+    }
+
+private slots:
+    void marksAndBetweenLinesHaveBands()
+    {
+        TStringSelectList v;
+        setUp(v, 10, {2, 7});
+        const QImage img = v.grab().toImage();
+        for (int row = 0; row < 10; ++row) {
+            const QColor expected = (row == 2 || row == 7) ? rgb(kSelectedBack)
+                                    : (row > 2 && row < 7) ? rgb(kBetweenBack)
+                                                           : QColor(Qt::white);
+            QCOMPARE(farRight(img, v, row), expected);
+            QCOMPARE(blankCell(img, v, row), expected);
+        }
+        // The band stops one pixel short of the right edge.
+        QCOMPARE(img.pixelColor(img.width() - 1, 2 * v.GetRowHeight() + 1), QColor(Qt::white));
+        // Below the last line the area is white.
+        QCOMPARE(img.pixelColor(10, 10 * v.GetRowHeight() + 5), QColor(Qt::white));
+    }
+
+    void markAllShowsEndsSelectedAndTheRestBetween()
+    {
+        TStringSelectList v;
+        setUp(v, 10, {});
+        v.SelectAll();
+        const QImage img = v.grab().toImage();
+        QCOMPARE(farRight(img, v, 0), rgb(kSelectedBack));
+        QCOMPARE(farRight(img, v, 9), rgb(kSelectedBack));
+        for (int row = 1; row < 9; ++row)
+            QCOMPARE(farRight(img, v, row), rgb(kBetweenBack));
+    }
+
+    void normalBackColourOnlyBehindCharacters()
+    {
+        TStringSelectList v;
+        setUp(v, 3, {}, kNormalBack);
+        const QImage img = v.grab().toImage();
+        QCOMPARE(blankCell(img, v, 1), rgb(kNormalBack));
+        QCOMPARE(farRight(img, v, 1), QColor(Qt::white));
+        // Past the third character, and below the last line, the background is white.
+        QCOMPARE(img.pixelColor(3 * v.GetColWidth() + 2, v.GetRowHeight() / 2), QColor(Qt::white));
+        QCOMPARE(img.pixelColor(10, 3 * v.GetRowHeight() + 5), QColor(Qt::white));
+    }
+
+    void emptyDocumentIsWhite()
+    {
+        TStringSelectList v;
+        setUp(v, 0, {3});
+        const QImage img = v.grab().toImage();
+        QCOMPARE(img.pixelColor(5, 5), QColor(Qt::white));
+        QCOMPARE(img.pixelColor(150, 200), QColor(Qt::white));
+    }
+
+    void shrunkDocumentDropsMarksAtThePaint()
+    {
+        TStringSelectList v;
+        setUp(v, 10, {1, 8});
+        v.Strings()->resize(5);
+        const QImage img = v.grab().toImage();
+        QCOMPARE(v.LastSelection(), 1);
+        for (int row = 2; row < 5; ++row)
+            QCOMPARE(farRight(img, v, row), QColor(Qt::white)); // no longer between
+    }
+
+    void shortLineKeepsItsBandPastColIndex()
+    {
+        TStringSelectList v;
+        setUp(v, 3, {1});
+        v.setColIndex(5);
+        const QImage img = v.grab().toImage();
+        QCOMPARE(img.pixelColor(2, v.GetRowHeight() + v.GetRowHeight() / 2), rgb(kSelectedBack));
+        QCOMPARE(img.pixelColor(2, v.GetRowHeight() / 2), QColor(Qt::white));
+    }
+
+    void textIsCutAtColsVisibleAndStartsAtColIndex()
+    {
+        TStringSelectList v;
+        setUp(v, 0, {});
+        v.Strings()->append(QStringLiteral("WWWW WW"));
+        v.setColsVisible(2);
+        QImage img = v.grab().toImage();
+        // The middle of a cell: a glyph may reach a pixel into its neighbours.
+        auto inkIn = [&](int aColumn) {
+            for (int x = aColumn * v.GetColWidth() + 2; x < (aColumn + 1) * v.GetColWidth() - 2;
+                 ++x)
+                for (int y = 0; y < v.GetRowHeight(); ++y)
+                    if (img.pixelColor(x, y) != QColor(Qt::white))
+                        return true;
+            return false;
+        };
+        QVERIFY(inkIn(0));
+        QVERIFY(inkIn(1));
+        QVERIFY(!inkIn(2));
+        v.setColsVisible(10);
+        v.setColIndex(3);
+        img = v.grab().toImage();
+        QVERIFY(inkIn(0));  // the fourth W
+        QVERIFY(!inkIn(1)); // the blank
+        QVERIFY(inkIn(2));
+    }
+
+    void rowIndexBeyondTheEndShowsTheLastLine()
+    {
+        TStringSelectList v;
+        setUp(v, 4, {3});
+        v.setRowIndex(50);
+        const QImage img = v.grab().toImage();
+        QCOMPARE(farRight(img, v, 0), rgb(kSelectedBack));
+        QCOMPARE(farRight(img, v, 1), QColor(Qt::white));
+    }
+
+    void pressToggles_data()
+    {
+        QTest::addColumn<int>("rowIndex");
+        QTest::addColumn<int>("pixelRow"); // in rows of h: 0 means y = 0, 1 means y = h
+        QTest::addColumn<int>("button");
+        QTest::newRow("top pixel row") << 0 << 0 << int(Qt::LeftButton);
+        QTest::newRow("pixel row h") << 0 << 1 << int(Qt::LeftButton);
+        QTest::newRow("scrolled, right button") << 4 << 1 << int(Qt::RightButton);
+        QTest::newRow("middle button") << 2 << 0 << int(Qt::MiddleButton);
+    }
+    void pressToggles()
+    {
+        QFETCH(int, rowIndex);
+        QFETCH(int, pixelRow);
+        QFETCH(int, button);
+        TStringSelectList v;
+        setUp(v, 10, {});
+        v.setRowIndex(rowIndex);
+        const QPoint at(7, pixelRow * v.GetRowHeight());
+        QTest::mousePress(&v, Qt::MouseButton(button), {}, at);
+        QVERIFY(v.GetSelected(rowIndex + pixelRow));
+        QCOMPARE(v.SelectedRows().Count(), 1);
+        QTest::mouseRelease(&v, Qt::MouseButton(button), {}, at);
+        QTest::mousePress(&v, Qt::MouseButton(button), {}, at);
+        QCOMPARE(v.SelectedRows().Count(), 0);
+        // The last pixel row of a text row still belongs to it.
+        QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(7, (pixelRow + 1) * v.GetRowHeight() - 1));
+        QVERIFY(v.GetSelected(rowIndex + pixelRow));
+    }
+
+    // A window system delivers a double click as press, release, double click, release: the
+    // double click stands for the second press and toggles the mark back.
+    void doubleClickLeavesTheMarkAsItWas_data()
+    {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::addColumn<int>("button");
+        QTest::newRow("unmarked, left") << false << int(Qt::LeftButton);
+        QTest::newRow("marked, left") << true << int(Qt::LeftButton);
+        QTest::newRow("unmarked, right") << false << int(Qt::RightButton);
+    }
+    void doubleClickLeavesTheMarkAsItWas()
+    {
+        QFETCH(bool, markedBefore);
+        QFETCH(int, button);
+        TStringSelectList v;
+        setUp(v, 10, markedBefore ? std::initializer_list<int>{1} : std::initializer_list<int>{});
+        const auto b = Qt::MouseButton(button);
+        const QPoint at(5, v.GetRowHeight() + 2);
+        QTest::mousePress(&v, b, {}, at);
+        QCOMPARE(v.GetSelected(1), !markedBefore);
+        QTest::mouseRelease(&v, b, {}, at);
+        QMouseEvent dblClick(QEvent::MouseButtonDblClick, at, v.mapToGlobal(at), b, b, {});
+        QApplication::sendEvent(&v, &dblClick);
+        QTest::mouseRelease(&v, b, {}, at);
+        QCOMPARE(v.GetSelected(1), markedBefore);
+        QCOMPARE(v.SelectedRows().Count(), markedBefore ? 1 : 0);
+    }
+
+    void pressBelowTheDocumentMarksNothingVisible()
+    {
+        TStringSelectList v;
+        setUp(v, 2, {});
+        QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(5, 5 * v.GetRowHeight() + 1));
+        QVERIFY(v.GetSelected(5));
+        v.grab();
+        QCOMPARE(v.SelectedRows().Count(), 0);
+    }
+
+    void resizeAndColourSetRecomputeVisibleCounts()
+    {
+        TStringSelectList v;
+        setUp(v, 1, {});
+        QCOMPARE(v.ColsVisible(), 300 / v.GetColWidth());
+        QCOMPARE(v.RowsVisible(), 400 / v.GetRowHeight());
+        v.resize(150, 100);
+        QCOMPARE(v.ColsVisible(), 150 / v.GetColWidth());
+        QCOMPARE(v.RowsVisible(), 100 / v.GetRowHeight());
+    }
+
+    void colorSetRoundTrip()
+    {
+        TStringSelectList v;
+        const IColorSetRef set = TColorSet::Create("Lucida Console", 1, 2, 3, 4, 5, 6);
+        v.setColorSet(set);
+        const IColorSetRef back = v.ColorSet();
+        QCOMPARE(back->FontName(), QString("Lucida Console"));
+        QCOMPARE(back->NormalForeColor(), TColor(1));
+        QCOMPARE(back->NormalBackColor(), TColor(2));
+        QCOMPARE(back->SelectedForeColor(), TColor(3));
+        QCOMPARE(back->SelectedBackColor(), TColor(4));
+        QCOMPARE(back->BetweenForeColor(), TColor(5));
+        QCOMPARE(back->BetweenBackColor(), TColor(6));
+        QVERIFY(back.get() != set.get());
+    }
+
+    void scrollingMovesAttachedRulers()
+    {
+        TStringSelectList v;
+        THRuler h;
+        TVRuler r;
+        v.setHRuler(&h);
+        v.setVRuler(&r);
+        v.setColIndex(5);
+        v.setRowIndex(7);
+        QCOMPARE(h.offset(), 5);
+        QCOMPARE(r.Offset(), 7);
+        v.setHRuler(nullptr);
+        v.setColIndex(9); // without a ruler nothing else moves
+        QCOMPARE(h.offset(), 5);
+    }
+};
+
+QTEST_MAIN(TestLineView)
+#include "tst_lineview.moc"

@@ -1,0 +1,689 @@
+// The commands of the main window through its buttons, menu items and dialogs: the line
+// clipboard, marking, the text sources, document files, undo and repeat, and the menus.
+#include "ui/window/commandtable.h"
+#include "ui/window/frmedit.h"
+#include "ui/window/frmmain.h"
+#include "ui/view/stringselectlist.h"
+#include "windowhelpers.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Answers the next editor window: replaces its text when aText is given, then OK or Cancel.
+void answerEditor(const QString &aNewText, bool aOk, QString *aShown = nullptr)
+{
+    answerModal([=](QWidget *w) {
+        auto *editor = qobject_cast<Tfrmedit *>(w);
+        QVERIFY(editor);
+        if (aShown)
+            *aShown = editor->tagText();
+        if (!aNewText.isNull())
+            editor->setTagText(aNewText);
+        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
+    });
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tfrmmain> w;
+    QTemporaryDir dir;
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<Tfrmmain>();
+        w->show();
+        setClipboard(QString());
+    }
+    void cleanup() { w.reset(); }
+
+    // ---- the line clipboard and marking ----
+
+    void pasteAndInsert_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("paste after the range") << "Paste" << QList<int>{1, 2} << "a|b|c|d"
+                                               << "x\r\ny"
+                                               << "a|b|c|x|y|d";
+        QTest::newRow("insert before the range") << "Insert" << QList<int>{1, 2} << "a|b|c|d"
+                                                 << "x\r\ny"
+                                                 << "a|x|y|b|c|d";
+        QTest::newRow("paste, nothing marked") << "Paste" << QList<int>{} << "a|b"
+                                               << "x\ny\n"
+                                               << "a|b|x|y";
+        QTest::newRow("insert, nothing marked") << "Insert" << QList<int>{} << "a|b"
+                                                << "x"
+                                                << "x|a|b";
+        QTest::newRow("paste into an empty document") << "Paste" << QList<int>{} << ""
+                                                      << "x\ry"
+                                                      << "x|y";
+        QTest::newRow("empty source") << "Paste" << QList<int>{0} << "a"
+                                      << ""
+                                      << "a";
+    }
+    void pasteAndInsert()
+    {
+        QFETCH(QString, button);
+        QFETCH(QList<int>, marked);
+        QFETCH(QString, document);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        setDoc(*w, lines(document));
+        for (int m : marked)
+            w->ListBox()->SetSelected(m, true);
+        setClipboard(source);
+        click(*w, button);
+        QCOMPARE(doc(*w), lines(expected));
+        QCOMPARE(marks(*w), marked); // marks keep their numbers
+        QCOMPARE(w->UndoHistory().size(), 1);
+        QVERIFY(w->Modified());
+        QVERIFY(w->LastAction() == nullptr);
+    }
+
+    void copyCutAndDelete()
+    {
+        setDoc(*w, {"a", "b", "c", "d"});
+        mark(*w, {1});
+        click(*w, "Copy");
+        QCOMPARE(clipboard(), QString("b\r\n"));
+        QVERIFY(w->UndoHistory().isEmpty());
+        QVERIFY(!w->Modified());
+        setClipboard("other");
+        click(*w, "Cut");
+        QCOMPARE(clipboard(), QString("b\r\n"));
+        QCOMPARE(doc(*w), (QStringList{"a", "c", "d"}));
+        QCOMPARE(marks(*w), QList<int>());
+        QCOMPARE(w->UndoHistory().size(), 1);
+
+        mark(*w, {0, 2});
+        click(*w, "Delete");
+        QVERIFY(doc(*w).isEmpty());
+        click(*w, "Copy"); // an empty document copies the empty text
+        QCOMPARE(clipboard(), QString());
+        click(*w, "Delete"); // still a snapshot
+        QCOMPARE(w->UndoHistory().size(), 3);
+    }
+
+    void editorModeKeepsTheClipboard()
+    {
+        setDoc(*w, {"a", "b", "c", "d"});
+        menu(*w, "Source|Obtain from Editor");
+        QVERIFY(!w->FindMenuItem("Source|Obtain from Clipboard")->isChecked());
+        setClipboard("untouched");
+        mark(*w, {1, 3});
+        click(*w, "Copy");
+        QCOMPARE(clipboard(), QString("untouched"));
+        QCOMPARE(QStringList(w->EditorSource()), (QStringList{"b", "c", "d"}));
+        menu(*w, "Source|Write editor text to clipboard");
+        QCOMPARE(clipboard(), QString("b\r\nc\r\nd\r\n"));
+        // Paste now takes the editor buffer.
+        w->UnmarkAll();
+        click(*w, "Paste");
+        QCOMPARE(doc(*w), (QStringList{"a", "b", "c", "d", "b", "c", "d"}));
+        menu(*w, "Source|Obtain from Clipboard");
+        click(*w, "Insert");
+        QCOMPARE(doc(*w).first(), QString("b"));
+        QCOMPARE(doc(*w).size(), 10);
+    }
+
+    void edit_data()
+    {
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed"); // null: Cancel
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing marked, delete the middle line") << QList<int>{} << "a\r\nb\r\nc\r\n"
+                                                                << "a\r\nc\r\n"
+                                                                << "a|c";
+        QTest::newRow("marked range grows") << QList<int>{1} << "b\r\n"
+                                            << "x\ny\nz"
+                                            << "a|x|y|z|c";
+        QTest::newRow("emptied editor deletes the range") << QList<int>{0, 1} << "a\r\nb\r\n"
+                                                          << ""
+                                                          << "c";
+        QTest::newRow("cancel") << QList<int>{} << "a\r\nb\r\nc\r\n" << QString() << "a|b|c";
+    }
+    void edit()
+    {
+        QFETCH(QList<int>, marked);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        setDoc(*w, {"a", "b", "c"});
+        for (int m : marked)
+            w->ListBox()->SetSelected(m, true);
+        QString seen;
+        answerEditor(typed, !typed.isNull(), &seen);
+        click(*w, "Edit");
+        QCOMPARE(seen, shown);
+        QCOMPARE(doc(*w), lines(expected));
+        QCOMPARE(w->UndoHistory().size(), typed.isNull() ? 0 : 1);
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::EditCommand)); // also when cancelled
+    }
+
+    void editorWindowShowsItsLineCount()
+    {
+        Tfrmedit editor;
+        QCOMPARE(editor.windowTitle(), QString("Edit"));
+        QCOMPARE(editor.size(), QSize(394, 396));
+        editor.setTagText("one\ntwo\rthree\n");
+        auto *panel = editor.findChild<QLabel *>("panel0");
+        QCOMPARE(panel->text(), QString("Lines: 3"));
+        QCOMPARE(panel->width(), panel->fontMetrics().horizontalAdvance("Lines: 3"));
+        QCOMPARE(editor.tagText(), QString("one\r\ntwo\r\nthree\r\n"));
+        editor.Memo()->moveCursor(QTextCursor::End);
+        editor.Memo()->insertPlainText("four");
+        QCOMPARE(panel->text(), QString("Lines: 4"));
+        QStringList hints;
+        for (QAction *a : editor.findChild<QToolBar *>("ToolBar1")->actions())
+            if (!a->isSeparator())
+                hints << a->toolTip();
+        QCOMPARE(hints, (QStringList{"Accept changes and return", "New", "Load from file",
+                                     "Save to file", "Discard changes and return"}));
+    }
+
+    void markAllAndUnmarkAll()
+    {
+        setDoc(*w, {"only"});
+        click(*w, "Mark All");
+        QCOMPARE(marks(*w), QList<int>{0});
+        setDoc(*w, {"a", "b", "c"});
+        menu(*w, "&Edit|Mark All");
+        QCOMPARE(marks(*w), (QList<int>{0, 2}));
+        click(*w, "Unmark All");
+        QCOMPARE(marks(*w), QList<int>());
+        QVERIFY(w->UndoHistory().isEmpty());
+        QVERIFY(!w->Modified());
+    }
+
+    void lineCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("twelve") << 12;
+    }
+    void lineCount()
+    {
+        QFETCH(int, count);
+        for (int i = 0; i < count; ++i)
+            w->Document()->append("x");
+        mark(*w, {1});
+        QString text;
+        readMessage(&text);
+        click(*w, "Line Count");
+        QCOMPARE(text, QString("%1 lines.").arg(count));
+    }
+
+    // ---- undo, redo, repeat ----
+
+    void undoWalkThrough()
+    {
+        setClipboard("b\r\na\r\nc");
+        click(*w, "Paste"); // S0
+        click(*w, "Sort");  // S1
+        QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
+        mark(*w, {1});
+        click(*w, "Undo");
+        QCOMPARE(doc(*w), (QStringList{"b", "a", "c"}));
+        QCOMPARE(marks(*w), QList<int>()); // Undo clears the marks
+        click(*w, "Undo");                 // the first result cannot be undone
+        QCOMPARE(doc(*w), (QStringList{"b", "a", "c"}));
+        QCOMPARE(w->UndoPointer(), 0);
+        click(*w, "Redo");
+        QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
+        click(*w, "Redo"); // nothing newer
+        QCOMPARE(w->UndoPointer(), 1);
+
+        click(*w, "Reverse"); // S2
+        click(*w, "Undo");
+        click(*w, "Undo");
+        click(*w, "Swap"); // drops S1 and S2
+        QCOMPARE(w->UndoHistory().size(), 2);
+        const QStringList now = doc(*w);
+        click(*w, "Redo");
+        QCOMPARE(doc(*w), now);
+    }
+
+    void undoKeepsTheModifiedFlag()
+    {
+        setDoc(*w, {"b", "a"});
+        click(*w, "Sort");
+        click(*w, "Reverse");
+        w->ClearModified();
+        menu(*w, "&Edit|Undo");
+        QVERIFY(!w->Modified());
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+    }
+
+    void saveDropsTheRedoPart()
+    {
+        const QString name = dir.filePath("redo.txt");
+        setDoc(*w, {"b", "a", "c"});
+        click(*w, "Sort");
+        click(*w, "Reverse");
+        click(*w, "Swap");
+        click(*w, "Undo");
+        click(*w, "Undo");
+        chooseFile(name);
+        click(*w, "Save");
+        QCOMPARE(w->UndoHistory().size(), 1);
+        click(*w, "Redo");
+        QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
+        QCOMPARE(readBytes(name), QByteArray("a\r\nb\r\nc\r\n"));
+    }
+
+    void repeatLastAction()
+    {
+        QString text;
+        readMessage(&text);
+        menu(*w, "Action|Repeat Last Action");
+        QCOMPARE(text, QString("Cannot repeat action because no action is stored."));
+
+        setDoc(*w, {"c", "a", "b", "d"});
+        click(*w, "Sort");
+        mark(*w, {0, 2});
+        click(*w, "Delete"); // never recorded
+        QCOMPARE(doc(*w), (QStringList{"d"}));
+        setDoc(*w, {"z", "y", "x"});
+        menu(*w, "Action|Repeat Last Action");
+        QCOMPARE(doc(*w), (QStringList{"x", "y", "z"}));
+
+        click(*w, "Reverse");
+        mark(*w, {0, 1});
+        menu(*w, "Action|Repeat Last Action"); // on the current marks
+        QCOMPARE(doc(*w), (QStringList{"y", "z", "x"}));
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::ReverseCommand));
+    }
+
+    void openEditorRecordsItself()
+    {
+        answerEditor("one\ntwo", true);
+        menu(*w, "Source|Open Editor");
+        QCOMPARE(QStringList(w->EditorSource()), (QStringList{"one", "two"}));
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::OpenEditorCommand));
+        QString shown;
+        answerEditor("changed", false, &shown);
+        menu(*w, "Action|Repeat Last Action");
+        QCOMPARE(shown, QString("one\r\ntwo\r\n"));
+        QCOMPARE(QStringList(w->EditorSource()), (QStringList{"one", "two"}));
+        QVERIFY(w->UndoHistory().isEmpty());
+    }
+
+    void notYetImplementedMessages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("White Space") << "Action|Actions|Spacing|White Space"
+                                     << "Not yet implemented.";
+        QTest::newRow("Revert") << "Action|Actions|Action History|Revert..."
+                                << "This function is not yet implemented.";
+    }
+    void notYetImplementedMessages()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        setDoc(*w, {"a"});
+        QString text;
+        readMessage(&text);
+        menu(*w, path);
+        QCOMPARE(text, message);
+        QCOMPARE(doc(*w), QStringList{"a"});
+        QVERIFY(w->UndoHistory().isEmpty());
+    }
+
+    // ---- document files ----
+
+    void openAndSaveKeepTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("UTF-8 mark, CR LF")
+            << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n") << QStringList{"one", "two"}
+            << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
+        QTest::newRow("ANSI with LF, no final break")
+            << QByteArray("caf\xe9\nlast") << QStringList{"caf\u00e9", "last"}
+            << QByteArray("caf\xe9\r\nlast\r\n");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe"
+                                                 "a\0\r\0\n\0",
+                                                 8)
+                                   << QStringList{"a"}
+                                   << QByteArray("\xff\xfe"
+                                                 "a\0\r\0\n\0",
+                                                 8);
+        QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0a\0\n", 6) << QStringList{"a"}
+                                   << QByteArray("\xfe\xff\0a\0\r\0\n", 8);
+        QTest::newRow("0-byte file") << QByteArray() << QStringList{} << QByteArray();
+        // In a file a NUL is a character: nothing after it is lost on the next save.
+        QTest::newRow("NUL is a character")
+            << QByteArray("ab\ncd\0ef\ngh", 11)
+            << QStringList{"ab", QString("cd") + QChar(0) + "ef", "gh"}
+            << QByteArray("ab\r\ncd\0ef\r\ngh\r\n", 15);
+    }
+    void openAndSaveKeepTheEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, saved);
+        const QString name = dir.filePath("doc.txt");
+        QVERIFY(writeBytes(name, bytes));
+        setDoc(*w, {"previous"});
+        chooseFile(name);
+        menu(*w, "&File|&Open");
+        QCOMPARE(doc(*w), lines);
+        QCOMPARE(w->FileName(), name);
+        QVERIFY(!w->Modified());
+        QCOMPARE(w->UndoHistory().size(), 1);
+        QVERIFY(writeBytes(name, "overwritten"));
+        menu(*w, "&File|&Save");
+        QCOMPARE(readBytes(name), saved);
+
+        // New keeps the encoding and the name: Save writes the empty document there.
+        click(*w, "New");
+        QVERIFY(doc(*w).isEmpty());
+        QCOMPARE(w->UndoHistory().size(), 1);
+        setClipboard("x");
+        click(*w, "Paste");
+        click(*w, "Save");
+        QCOMPARE(readBytes(name), saved.left(ByteOrderMark(w->Document()->Encoding()).size()) +
+                                      EncodeText(u"x\r\n", w->Document()->Encoding()));
+    }
+
+    void saveAsWritesAnsiWithReplacements()
+    {
+        const QString name = dir.filePath("ansi.txt");
+        setDoc(*w, {"\u20ac and \u0141", ""});
+        chooseFile(name);
+        // U+0141 is not in Windows-1252: asked first, the user keeps the code page.
+        answerModal(
+            [](QWidget *question) { question->findChild<QPushButton *>("cmdReplace")->click(); });
+        menu(*w, "&File|Save &As...");
+        QCOMPARE(readBytes(name), QByteArray("\x80 and ?\r\n\r\n"));
+        QCOMPARE(w->FileName(), name);
+        QVERIFY(!w->Modified());
+    }
+
+    void cancelledOpenEmptiesTheDocument()
+    {
+        setDoc(*w, {"keep", "me"});
+        w->PushUndo();
+        chooseFile(QString());
+        click(*w, "Open");
+        QVERIFY(doc(*w).isEmpty());
+        QCOMPARE(w->FileName(), QString());
+        click(*w, "Undo");
+        QCOMPARE(doc(*w), (QStringList{"keep", "me"}));
+    }
+
+    void cancelledSaveAsChangesNothing()
+    {
+        setDoc(*w, {"a"});
+        click(*w, "Sort");
+        chooseFile(QString());
+        click(*w, "Save As...");
+        QVERIFY(w->Modified());
+        QCOMPARE(w->FileName(), QString());
+    }
+
+    void failedOpenKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "missing.txt"
+                                      << "Cannot open file";
+        QTest::newRow("a folder") << "."
+                                  << "Cannot open file";
+    }
+    void failedOpenKeepsEverything()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QString path = QDir(dir.path()).filePath(name);
+        const QString opened = dir.filePath("first.txt");
+        QVERIFY(writeBytes(opened, "first\r\n"));
+        chooseFile(opened);
+        click(*w, "Open");
+        setClipboard("typed");
+        click(*w, "Paste");
+        const QStringList before = doc(*w);
+        chooseFile(path);
+        QString text;
+        readMessage(&text);
+        click(*w, "Open");
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QCOMPARE(doc(*w), before);
+        QCOMPARE(w->FileName(), opened);
+        QCOMPARE(w->UndoHistory().size(), 2);
+        QVERIFY(w->Modified());
+    }
+
+    void unreadableFileKeepsEverything()
+    {
+        if (geteuid() == 0)
+            QSKIP("file permissions do not bind root");
+        const QString name = dir.filePath("locked.txt");
+        QVERIFY(writeBytes(name, "secret"));
+        QFile::setPermissions(name, QFileDevice::Permissions());
+        setDoc(*w, {"mine"});
+        chooseFile(name);
+        QString text;
+        readMessage(&text);
+        click(*w, "Open");
+        QVERIFY(text.startsWith("Cannot open file"));
+        QCOMPARE(doc(*w), QStringList{"mine"});
+    }
+
+    void unwritableTargetKeepsTheOldFile()
+    {
+        const QString name = dir.filePath("no-such-folder/out.txt");
+        setDoc(*w, {"a"});
+        chooseFile(name);
+        QString text;
+        readMessage(&text);
+        click(*w, "Save As...");
+        QVERIFY2(text.startsWith("Cannot create file"), qPrintable(text));
+        QCOMPARE(doc(*w), QStringList{"a"});
+        QVERIFY(!QFile::exists(name));
+    }
+
+    // ---- the Source menu ----
+
+    void clipboardFiles()
+    {
+        const QString name = dir.filePath("clip.txt");
+        setClipboard("one\r\ntw\u00f6");
+        chooseFile(name);
+        menu(*w, "Source|Paste clipboard text to file");
+        QCOMPARE(readBytes(name), QByteArray("one\r\ntw\xf6\r\n"));
+
+        QVERIFY(writeBytes(name, "x\ry\nz"));
+        chooseFile(name);
+        menu(*w, "Source|Load file into clipboard");
+        QCOMPARE(clipboard(), QString("xy\r\nz\r\n"));
+
+        chooseFile(dir.filePath("absent.txt"));
+        menu(*w, "Source|Load file into clipboard");
+        QCOMPARE(clipboard(), QString());
+        QVERIFY(doc(*w).isEmpty());
+        QVERIFY(w->UndoHistory().isEmpty());
+    }
+
+    void editorFiles()
+    {
+        const QString in = dir.filePath("editor-in.txt");
+        const QString out = dir.filePath("editor-out.txt");
+        QVERIFY(writeBytes(in, QByteArray("\xff\xfe"
+                                          "a\0\n\0b\0",
+                                          8)));
+        chooseFile(in);
+        menu(*w, "Source|Load file into editor");
+        QCOMPARE(QStringList(w->EditorSource()), (QStringList{"a", "b"}));
+        chooseFile(out);
+        menu(*w, "Source|Write editor text to file");
+        QCOMPARE(readBytes(out), QByteArray("\xff\xfe"
+                                            "a\0\r\0\n\0b\0\r\0\n\0",
+                                            14));
+
+        setClipboard("p\nq");
+        menu(*w, "Source|Paste clipboard text to editor");
+        QCOMPARE(QStringList(w->EditorSource()), (QStringList{"p", "q"}));
+    }
+
+    // ---- menus ----
+
+    void actionsSubmenuCopiesTheTemplate()
+    {
+        QAction *actions = w->FindMenuItem("Action|Actions");
+        QVERIFY(actions && actions->menu());
+        const QList<QAction *> groups = actions->menu()->actions();
+        const QList<QAction *> templateGroups = w->ActionsTemplate()->actions();
+        QCOMPARE(groups.size(), 13);
+        QCOMPARE(groups.size(), templateGroups.size());
+        for (int g = 0; g < groups.size(); ++g) {
+            QCOMPARE(groups[g]->text(), templateGroups[g]->text());
+            const QList<QAction *> items = groups[g]->menu()->actions();
+            const QList<QAction *> templateItems = templateGroups[g]->menu()->actions();
+            QCOMPARE(items.size(), templateItems.size());
+            for (int i = 0; i < items.size(); ++i) {
+                QCOMPARE(items[i]->text(), templateItems[i]->text());
+                QCOMPARE(items[i]->isEnabled(), templateItems[i]->isEnabled());
+                QCOMPARE(items[i]->shortcut(), QKeySequence()); // template items have none
+            }
+        }
+        QCOMPARE(groups.first()->text(), QString("Clipboard"));
+        QCOMPARE(groups.last()->text(), QString("Duplicate"));
+        // Choosing a copy runs its command.
+        setDoc(*w, {"b", "a"});
+        menu(*w, "Action|Actions|Line Order|Sort");
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand));
+        QString text;
+        readMessage(&text);
+        menu(*w, "Action|Tools|Line Count");
+        QCOMPARE(text, QString("2 lines."));
+    }
+
+    void everyMenuPathHasOneCommand()
+    {
+        QStringList claimed;
+        for (const TCommandRow &row : CommandTable())
+            for (const TMenuPlace &place : row.menus)
+                claimed << QString::fromLatin1(place.path);
+        QStringList laidOut;
+        for (const char *p : MainMenuLayout())
+            laidOut << QString::fromLatin1(p);
+        for (const char *p : ActionsTemplateLayout())
+            laidOut << QStringLiteral("Actions|") + QString::fromLatin1(p);
+        for (const char *p : ToolsTemplateLayout())
+            laidOut << QStringLiteral("Tools|") + QString::fromLatin1(p);
+        for (const QString &path : std::as_const(claimed)) {
+            QCOMPARE(claimed.count(path), 1);
+            QVERIFY2(laidOut.contains(path), qPrintable(path));
+        }
+        for (const QString &path : std::as_const(laidOut)) {
+            const bool structural =
+                path.endsWith("|-") || path == "Action|Actions" || path == "Action|Tools";
+            QVERIFY2(structural || claimed.contains(path), qPrintable(path));
+        }
+        // The fixed-shave menu items run the plain shaves.
+        const TCommandRow *leftShave = nullptr;
+        for (const TCommandRow &row : CommandTable())
+            if (QString(row.name) == "Left Shave")
+                leftShave = &row;
+        QVERIFY(leftShave);
+        QCOMPARE(leftShave->menus.size(), size_t(2));
+        QCOMPARE(QString(leftShave->menus[1].path), QString("Actions|Crop|Fixed Shave Left"));
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("save") << "&File|&Save"
+                              << "Ctrl+S";
+        QTest::newRow("exit") << "&File|E&xit"
+                              << "Ctrl+Q";
+        QTest::newRow("undo") << "&Edit|Undo"
+                              << "Ctrl+Z";
+        QTest::newRow("redo") << "&Edit|Redo"
+                              << "Ctrl+Alt+Z";
+        QTest::newRow("copy") << "&Edit|Copy"
+                              << "Ctrl+C";
+        QTest::newRow("cut") << "&Edit|Cut"
+                             << "Ctrl+X";
+        QTest::newRow("paste") << "&Edit|Paste"
+                               << "Ctrl+V";
+        QTest::newRow("delete") << "&Edit|Delete"
+                                << "Ctrl+D";
+        QTest::newRow("mark all") << "&Edit|Mark All"
+                                  << "Ctrl+A";
+        QTest::newRow("unmark all") << "&Edit|Unmark All"
+                                    << "Ctrl+Alt+A";
+        QTest::newRow("open editor") << "Source|Open Editor"
+                                     << "Ctrl+E";
+        QTest::newRow("repeat") << "Action|Repeat Last Action"
+                                << "Ctrl+R";
+        QTest::newRow("edit filter") << "Filter|Edit Filter..."
+                                     << "Ctrl+F";
+        QTest::newRow("about") << "&Help|&About"
+                               << "F1";
+    }
+    void shortcuts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, keys);
+        QAction *item = w->FindMenuItem(path);
+        QVERIFY(item);
+        QCOMPARE(item->shortcut(), QKeySequence(keys));
+    }
+
+    void shortcutKeysRunCommands()
+    {
+        setDoc(*w, {"a", "b"});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(marks(*w), (QList<int>{0, 1}));
+        QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(doc(*w).isEmpty());
+        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!w->isVisible());
+    }
+
+    void sourceModeIsOneOfTwo()
+    {
+        QAction *clip = w->FindMenuItem("Source|Obtain from Clipboard");
+        QAction *editor = w->FindMenuItem("Source|Obtain from Editor");
+        QVERIFY(clip->isChecked() && !editor->isChecked());
+        editor->trigger();
+        QVERIFY(!clip->isChecked() && editor->isChecked());
+        editor->trigger(); // choosing the checked one keeps it
+        QVERIFY(editor->isChecked());
+        clip->trigger();
+        QVERIFY(clip->isChecked() && !editor->isChecked());
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,280 @@
+// Faults a user can run into through the window: files that cannot be written or read, odd
+// files, a clipboard without text, an expression that backtracks without end, and one enormous
+// line. Each ends in a message or the usual behaviour, and the document is never lost.
+#include "ui/window/frmmain.h"
+#include "ui/tools/hexview.h"
+#include "ui/view/stringselectlist.h"
+#include "windowhelpers.h"
+
+#include <QCheckBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Lowers the file size limit while alive (see limitFileSize).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t aBytes) { fOk = limitFileSize(aBytes, &fOld); }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &fOld);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    bool ok() const { return fOk; }
+
+private:
+    rlimit fOld{};
+    bool fOk = false;
+};
+
+QStringList numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines << QStringLiteral("line %1 of the document").arg(i);
+    return lines;
+}
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tfrmmain> w;
+    QTemporaryDir dir;
+
+    // Opens aName through File|Open, as a user would.
+    void open(const QString &aName)
+    {
+        chooseFile(aName);
+        click(*w, "Open");
+    }
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<Tfrmmain>();
+        w->show();
+        setClipboard(QString());
+    }
+    void cleanup() { w.reset(); }
+
+    // A save that fails part-way, or cannot start, leaves the file on disk as it was and the
+    // document, its name and its modified flag as they were.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        // A read-only file in it too: a writable one would be written in place.
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "Cannot create file \"%1\". Permission denied";
+        QTest::newRow("disk full part-way") << "disk full"
+                                            << "Cannot write file \"%1\". File too large";
+    }
+    void failedSaveKeepsTheOldFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString name = folder.filePath("doc.txt");
+        const QByteArray old = "old one\r\nold two\r\n";
+        QVERIFY(writeBytes(name, old));
+        open(name);
+        QCOMPARE(doc(*w), (QStringList{"old one", "old two"}));
+        setClipboard(numberedLines(20000).join('\n'));
+        click(*w, "Paste");
+        const QStringList lines = doc(*w);
+        QCOMPARE(lines.size(), 20002);
+        QVERIFY(w->Modified());
+
+        if (fault == "read-only folder" && geteuid() == 0)
+            QSKIP("folder permissions do not bind root; the disk-full row covers it");
+        QString text;
+        readMessage(&text);
+        if (fault == "read-only folder") {
+            QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
+            QVERIFY(QFile::setPermissions(folder.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            click(*w, "Save");
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            click(*w, "Save");
+        }
+        QCOMPARE(text, message.arg(name));
+        QCOMPARE(readBytes(name), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"doc.txt"});
+        QCOMPARE(doc(*w), lines);
+        QCOMPARE(w->FileName(), name);
+        QVERIFY(w->Modified());
+
+        // With the fault gone the same Save goes through.
+        click(*w, "Save");
+        QCOMPARE(readBytes(name).size(), QFileInfo(name).size());
+        QVERIFY(readBytes(name).startsWith("old one\r\nold two\r\nline 0 of the document\r\n"));
+        QVERIFY(!w->Modified());
+    }
+
+    // Files that are not text, or nothing at all. None may cost the document in the window.
+    void oddFilesOnOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("message");    // "" when the file opens
+        QTest::addColumn<QStringList>("opened"); // the document after a good open
+        QTest::newRow("folder") << QByteArray() << true << "Cannot open file" << QStringList{};
+        QTest::newRow("missing file")
+            << QByteArray() << false << "Cannot open file" << QStringList{};
+        QTest::newRow("0-byte file") << QByteArray("") << false << "" << QStringList{};
+        // A NUL is a character like any other: nothing after it is lost.
+        const QChar nul(0);
+        QTest::newRow("binary with NULs")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << false << ""
+            << QStringList{"\u2030PNG", "\x1a", QString(3, nul),
+                           QString("IHDR") + nul + nul + QChar(1) + nul};
+        QByteArray high;
+        for (int i = 1; i < 256; ++i)
+            high += char(i);
+        QTest::newRow("binary without NULs") << high << false << "" << QStringList();
+    }
+    void oddFilesOnOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        QFETCH(QStringList, opened);
+        QString name = dir.filePath(QTest::currentDataTag());
+        if (folder)
+            QVERIFY(QDir().mkpath(name));
+        else if (!message.isEmpty())
+            name = dir.filePath("no-such-file.txt");
+        else
+            QVERIFY(writeBytes(name, bytes));
+
+        const QStringList before{"keep", "these", "lines"};
+        setDoc(*w, before);
+        w->PushUndo();
+        chooseFile(name);
+        QString text;
+        if (!message.isEmpty())
+            readMessage(&text);
+        click(*w, "Open");
+        if (!message.isEmpty()) {
+            QVERIFY2(text.startsWith(message), qPrintable(text));
+            QCOMPARE(doc(*w), before);
+            QCOMPARE(w->UndoHistory().size(), 1);
+            return;
+        }
+        if (QByteArray(QTest::currentDataTag()) == "binary without NULs") {
+            // Every byte arrives as some character; line breaks split it.
+            const QString text = doc(*w).join(QString());
+            QCOMPARE(text.size(), bytes.size() - 2); // less the CR and the LF
+        } else {
+            QCOMPARE(doc(*w), opened);
+        }
+        QCOMPARE(w->FileName(), name);
+        w->grab(); // paints whatever came in
+        click(*w, "Undo");
+        QCOMPARE(doc(*w), before);
+    }
+
+    // A clipboard holding an image and no text reads as empty: Paste, Insert and a command that
+    // takes its pairs from the clipboard change nothing and raise nothing.
+    void clipboardWithoutText()
+    {
+        auto *data = new QMimeData;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data->setImageData(image);
+        QApplication::clipboard()->setMimeData(data);
+        QVERIFY(!QApplication::clipboard()->mimeData()->hasText());
+
+        setDoc(*w, {"a", "b"});
+        w->PushUndo();
+        click(*w, "Paste");
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        click(*w, "Insert");
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+
+        QString error;
+        answerDialog({});
+        catchError(&error);
+        click(*w, "Fix Symbols");
+        QCOMPARE(error, QString());
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        click(*w, "Undo");
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+    }
+
+    // An expression that backtracks without end stops at the matching library's limit: a
+    // message, the document untouched, and the window free again.
+    void catastrophicRegex()
+    {
+        const QStringList lines{"first", QString(40, 'a') + "b", "last"};
+        setDoc(*w, lines);
+        w->PushUndo();
+        QString error;
+        answerDialog([](QWidget *d) {
+            d->findChild<QRadioButton *>("radioMethodRegEx")->setChecked(true);
+            d->findChild<QLineEdit *>("txtRegEx")->setText("(a+)+$");
+            d->findChild<QRadioButton *>("radioRemove")->setChecked(true);
+        });
+        catchError(&error);
+        click(*w, "Delete Lines");
+        QCOMPARE(error, QString("The regular expression reached the matching limit on line 2 "
+                                "(match limit exceeded); nothing was deleted."));
+        QCOMPARE(doc(*w), lines);
+        QCOMPARE(w->UndoHistory().size(), 1);
+        click(*w, "Reverse");
+        QCOMPARE(doc(*w).first(), QString("last"));
+    }
+
+    // One line of 200 MB: it opens, paints only what is on screen, scrolls to its far end, and
+    // the hex view shows it without filling more than its visible rows.
+    void hugeSingleLine()
+    {
+        const qsizetype size = 200'000'000;
+        const QString name = dir.filePath("one-line.txt");
+        QVERIFY(writeLongLine(name, size));
+        open(name);
+        QCOMPARE(w->Document()->size(), qsizetype(1));
+        QCOMPARE(w->Document()->at(0).size(), size);
+        QVERIFY(!w->grab().isNull());
+
+        QScrollBar *h = w->HScroll();
+        QVERIFY(h->maximum() > 0);
+        h->setValue(h->maximum());
+        QVERIFY(w->ListBox()->ColIndex() > 0);
+        QVERIFY(!w->grab().isNull());
+
+        QStringList summary;
+        int filledRows = -1;
+        answerModal([&](QWidget *d) {
+            auto *view = qobject_cast<Tfrmbinaryview *>(d);
+            QVERIFY(view);
+            summary = view->SummaryLines();
+            filledRows = view->Frame()->ValueGrid()->rowCount();
+            view->findChild<QAction *>("tbClose")->trigger();
+        });
+        click(*w, "HexView");
+        QVERIFY(!summary.isEmpty());
+        QCOMPARE(summary.first(), QString("Data Size : %1").arg(size + 2));
+        QVERIFY2(filledRows >= 0 && filledRows < 200, qPrintable(QString::number(filledRows)));
+        QCOMPARE(w->Document()->at(0).size(), size);
+    }
+};
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"

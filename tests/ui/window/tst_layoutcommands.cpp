@@ -1,0 +1,236 @@
+// Justify, align, number, ruler, duplicate and inflate through the main window.
+#include "ui/window/commandtable.h"
+#include "engine/textentries.h"
+#include "ui/commanddialogs/frmjustify.h"
+#include "ui/commanddialogs/frmnumber.h"
+#include "windowhelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+class TestLayoutCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tfrmmain> w;
+
+private slots:
+    void init()
+    {
+        w = std::make_unique<Tfrmmain>();
+        w->show();
+    }
+    void cleanup() { w.reset(); }
+
+    void justifyPadLabel()
+    {
+        TfrmJustify d;
+        auto *pad = d.findChild<QLineEdit *>("txtPadChar");
+        auto *label = d.findChild<QLabel *>("lblPadCode");
+        QCOMPARE(label->text(), QString("<None specified >"));
+        QCOMPARE(d.tagJustifyType(), 1);
+        QCOMPARE(d.tagPadChar(), QChar(0));
+        pad->setText("*x");
+        QCOMPARE(pad->text(), QString("*"));
+        QCOMPARE(label->text(), QString("42"));
+        QCOMPARE(d.tagPadChar(), QChar('*'));
+        pad->clear();
+        QCOMPARE(label->text(), QString("<None specified>"));
+        d.setTagJustifyType(3);
+        QCOMPARE(d.tagJustifyType(), 3);
+        d.setTagJustifyType(7);
+        QCOMPARE(d.tagJustifyType(), 0);
+    }
+
+    void justifyCommand_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("centre") << true << ".ab.|abcd|.a..";
+        QTest::newRow("cancel") << false << "ab|abcd|a";
+    }
+    void justifyCommand()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, expected);
+        setDoc(*w, {"ab", "abcd", "a"});
+        answerDialog(
+            [](QWidget *d) {
+                d->findChild<QRadioButton *>("radioCenter")->setChecked(true);
+                d->findChild<QLineEdit *>("txtPadChar")->setText(".");
+            },
+            ok);
+        click(*w, "Justify");
+        QCOMPARE(doc(*w), lines(expected));
+        QVERIFY(w->Modified()); // refreshed on Cancel too
+        QVERIFY(w->LastAction() == nullptr);
+    }
+
+    void alignCommands()
+    {
+        setDoc(*w, {"a=1", "bb=2"});
+        QString title, prompt;
+        answerDialog([&](QWidget *d) {
+            title = d->windowTitle();
+            prompt = d->findChild<QLabel *>("lblPrompt")->text();
+            d->findChild<QLineEdit *>("txtDelimiter")->setText("=");
+        });
+        click(*w, "Align");
+        QCOMPARE(title, QString("Align"));
+        QCOMPARE(prompt, QString("Enter Delimiter:"));
+        QCOMPARE(doc(*w), lines("a =1|bb=2"));
+        setDoc(*w, {"a,b,c", "aaa,bb,c"});
+        answerDialog([](QWidget *d) { d->findChild<QLineEdit *>("txtValue")->setText(","); });
+        menu(*w, "Action|Actions|Spacing|Align All Tokens");
+        QCOMPARE(doc(*w), lines("a  ,b ,c|aaa,bb,c"));
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::AlignAllCommand));
+    }
+
+    void numberDialogProperties()
+    {
+        TfrmNumber d;
+        QCOMPARE(d.windowTitle(), QString("Number Lines"));
+        QCOMPARE(d.tagStartingNumber(), 0);
+        QCOMPARE(d.tagIncrementBy(), 1);
+        QCOMPARE(d.tagMinimumDigits(), 1);
+        QCOMPARE(d.tagRadix(), 10);
+        QCOMPARE(d.tagLocation(), 0);
+        QVERIFY(!d.tagDecrement());
+        d.setTagRadix(16);
+        QCOMPARE(d.tagRadix(), 16);
+        d.setTagRadix(8);
+        QCOMPARE(d.tagRadix(), 10);
+        d.setTagLocation(1);
+        QCOMPARE(d.tagLocation(), 1);
+        d.setTagLocation(5);
+        QCOMPARE(d.tagLocation(), 0);
+        d.setTagStartingNumber(-40); // no limits
+        QCOMPARE(d.tagStartingNumber(), -40);
+    }
+
+    void numberCommand()
+    {
+        setDoc(*w, {"a", "b", "c"});
+        answerDialog([](QWidget *d) {
+            auto *n = qobject_cast<TfrmNumber *>(d);
+            n->setTagStartingNumber(1);
+            n->setTagMinimumDigits(3);
+            n->setTagPrefix("[");
+            n->setTagSuffix("]");
+        });
+        click(*w, "Number");
+        QCOMPARE(doc(*w), lines("[001]a|[002]b|[003]c"));
+        answerDialog({}, false);
+        w->ClearModified();
+        click(*w, "Number");
+        QVERIFY(w->Modified());
+        QCOMPARE(w->UndoHistory().size(), 1);
+    }
+
+    void rulerCommand()
+    {
+        setDoc(*w, {"abc", "abcdefghijkl"});
+        click(*w, "Ruler");
+        QCOMPARE(doc(*w), lines("000000000111|123456789012|abc|abcdefghijkl"));
+    }
+
+    void duplicateIsNotRecorded()
+    {
+        setDoc(*w, {"a", "b"});
+        click(*w, "Sort");
+        QString start;
+        answerDialog([&](QWidget *d) {
+            auto *field = d->findChild<QLineEdit *>("edit");
+            start = field->text();
+            field->setText("2");
+        });
+        click(*w, "Duplicate");
+        QCOMPARE(start, QString("1")); // 0 raised to the lower bound
+        QCOMPARE(doc(*w), lines("a|a|b|b"));
+        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand));
+    }
+
+    void inflatePrompts()
+    {
+        setDoc(*w, {"A", "B", "C", "D"});
+        QStringList prompts;
+        answerDialog([&](QWidget *d) {
+            prompts << d->findChild<QLabel *>("lblText")->text();
+            // The second prompt comes once this one is closed.
+            answerDialog([&](QWidget *d2) {
+                prompts << d2->findChild<QLabel *>("lblText")->text();
+                d2->findChild<QLineEdit *>("edit")->setText("2");
+            });
+        });
+        click(*w, "Inflate");
+        QCOMPARE(prompts, (QStringList{"Enter the number of lines to insert:",
+                                       "Enter the number of lines to skip:"}));
+        QCOMPARE(doc(*w), (QStringList{"A", "B", "", "C", "D", ""}));
+    }
+
+    void inflatePattern()
+    {
+        setDoc(*w, {"A", "B"});
+        QString items;
+        answerDialog([&](QWidget *d) {
+            items = d->findChild<QPlainTextEdit *>("memoItems")->toPlainText();
+        });
+        click(*w, "Inflate Pattern");
+        QCOMPARE(items, QString("[1][1]"));
+        QCOMPARE(doc(*w), (QStringList{"A", "", "B", ""}));
+
+        answerDialog([](QWidget *d) {
+            d->findChild<QPlainTextEdit *>("memoItems")->setPlainText("[1][1]\n[a][1]");
+        });
+        QString error;
+        catchError(&error);
+        click(*w, "Inflate Pattern");
+        QCOMPARE(error, QString("Parse error."));
+        QCOMPARE(doc(*w), (QStringList{"A", "", "B", ""}));
+        QCOMPARE(w->UndoHistory().size(), 1);
+    }
+
+    void patternLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("insert");
+        QTest::newRow("plain") << "[1][1]" << 1 << 1;
+        QTest::newRow("text around") << "[2] then [3]" << 2 << 3;
+        QTest::newRow("no opening brackets") << "2]3]" << 2 << 3;
+    }
+    void patternLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, skip);
+        QFETCH(int, insert);
+        const TPatternLine pair = ParsePatternLine(line);
+        QCOMPARE(pair.skip, skip);
+        QCOMPARE(pair.insert, insert);
+    }
+
+    void badPatternLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letter") << "[a][1]"
+                                << "Parse error.";
+        QTest::newRow("empty line") << ""
+                                    << "Parse error.";
+        QTest::newRow("close before open") << "]1[[2]"
+                                           << "Parse error.";
+        QTest::newRow("too large") << "[99999999999][1]"
+                                   << "'99999999999' is not a valid integer value";
+    }
+    void badPatternLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QCOMPARE(errorOf([&] { ParsePatternLine(line); }), message);
+    }
+};
+
+QTEST_MAIN(TestLayoutCommands)
+#include "tst_layoutcommands.moc"

@@ -1,0 +1,120 @@
+// Helpers for tests that drive the main window through its buttons, menus and dialogs.
+#pragma once
+
+#include "../../dialoghelper.h"
+#include "../../testhelpers.h"
+#include "ui/window/frmmain.h"
+#include "ui/view/stringselectlist.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+inline QStringList doc(const Tfrmmain &w)
+{
+    return QStringList(*w.Document());
+}
+
+inline void setDoc(Tfrmmain &w, const QStringList &aLines)
+{
+    w.Document()->clear();
+    w.Document()->append(aLines);
+}
+
+inline void mark(Tfrmmain &w, std::initializer_list<int> aLines)
+{
+    for (int line : aLines)
+        w.ListBox()->SetSelected(line, true);
+}
+
+inline QList<int> marks(const Tfrmmain &w)
+{
+    QList<int> result;
+    for (qint32 i = 0; i < w.ListBox()->SelectedRows().Count(); ++i)
+        result.append(w.ListBox()->SelectedRows().GetItems(i));
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+inline void click(Tfrmmain &w, const QString &aCaption)
+{
+    QPushButton *button = w.Button(aCaption);
+    QVERIFY2(button && button->isEnabled(), qPrintable(aCaption));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+inline void menu(Tfrmmain &w, const QString &aPath)
+{
+    QAction *item = w.FindMenuItem(aPath);
+    QVERIFY2(item && item->isEnabled(), qPrintable(aPath));
+    item->trigger();
+}
+
+inline void setClipboard(const QString &aText)
+{
+    QApplication::clipboard()->setText(aText);
+}
+
+inline QString clipboard()
+{
+    return QApplication::clipboard()->text();
+}
+
+// Answers the next message box and keeps its text in *aText.
+inline void readMessage(QString *aText)
+{
+    answerModal([aText](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        *aText = box->text();
+        box->accept();
+    });
+}
+
+// Answers the next dialog by calling aFill, then OK (or Cancel when aOk is false).
+inline void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk = true)
+{
+    answerModal([=](QWidget *w) {
+        if (aFill)
+            aFill(w);
+        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
+    });
+}
+
+// Answers the first message box that opens while a command runs, keeping its text.
+inline void catchError(QString *aText)
+{
+    answerModal([aText](QWidget *m) {
+        if (auto *box = qobject_cast<QMessageBox *>(m)) {
+            *aText = box->text();
+            box->accept();
+        }
+    });
+}
+
+// Answers the next file dialog with aName ("" cancels it). A folder is taken as it stands,
+// as if typed, instead of being opened.
+inline void chooseFile(const QString &aName)
+{
+    answerModal([aName](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        if (aName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name field, as a user would.
+        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(field);
+        field->setText(aName);
+        if (QFileInfo(aName).isDir())
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        else
+            static_cast<QDialog *>(dialog)->accept();
+        QVERIFY2(!dialog->isVisible(), qPrintable(aName));
+    });
+}
