@@ -1,0 +1,19 @@
+// One step of what a user did to a document: a catalogue operation, its arguments in the
+// runner's syntax, the lines it worked on and the text source it read. The document records
+// these as operations are applied; a recipe file is a list of them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TRecipeStep {
+    QString operation;     // the catalogue name, as the runner knows it
+    QStringList arguments; // raw arguments, as the runner takes them
+    // The range: the whole document, or lines first..last (0-based, inclusive).
+    bool wholeDocument = true;
+    int first = 0;
+    int last = 0;
+    // The text source the step read, for operations that read one.
+    bool hasSource = false;
+    QString sourceText;
+};
