@@ -477,3 +477,19 @@ bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString 
     }
     return true;
 }
+
+TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,
+                                  const TBatchDocument &aInput, bool &aMark)
+{
+    const TFileEncoding chosen = aChosen.value_or(aInput.encoding);
+    if (chosen == TFileEncoding::Ansi) {
+        aMark = false;
+        return chosen;
+    }
+    if (chosen == TFileEncoding::Utf8 || chosen == TFileEncoding::Utf8NoBom) {
+        aMark = aInput.hasMark;
+        return aMark ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+    }
+    aMark = chosen != aInput.encoding || aInput.hasMark;
+    return chosen;
+}

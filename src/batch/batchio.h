@@ -88,3 +88,9 @@ private:
 // True when aLines can be written in aEncoding; otherwise aMessage says which character of
 // which line (1-based) cannot.
 bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage);
+
+// The encoding a result is written in and whether it starts with a byte-order mark: the
+// input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always
+// gets its mark, since nothing else tells a reader that it is UTF-16; Windows-1252 has none.
+TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,
+                                  const TBatchDocument &aInput, bool &aMark);

@@ -7,8 +7,12 @@ QString BatchUsage()
 {
     QString text = QStringLiteral(
         "Usage: strandloom-batch [OPTIONS] OPERATION [ARGUMENTS...] [OPTIONS]\n"
+        "       strandloom-batch [OPTIONS] (--recipe FILE | -e STEP)...\n"
+        "       strandloom-batch [OPTIONS] (--recipe FILE | -e STEP)... --in-place FILE...\n"
         "\n"
-        "Runs one text transformation on the lines of a document and writes the result.\n"
+        "Runs one text transformation on the lines of a document and writes the result,\n"
+        "or the steps of a recipe one after the other (the document is read once and\n"
+        "written once), or a recipe over many files in place.\n"
         "Options may stand before or after the operation; -- ends the options, so that\n"
         "an argument may begin with --. An option's value follows it or is joined to it\n"
         "with = (--in=FILE).\n"
@@ -30,6 +34,18 @@ QString BatchUsage()
         "                     go to one)\n"
         "  --times            report on standard error how long reading, the operation\n"
         "                     and writing took, in milliseconds\n"
+        "  --recipe FILE      run the steps of the recipe FILE (see Recipes below)\n"
+        "  -e STEP            run STEP, a recipe line such as '--range 2:10 reverse';\n"
+        "                     -e and --recipe may be given several times and run in\n"
+        "                     the order given\n"
+        "  --in-place FILE... run the recipe on each FILE and write it back, in its\n"
+        "                     own encoding and line ends, only when it changes; a file\n"
+        "                     whose recipe fails is named and left as it was, and a\n"
+        "                     summary line follows (changed, unchanged, failed)\n"
+        "  --jobs N           with --in-place, work on N files at a time (default: one\n"
+        "                     per core)\n"
+        "  --dry-run          with --in-place, list the files that would change, and\n"
+        "                     write nothing\n"
         "  -h, --help         show this help\n"
         "\n"
         "Encodings (NAME, in any case): utf-8, windows-1252, utf-16le, utf-16be.\n"
@@ -55,8 +71,23 @@ QString BatchUsage()
         "Operations:\n");
     text += OperationUsageLines();
     text += QStringLiteral(
+        "\n"
+        "Recipes: a UTF-8 text, one step a line: [--range FIRST:LAST] OPERATION\n"
+        "[ARGUMENTS...], quoted as a shell quotes ('...', \"...\", $'...', \\); # at the\n"
+        "start of a word begins a comment, and blank lines are ignored. A step that\n"
+        "reads the text source keeps it in a block that follows it:\n"
+        "  merge alternate 1 <<'END'\n"
+        "  first line of the text\n"
+        "  END\n"
+        "The block's lines are the text's lines, each ended by a line break; -n after\n"
+        "the closing word (<<'END' -n) says the last one has none, and no lines is the\n"
+        "empty text. A step without a block reads --source. Steps that write the text\n"
+        "source or the clipboard write --source-out; the last of them wins. A fault in a\n"
+        "recipe is refused, naming its line, before anything runs (exit status 2); a\n"
+        "failing step names the step and its line.\n"
         "\nExit status: 0 on success, 1 when the operation or a file fails (nothing is\n"
-        "written), 2 on a usage error, 130 after an interrupt (Ctrl+C) and 143 after\n"
-        "SIGTERM (--out and --source-out are then left as they were).\n");
+        "written; with --in-place, the other files are still done), 2 on a usage error,\n"
+        "130 after an interrupt (Ctrl+C) and 143 after SIGTERM (--out and --source-out\n"
+        "are then left as they were).\n");
     return text;
 }

@@ -1,6 +1,10 @@
-// strandloom-batch: runs one engine operation on a document from the shell.
+// strandloom-batch: runs one engine operation, or a recipe of them, on a document from the
+// shell, or a recipe over many files in place.
 #include "batch/batchio.h"
+#include "batch/batchrecipe.h"
+#include "batch/batchthread.h"
 #include "batch/batchusage.h"
+#include "document/recipe.h"
 #include "engine/operations.h"
 #include "support/error.h"
 #include "support/progress.h"
@@ -8,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -37,6 +42,16 @@ struct Options {
     TRange range;
     const TOperation *operation = nullptr;
     QStringList arguments;
+    // Recipe mode: the --recipe files and -e steps, in the order given.
+    struct RecipePart {
+        bool inlineStep;
+        QString text; // the file name, or the -e step
+    };
+    std::vector<RecipePart> recipeParts;
+    bool inPlace = false;
+    QStringList files; // with --in-place
+    int jobs = 0;      // 0: one per core
+    bool dryRun = false;
 };
 
 // Every message goes through here, so no text taken from the command line or a file can send
@@ -73,26 +88,6 @@ void installStopHandlers()
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// A thread that takes no stop signals, so that they reach the main thread and interrupt what
-// it waits for.
-template <typename Body> std::thread startQuietThread(Body aBody)
-{
-    sigset_t stops, previous;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    std::thread thread;
-    try {
-        thread = std::thread(std::move(aBody));
-    } catch (...) {
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        throw;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return thread;
 }
 
 // The progress line on standard error: the step and how far it got, redrawn in place at most
@@ -172,7 +167,14 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
         aOptions.source = aValue;
     else if (aName == QLatin1String("--source-out"))
         aOptions.sourceOut = aValue;
-    else if (aName == QLatin1String("--range")) {
+    else if (aName == QLatin1String("--recipe"))
+        aOptions.recipeParts.push_back({false, aValue});
+    else if (aName == QLatin1String("--jobs")) {
+        bool ok = false;
+        aOptions.jobs = aValue.toInt(&ok);
+        if (!ok || aOptions.jobs < 1)
+            return QStringLiteral("--jobs must be a number of 1 or more, not '%1'").arg(aValue);
+    } else if (aName == QLatin1String("--range")) {
         if (!parseRange(aValue, aOptions.range))
             return QStringLiteral("--range must be FIRST:LAST, not '%1'").arg(aValue);
         aOptions.hasRange = true;
@@ -187,11 +189,37 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
     return QString();
 }
 
+// In recipe mode the words are the files to change in place; the options that belong to one
+// operation or one output have no meaning there.
+int checkRecipeOptions(const QStringList &aWords, Options &aOptions)
+{
+    if (aOptions.hasRange)
+        return usageError(QStringLiteral("--range belongs to a step of a recipe "
+                                         "(-e '--range F:L STEP')"));
+    if (aOptions.inPlace) {
+        if (aWords.isEmpty())
+            return usageError(QStringLiteral("--in-place needs the files to change"));
+        if (!aOptions.in.isEmpty() || !aOptions.out.isEmpty() || !aOptions.sourceOut.isEmpty())
+            return usageError(QStringLiteral("--in-place takes no --in, --out or --source-out"));
+        aOptions.files = aWords;
+        return -1;
+    }
+    if (aOptions.dryRun || aOptions.jobs > 0)
+        return usageError(QStringLiteral("--jobs and --dry-run go with --in-place"));
+    if (!aWords.isEmpty())
+        return usageError(
+            QStringLiteral("a recipe takes no operation; '%1' is neither an option nor a file "
+                           "(files to change go after --in-place)")
+                .arg(aWords.first()));
+    return -1;
+}
+
 // Returns -1 when the command line is complete, else the exit code to end with.
 int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 {
-    static const QStringList valueOptions{"--in",    "--out",      "--source",      "--source-out",
-                                          "--range", "--encoding", "--out-encoding"};
+    static const QStringList valueOptions{"--in",           "--out",    "--source",
+                                          "--source-out",   "--range",  "--encoding",
+                                          "--out-encoding", "--recipe", "--jobs"};
     QStringList words;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < aArgs.size(); ++i) {
@@ -200,6 +228,12 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
             if (!optionsEnded && arg == QLatin1String("-h")) {
                 QTextStream(stdout) << BatchUsage();
                 return 0;
+            }
+            if (!optionsEnded && arg == QLatin1String("-e")) {
+                if (i + 1 >= aArgs.size())
+                    return usageError(QStringLiteral("-e needs a step"));
+                aOptions.recipeParts.push_back({true, aArgs[++i]});
+                continue;
             }
             words << arg;
             continue;
@@ -233,6 +267,10 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
             flag = &aOptions.progress;
         } else if (name == QLatin1String("--times")) {
             flag = &aOptions.times;
+        } else if (name == QLatin1String("--in-place")) {
+            flag = &aOptions.inPlace;
+        } else if (name == QLatin1String("--dry-run")) {
+            flag = &aOptions.dryRun;
         } else {
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
         }
@@ -241,6 +279,11 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
         if (flag)
             *flag = true;
     }
+    if (!aOptions.recipeParts.empty())
+        return checkRecipeOptions(words, aOptions);
+    if (aOptions.inPlace || aOptions.dryRun || aOptions.jobs > 0)
+        return usageError(QStringLiteral("--in-place, --jobs and --dry-run run a recipe: give "
+                                         "--recipe FILE or -e STEP"));
     if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
     aOptions.operation = FindOperation(words.first());
@@ -250,30 +293,10 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
     return -1;
 }
 
-bool isUtf8(TFileEncoding aEncoding)
-{
-    return aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom;
-}
+// What one run does to the document: one operation or a recipe.
+using Transform = std::function<void(TStringList &, TOperationContext &, ProgressLine &)>;
 
-// The output's encoding and whether it starts with a byte-order mark: as the input, unless
-// --out-encoding says otherwise. UTF-16 in an encoding the input did not have always gets its
-// mark, since nothing else tells a reader that it is UTF-16; Windows-1252 has none.
-TFileEncoding outputEncoding(const Options &aOptions, const TBatchDocument &aInput, bool &aMark)
-{
-    const TFileEncoding chosen = aOptions.outEncoding.value_or(aInput.encoding);
-    if (chosen == TFileEncoding::Ansi) {
-        aMark = false;
-        return chosen;
-    }
-    if (isUtf8(chosen)) {
-        aMark = aInput.hasMark;
-        return aMark ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
-    }
-    aMark = chosen != aInput.encoding || aInput.hasMark;
-    return chosen;
-}
-
-int run(const Options &aOptions, const TOperationArgs &aArgs)
+int run(const Options &aOptions, const Transform &aTransform)
 {
     QElapsedTimer clock;
     clock.start();
@@ -290,7 +313,7 @@ int run(const Options &aOptions, const TOperationArgs &aArgs)
         std::exception_ptr sourceFailure;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
-            sourceReader = startQuietThread([&, state = CurrentProgress()] {
+            sourceReader = StartQuietThread([&, state = CurrentProgress()] {
                 TProgressAdopt adopt(state);
                 try {
                     TBatchDocument source = DecodeBatchDocument(ReadBatchInput(aOptions.source),
@@ -317,25 +340,18 @@ int run(const Options &aOptions, const TOperationArgs &aArgs)
             std::rethrow_exception(sourceFailure);
         TStringList &document = input.lines;
 
-        TRange range = aOptions.range;
-        if (!aOptions.hasRange)
-            range = TRange{0, std::max(document.Count() - 1, 0)};
-
         readMs = clock.restart();
         // The lines as read stay alive to the end, as the window's undo history keeps them:
         // the process ends right after writing, so freeing each replaced line would be work
         // for nothing.
         const TStringList original = document;
-        TTTSEngine engine;
-        engine.setStrings(&document);
-        progress.setStep(aOptions.operation->name);
-        aOptions.operation->run(engine, range, aArgs, context);
+        aTransform(document, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)
             throw TCancelledError();
 
         bool withMark = false;
-        const TFileEncoding encoding = outputEncoding(aOptions, input, withMark);
+        const TFileEncoding encoding = BatchOutputEncoding(aOptions.outEncoding, input, withMark);
         const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
         QString problem;
         if (!CheckEncodable(document, encoding, problem) ||
@@ -390,6 +406,96 @@ int run(const Options &aOptions, const TOperationArgs &aArgs)
     return 0;
 }
 
+// Reads the --recipe files and -e steps in their order into one recipe. Returns -1 when all
+// could be read, else the exit code to end with: a fault in a recipe is refused as a usage
+// error before anything runs.
+int loadRecipe(const Options &aOptions, TRecipe &aRecipe)
+{
+    for (const Options::RecipePart &part : aOptions.recipeParts) {
+        try {
+            const TRecipe read =
+                part.inlineStep ? ParseRecipe(part.text) : ReadRecipeFile(part.text);
+            aRecipe.steps.insert(aRecipe.steps.end(), read.steps.begin(), read.steps.end());
+            aRecipe.lines.insert(aRecipe.lines.end(), read.lines.begin(), read.lines.end());
+        } catch (const TRecipeError &e) {
+            printError(
+                (part.inlineStep ? QStringLiteral("-e ") + QuoteRecipeWord(part.text) : part.text) +
+                QStringLiteral(", ") + e.message());
+            return kExitUsage;
+        } catch (const StrandloomError &e) {
+            printError(e.message());
+            return kExitFailure;
+        }
+    }
+    // A line number says which line only when there is one text it can be a line of.
+    if (aOptions.recipeParts.size() > 1)
+        aRecipe.lines.clear();
+    return -1;
+}
+
+// --in-place: the recipe over every file, then the failures (each named), the files that would
+// change (with --dry-run) and a one-line summary.
+int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
+{
+    ProgressLine progress(aOptions.progress || isatty(STDERR_FILENO));
+    TOperationContext source;
+    try {
+        if (!aOptions.source.isEmpty()) {
+            TBatchDocument read =
+                DecodeBatchDocument(ReadBatchInput(aOptions.source), aOptions.encoding, true);
+            source.sourceText = std::move(read.text);
+            source.sourceLines = std::move(read.lines);
+        }
+    } catch (const StrandloomError &e) {
+        printError(e.message());
+        return kExitFailure;
+    }
+    TInPlaceOptions options;
+    options.encoding = aOptions.encoding;
+    options.outEncoding = aOptions.outEncoding;
+    options.lineEnd = aOptions.lineEnd;
+    options.jobs = aOptions.jobs > 0 ? aOptions.jobs : QThread::idealThreadCount();
+    options.dryRun = aOptions.dryRun;
+    progress.setStep(QStringLiteral("files"));
+    const std::vector<TInPlaceFile> files = RunRecipeInPlace(
+        aRecipe, aOptions.files, source, options, [] { return gStopSignal.load() != 0; },
+        [&progress](int aDone, int aTotal) { progress.report(aDone, aTotal); });
+    progress.clear();
+
+    int changed = 0, unchanged = 0, failed = 0;
+    QTextStream out(stdout);
+    for (const TInPlaceFile &file : files) {
+        switch (file.outcome) {
+        case TInPlaceOutcome::Changed:
+            ++changed;
+            if (aOptions.dryRun)
+                out << EscapeControls(file.name) << '\n';
+            break;
+        case TInPlaceOutcome::Unchanged:
+            ++unchanged;
+            break;
+        case TInPlaceOutcome::Failed:
+            ++failed;
+            printError(file.name + QStringLiteral(": ") + file.error);
+            break;
+        case TInPlaceOutcome::NotDone:
+            break;
+        }
+    }
+    out.flush();
+    printError(
+        QStringLiteral("%1 %2, %3 unchanged, %4 failed")
+            .arg(changed)
+            .arg(aOptions.dryRun ? QStringLiteral("would change") : QStringLiteral("changed"))
+            .arg(unchanged)
+            .arg(failed));
+    if (const int signal = gStopSignal.load(); signal != 0) {
+        printError(TCancelledError().message());
+        return 128 + signal;
+    }
+    return failed > 0 ? kExitFailure : 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -397,15 +503,42 @@ int main(int argc, char *argv[])
     installStopHandlers();
     QCoreApplication app(argc, argv);
     Options options;
-    const int early = parseCommandLine(QCoreApplication::arguments(), options);
-    if (early >= 0)
-        return early;
+    int code = parseCommandLine(QCoreApplication::arguments(), options);
+    if (code >= 0)
+        return code;
 
-    std::vector<TOperationValue> values;
-    QString error;
-    if (!ParseOperationArgs(*options.operation, options.arguments, values, error))
-        return usageError(error);
-    const int code = run(options, TOperationArgs(std::move(values)));
+    if (!options.recipeParts.empty()) {
+        TRecipe recipe;
+        code = loadRecipe(options, recipe);
+        if (code >= 0)
+            return code;
+        if (options.inPlace) {
+            code = runInPlace(options, recipe);
+        } else {
+            code = run(options, [&recipe](TStringList &aDocument, TOperationContext &aContext,
+                                          ProgressLine &aProgress) {
+                RunRecipe(recipe, aDocument, aContext,
+                          [&aProgress](size_t, const TRecipeStep &aStep) {
+                              aProgress.setStep(aStep.operation);
+                          });
+            });
+        }
+    } else {
+        std::vector<TOperationValue> values;
+        QString error;
+        if (!ParseOperationArgs(*options.operation, options.arguments, values, error))
+            return usageError(error);
+        const TOperationArgs arguments(std::move(values));
+        code = run(options, [&](TStringList &aDocument, TOperationContext &aContext,
+                                ProgressLine &aProgress) {
+            const TRange range =
+                options.hasRange ? options.range : TRange{0, std::max(aDocument.Count() - 1, 0)};
+            TTTSEngine engine;
+            engine.setStrings(&aDocument);
+            aProgress.setStep(options.operation->name);
+            options.operation->run(engine, range, arguments, aContext);
+        });
+    }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.
     std::fflush(stdout);
