@@ -144,12 +144,18 @@ private:
             fail(QStringLiteral("a shell would run the command in `...`; quote it with '...'"));
         // $ before a name, a digit or a bracket is expanded by a shell; anywhere else it is a
         // dollar sign.
-        if (!atEnd()) {
-            const QChar after = fLine.at(fAt);
-            if (after.isLetterOrNumber() || after == u'_' || after == u'{' || after == u'(' ||
-                QStringView(u"@*#?$!-").contains(after))
-                fail(QStringLiteral("a shell would expand '$%1'; quote it with '...'").arg(after));
-        }
+        if (atEnd())
+            return;
+        const QChar after = fLine.at(fAt);
+        if (!after.isLetterOrNumber() && after != u'_' && after != u'{' && after != u'(' &&
+            !QStringView(u"@*#?$!-").contains(after))
+            return;
+        qsizetype end = fAt + 1;
+        while (after.isLetter() && end < fLine.size() &&
+               (fLine.at(end).isLetterOrNumber() || fLine.at(end) == u'_'))
+            ++end;
+        fail(QStringLiteral("a shell would expand '$%1'; quote it with '...'")
+                 .arg(QStringView(fLine).sliced(fAt, end - fAt)));
     }
 
     QString word()
@@ -483,7 +489,9 @@ QString FormatRecipe(const std::vector<TRecipeStep> &aSteps, const QString &aCom
     }
     for (const TRecipeStep &step : aSteps) {
         text += FormatRecipeStep(step);
-        if (!step.hasSource) {
+        // Only a step that reads the text source is read back with a block.
+        const TOperation *operation = FindOperation(step.operation);
+        if (!step.hasSource || !operation || !(operation->sourceUse & osReadsSource)) {
             text += QLatin1Char('\n');
             continue;
         }

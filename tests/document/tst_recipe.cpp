@@ -277,6 +277,17 @@ private slots:
         QCOMPARE(recipe.steps[1].operation, QStringLiteral("sort"));
     }
 
+    // A text recorded with a step that reads none is not written as a block, which would be
+    // refused when read back.
+    void blockOnlyForStepsThatReadTheSource()
+    {
+        const TRecipeStep copy = withSource(step("copytoken", {"0", ",", "false"}), "x");
+        const TRecipe recipe = ParseRecipe(FormatRecipe({copy, step("sort")}));
+        QCOMPARE(recipe.steps.size(), size_t(2));
+        QVERIFY(!recipe.steps[0].hasSource);
+        QCOMPARE(recipe.steps[1].operation, QStringLiteral("sort"));
+    }
+
     void faultsNameTheirLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -291,7 +302,7 @@ private slots:
         QTest::newRow("unclosed double quote") << "prefix \"a" << 1 << "quote \" is not closed";
         QTest::newRow("unclosed $'") << "prefix $'a\\'" << 1 << "quote $' is not closed";
         QTest::newRow("bad escape") << "prefix $'\\xg'" << 1 << "needs hex digits";
-        QTest::newRow("expansion") << "prefix $HOME" << 1 << "a shell would expand '$H'";
+        QTest::newRow("expansion") << "prefix $HOME" << 1 << "a shell would expand '$HOME'";
         QTest::newRow("expansion in double quotes") << "prefix \"${x}\"" << 1 << "would expand";
         QTest::newRow("command") << "prefix `id`" << 1 << "would run the command";
         QTest::newRow("pipe") << "sort | reverse" << 1 << "would take '|' for itself";
