@@ -68,10 +68,6 @@ QString BatchUsage()
         "texts are taken literally. A coded value (TYPE, ACTION, LOCATION, ...) is\n"
         "given by its name or by its number, as listed under its operation.\n"
         "\n"
-        "Operations:\n");
-    text += OperationUsageLines();
-    text += QStringLiteral(
-        "\n"
         "Recipes: a UTF-8 text, one step a line: [--range FIRST:LAST] OPERATION\n"
         "[ARGUMENTS...], quoted as a shell quotes ('...', \"...\", $'...', \\); # at the\n"
         "start of a word begins a comment, and blank lines are ignored. A step that\n"
@@ -85,6 +81,10 @@ QString BatchUsage()
         "source or the clipboard write --source-out; the last of them wins. A fault in a\n"
         "recipe is refused, naming its line, before anything runs (exit status 2); a\n"
         "failing step names the step and its line.\n"
+        "\n"
+        "Operations:\n");
+    text += OperationUsageLines();
+    text += QStringLiteral(
         "\nExit status: 0 on success, 1 when the operation or a file fails (nothing is\n"
         "written; with --in-place, the other files are still done), 2 on a usage error,\n"
         "130 after an interrupt (Ctrl+C) and 143 after SIGTERM (--out and --source-out\n"
