@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,8 +150,12 @@ private slots:
             QVERIFY(writeBytes(files.back(), contents[i]));
         }
         files << dir.filePath(QStringLiteral("missing.txt"));
-        const Result r =
-            runBatch(QStringList{"-e", "sort", "--in-place", "--dry-run", "--jobs=3"} + files);
+        // Another name of the first file: done once, under its first name.
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(::link(QFile::encodeName(files[0]).constData(),
+                       QFile::encodeName(link).constData()) == 0);
+        const Result r = runBatch(QStringList{"-e", "sort", "--in-place", "--dry-run", "--jobs=3"} +
+                                  files + QStringList{link});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, (files[0] + '\n' + files[2] + '\n' + files[4] + '\n').toUtf8());
         QVERIFY2(r.err.contains(files[5].toUtf8() + ": Cannot"), r.err);
