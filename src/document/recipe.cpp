@@ -4,6 +4,8 @@
 #include "support/fileencoding.h"
 #include "support/progress.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -393,8 +395,9 @@ TParsedLine parseStepLine(const std::vector<TWord> &aWords, int aLineNumber)
 // A word no line of the block equals.
 QString closingWordFor(const QStringList &aLines)
 {
+    const QSet<QString> taken(aLines.begin(), aLines.end());
     QString word = QStringLiteral("END");
-    for (int n = 1; aLines.contains(word); ++n)
+    for (int n = 1; taken.contains(word); ++n)
         word = QStringLiteral("END%1").arg(n);
     return word;
 }

@@ -6,6 +6,7 @@
 #include "support/progress.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -145,29 +146,31 @@ private slots:
         QCOMPARE(recipe.lines.front(), 1);
     }
 
-    // What a shell makes of each quoted word is the word itself.
-    void shellReadsTheWordsBack_data()
+    // Random words of the characters that quoting must get right come back as they were; random
+    // lines of them are read or refused with a line, never anything else.
+    void randomWordsAndLines()
     {
-        QTest::addColumn<QString>("word");
-        for (const QString &w : kAwkwardTexts)
-            QTest::newRow(qPrintable(FormatRecipeStep(step(w)))) << w;
-        QTest::newRow("plain") << QStringLiteral("a,b:c/d=e+f@g%h-i_j.k");
-    }
-    void shellReadsTheWordsBack()
-    {
-        QFETCH(QString, word);
-        const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
-        if (bash.isEmpty())
-            QSKIP("no bash");
-        QProcess p;
-        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(bash, {QStringLiteral("-c"), QStringLiteral("printf '%s|' ") +
-                                                 QuoteRecipeWord(word) + QLatin1String(" x")});
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), word + QStringLiteral("|x|"));
+        const QString alphabet = QStringLiteral("a-'\"\\$`#<>|;&() \t\r\n{}~*?=:%!") + QChar(0) +
+                                 QChar(0x85) + QChar(0x7F) + QChar(0xD800) + QChar(0xDC00) +
+                                 QStringLiteral("é中😀");
+        QRandomGenerator random(17);
+        auto randomText = [&](int aLength) {
+            QString text;
+            for (int i = 0; i < aLength; ++i)
+                text += alphabet.at(random.bounded(int(alphabet.size())));
+            return text;
+        };
+        for (int n = 0; n < 3000; ++n) {
+            const QString word = randomText(random.bounded(12));
+            const TRecipe recipe =
+                ParseRecipe(FormatRecipe({step("replace", {word, word, "true"})}));
+            QCOMPARE(recipe.steps.at(0).arguments, (QStringList{word, word, "true"}));
+            try {
+                ParseRecipe(QStringLiteral("prefix ") + randomText(random.bounded(20)));
+            } catch (const TRecipeError &e) {
+                QVERIFY(e.line() >= 1);
+            }
+        }
     }
 
     void plainWordsStayBare_data()
@@ -486,6 +489,32 @@ private slots:
         // In an argument it is written as an escape.
         WriteRecipeFile(name, {step("prefix", {QString(QChar(0xDC00))})});
         QCOMPARE(ReadRecipeFile(name).steps.at(0).arguments, QStringList(QString(QChar(0xDC00))));
+    }
+
+    // What a shell makes of each quoted word is the word itself. (Last: a sanitizer that
+    // watches threads lets no thread start after a fork.)
+    void shellReadsTheWordsBack_data()
+    {
+        QTest::addColumn<QString>("word");
+        for (const QString &w : kAwkwardTexts)
+            QTest::newRow(qPrintable(FormatRecipeStep(step(w)))) << w;
+        QTest::newRow("plain") << QStringLiteral("a,b:c/d=e+f@g%h-i_j.k");
+    }
+    void shellReadsTheWordsBack()
+    {
+        QFETCH(QString, word);
+        const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+        if (bash.isEmpty())
+            QSKIP("no bash");
+        QProcess p;
+        p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(bash, {QStringLiteral("-c"), QStringLiteral("printf '%s|' ") +
+                                                 QuoteRecipeWord(word) + QLatin1String(" x")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), word + QStringLiteral("|x|"));
     }
 };
 
