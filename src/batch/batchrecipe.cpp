@@ -29,6 +29,11 @@ QString fileIdentity(const QString &aName)
 TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
                           const TOperationContext &aSource, const TInPlaceOptions &aOptions)
 {
+    // A FIFO or a device cannot be written back in place, and reading one may wait for ever.
+    struct stat status;
+    if (::stat(QFile::encodeName(aName).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw StrandloomError(
+            QStringLiteral("not a regular file, so it cannot be changed in place"));
     const QByteArray bytes = ReadFileBytes(aName);
     TBatchDocument document = DecodeBatchDocument(bytes, aOptions.encoding);
     TOperationContext context = aSource;

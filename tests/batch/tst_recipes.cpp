@@ -150,16 +150,20 @@ private slots:
             QVERIFY(writeBytes(files.back(), contents[i]));
         }
         files << dir.filePath(QStringLiteral("missing.txt"));
+        // A FIFO that nobody writes: refused, not waited for.
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         // Another name of the first file: done once, under its first name.
         const QString link = dir.filePath(QStringLiteral("link.txt"));
         QVERIFY(::link(QFile::encodeName(files[0]).constData(),
                        QFile::encodeName(link).constData()) == 0);
         const Result r = runBatch(QStringList{"-e", "sort", "--in-place", "--dry-run", "--jobs=3"} +
-                                  files + QStringList{link});
+                                  files + QStringList{link, fifo});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, (files[0] + '\n' + files[2] + '\n' + files[4] + '\n').toUtf8());
         QVERIFY2(r.err.contains(files[5].toUtf8() + ": Cannot"), r.err);
-        QVERIFY2(r.err.endsWith("3 would change, 2 unchanged, 1 failed\n"), r.err);
+        QVERIFY2(r.err.contains(fifo.toUtf8() + ": not a regular file"), r.err);
+        QVERIFY2(r.err.endsWith("3 would change, 2 unchanged, 2 failed\n"), r.err);
         for (size_t i = 0; i < contents.size(); ++i)
             QCOMPARE(readBytes(files[int(i)]), contents[i]);
         QVERIFY(!QFileInfo::exists(files[5]));
