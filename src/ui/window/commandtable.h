@@ -1,12 +1,17 @@
 // The command table: one row per command with its button (caption and grid cell), its menu
-// items (path and shortcut), its handler and whether it records itself for Repeat Last Action.
+// items (path and shortcut), what it runs and whether it records itself for Repeat Last Action.
 // The buttons and menus of the main window are built from it.
 #pragma once
 
-#include "ui/window/frmmain.h"
-
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+class Tfrmmain;
+
+// A command of the main window that does more than run one catalogue operation: it asks for
+// its parameters, or works without the engine.
+using TCommandProc = void (*)(Tfrmmain &);
 
 enum TRecording {
     rcNever, // never recorded
@@ -23,18 +28,30 @@ struct TMenuPlace {
     bool check = false; // a check item
 };
 
+// A catalogue operation with the fixed arguments the command passes, in the runner's syntax.
+struct TOperationCall {
+    const char *operation = nullptr;
+    QStringList arguments = {};
+};
+
 struct TCommandRow {
     const char *name;
     const char *button; // caption of its button, or nullptr
     int row;            // its cell in the grid: row 0 at the top,
     int column;         // column 0, 1 or 2
     std::vector<TMenuPlace> menus;
-    TCommandProc handler; // nullptr while the command is not built: its controls are disabled
+    // What it runs: its procedure, or else its catalogue operation. A row with neither is not
+    // built yet, and its controls are disabled.
+    TCommandProc handler;
     TRecording recording;
+    TOperationCall call = {};
+
+    bool Runnable() const { return handler || call.operation; }
 };
 
 const std::vector<TCommandRow> &CommandTable();
-const TCommandRow *FindCommand(TCommandProc aHandler);
+// The row of that name, or nullptr.
+const TCommandRow *FindCommand(const QString &aName);
 
 // The order of the items in each menu: paths as in TMenuPlace; "-" as the last part is a
 // separator. "Action|Actions" and "Action|Tools" are the submenus copied from the templates.

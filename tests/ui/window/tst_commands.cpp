@@ -1,9 +1,9 @@
 // The commands of the main window through its buttons, menu items and dialogs: the line
 // clipboard, marking, the text sources, document files, undo and repeat, and the menus.
+#include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
-#include "ui/view/stringselectlist.h"
 #include "windowhelpers.h"
 
 #include <QClipboard>
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(seen, shown);
         QCOMPARE(doc(*w), lines(expected));
         QCOMPARE(w->UndoHistory().size(), typed.isNull() ? 0 : 1);
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::EditCommand)); // also when cancelled
+        QCOMPARE(w->LastAction(), FindCommand("Edit")); // also when cancelled
     }
 
     void editorWindowShowsItsLineCount()
@@ -313,7 +313,7 @@ private slots:
         mark(*w, {0, 1});
         menu(*w, "Action|Repeat Last Action"); // on the current marks
         QCOMPARE(doc(*w), (QStringList{"y", "z", "x"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::ReverseCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Reverse"));
     }
 
     void openEditorRecordsItself()
@@ -321,7 +321,7 @@ private slots:
         answerEditor("one\ntwo", true);
         menu(*w, "Source|Open Editor");
         QCOMPARE(QStringList(w->EditorSource()), (QStringList{"one", "two"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::OpenEditorCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Open Editor"));
         QString shown;
         answerEditor("changed", false, &shown);
         menu(*w, "Action|Repeat Last Action");
@@ -577,7 +577,7 @@ private slots:
         setDoc(*w, {"b", "a"});
         menu(*w, "Action|Actions|Line Order|Sort");
         QCOMPARE(doc(*w), (QStringList{"a", "b"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Sort"));
         QString text;
         readMessage(&text);
         menu(*w, "Action|Tools|Line Count");
