@@ -19,10 +19,21 @@ enum TRecording {
     rcSelf   // records itself, only after a valid answer to its prompt
 };
 
-struct TMenuPlace {
-    // Menu captions from the menu bar down, separated by '|'. The two Action submenus built
-    // by copying are addressed through their templates: "Actions|Line Order|Sort".
+// A menu of items: its name, where it stands (menu captions from the menu bar down, separated
+// by '|'; the groups of the two templates that the Action menu copies start with "Actions" or
+// are "Tools"), the positions of the items a separator follows, and for a copy the template it
+// copies. The groups are built in the order of their table.
+struct TMenuGroup {
+    const char *name;
     const char *path;
+    std::vector<int> separatorsAfter = {};
+    const char *copies = nullptr;
+};
+
+struct TMenuPlace {
+    const char *group; // the name of its TMenuGroup
+    int position;      // its place among the group's items, from 0
+    const char *caption;
     const char *shortcut = nullptr;
     bool radio = false; // a radio item of the menu's one group
     bool check = false; // a check item
@@ -53,11 +64,9 @@ const std::vector<TCommandRow> &CommandTable();
 // The row of that name, or nullptr.
 const TCommandRow *FindCommand(const QString &aName);
 
-// The order of the items in each menu: paths as in TMenuPlace; "-" as the last part is a
-// separator. "Action|Actions" and "Action|Tools" are the submenus copied from the templates.
-const std::vector<const char *> &MainMenuLayout();
-const std::vector<const char *> &ActionsTemplateLayout(); // paths below "Actions|"
-const std::vector<const char *> &ToolsTemplateLayout();   // paths below "Tools|"
+const std::vector<TMenuGroup> &MenuGroups();
+// The item's path: its group's path and its caption ("Actions|Line Order|Sort").
+QString MenuPath(const TMenuPlace &aPlace);
 
 // "cmd" and the caption's letters and digits in lower case, numbered when a caption repeats.
 QString ButtonObjectName(const QString &aCaption, int aOccurrence);

@@ -174,29 +174,30 @@ QMenu *submenu(QWidget *aParent, const QString &aCaption)
 
 } // namespace
 
-QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption)
+QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace)
 {
-    if (aCaption == QLatin1String("-"))
-        return aMenu->addSeparator();
-    QAction *action = aMenu->addAction(aCaption);
-    for (const TCommandRow &row : CommandTable()) {
-        for (const TMenuPlace &place : row.menus) {
-            if (aPath != QLatin1String(place.path))
-                continue;
-            action->setData(QVariant::fromValue<const void *>(&row));
-            if (place.shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
-            action->setCheckable(place.radio || place.check);
-            action->setProperty("radioItem", place.radio);
-        }
-    }
-    const TCommandRow *row = rowOf(action);
-    action->setEnabled(row && row->Runnable());
+    QAction *action = aMenu->addAction(QString::fromLatin1(aPlace.caption));
+    action->setData(QVariant::fromValue<const void *>(&aRow));
+    if (aPlace.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(aPlace.shortcut)));
+    action->setCheckable(aPlace.radio || aPlace.check);
+    action->setEnabled(aRow.Runnable());
     connect(action, &QAction::triggered, this, [this, action] {
         if (const TCommandRow *command = rowOf(action))
             Execute(*command);
     });
     return action;
+}
+
+QMenu *Tfrmmain::MenuAt(const QString &aPath)
+{
+    const QStringList parts = aPath.split(QLatin1Char('|'));
+    QMenu *menu = parts.first() == fActionsTemplate->title() ? fActionsTemplate
+                  : parts.first() == fToolsTemplate->title() ? fToolsTemplate
+                                                             : submenu(menuBar(), parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        menu = submenu(menu, parts.at(i));
+    return menu;
 }
 
 void Tfrmmain::BuildMenus()
@@ -205,31 +206,35 @@ void Tfrmmain::BuildMenus()
     // copies of them.
     fActionsTemplate = new QMenu(QStringLiteral("Actions"), this);
     fToolsTemplate = new QMenu(QStringLiteral("Tools"), this);
-    const std::pair<QMenu *, const std::vector<const char *> *> templates[] = {
-        {fActionsTemplate, &ActionsTemplateLayout()}, {fToolsTemplate, &ToolsTemplateLayout()}};
-    for (const auto &[menu, layout] : templates) {
-        for (const char *entry : *layout) {
-            const QStringList parts = QString::fromLatin1(entry).split(QLatin1Char('|'));
-            QMenu *target = parts.size() > 1 ? submenu(menu, parts.first()) : menu;
-            AddMenuItem(target, menu->title() + QLatin1Char('|') + QLatin1String(entry),
-                        parts.last());
-        }
-    }
-
     auto *radios = new QActionGroup(this);
-    for (const char *entry : MainMenuLayout()) {
-        const QString path = QString::fromLatin1(entry);
-        const QStringList parts = path.split(QLatin1Char('|'));
-        QMenu *menu = submenu(menuBar(), parts.first());
-        if (path == QLatin1String("Action|Actions") || path == QLatin1String("Action|Tools")) {
-            QMenu *copy = menu->addMenu(parts.last());
-            CopyMenuItems(
-                parts.last() == QLatin1String("Actions") ? fActionsTemplate : fToolsTemplate, copy);
+    for (const TMenuGroup &group : MenuGroups()) {
+        const QString path = QString::fromLatin1(group.path);
+        if (group.copies) {
+            const QStringList parts = path.split(QLatin1Char('|'));
+            QMenu *parent = MenuAt(parts.mid(0, parts.size() - 1).join(QLatin1Char('|')));
+            CopyMenuItems(MenuAt(QString::fromLatin1(group.copies)), parent->addMenu(parts.last()));
             continue;
         }
-        QAction *action = AddMenuItem(menu, path, parts.last());
-        if (action->property("radioItem").toBool())
-            radios->addAction(action);
+        // The group's items in their order, wherever their rows stand in the table.
+        std::vector<std::pair<const TCommandRow *, const TMenuPlace *>> items;
+        for (const TCommandRow &row : CommandTable()) {
+            for (const TMenuPlace &place : row.menus) {
+                if (qstrcmp(place.group, group.name) == 0)
+                    items.emplace_back(&row, &place);
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+            return a.second->position < b.second->position;
+        });
+        QMenu *menu = MenuAt(path);
+        for (const auto &[row, place] : items) {
+            QAction *action = AddMenuItem(menu, *row, *place);
+            if (place->radio)
+                radios->addAction(action);
+            const std::vector<int> &after = group.separatorsAfter;
+            if (std::find(after.begin(), after.end(), place->position) != after.end())
+                menu->addSeparator();
+        }
     }
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));

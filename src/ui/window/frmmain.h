@@ -24,6 +24,7 @@ class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
 struct TCommandRow;
+struct TMenuPlace;
 
 class Tfrmmain : public QMainWindow
 {
@@ -130,7 +131,9 @@ private:
     void BuildLayout();
     void BuildButtons();
     void BuildMenus();
-    QAction *AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption);
+    QAction *AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace);
+    // The menu at a group's path, made when it is not there yet.
+    QMenu *MenuAt(const QString &aPath);
     // What the row runs: its procedure or its catalogue operation.
     void Run(const TCommandRow &aCommand);
     void WheelTurned(QWheelEvent *aEvent);
