@@ -431,6 +431,61 @@ private slots:
         QVERIFY(runner.lines != lines(QString::fromUtf8(c.runner.lines)));
     }
 
+    // What the window did is recorded as steps that a document without a window replays to
+    // the same lines; text brought in from outside starts the steps again.
+    void windowStepsReplay()
+    {
+        Tfrmmain w;
+        w.show();
+        const QStringList start = lines(QString::fromUtf8(kText));
+        setDoc(w, start);
+        mark(w, {1, 3});
+        answerModal([](QWidget *d) {
+            auto *query = qobject_cast<QInputDialog *>(d);
+            QVERIFY(query);
+            query->setTextValue("> ");
+            query->accept();
+        });
+        click(w, "Prefix");
+        w.UnmarkAll();
+        click(w, "Sort");
+        setClipboard("p\r\nq\r\n");
+        click(w, "PiggyBack");
+        answerDialog([](QWidget *d) {
+            auto *n = qobject_cast<TfrmNumber *>(d);
+            QVERIFY(n);
+            n->setTagStartingNumber(5);
+            n->setTagRadix(2);
+        });
+        click(w, "Number");
+        const QList<TRecipeStep> steps = w.Model().Steps();
+        QCOMPARE(steps.size(), 4);
+        QCOMPARE(steps[0].operation, QString("prefix"));
+        QCOMPARE(steps[0].arguments, QStringList{"> "});
+        QVERIFY(!steps[0].wholeDocument);
+        QCOMPARE(steps[0].first, 1);
+        QCOMPARE(steps[0].last, 3);
+        QVERIFY(steps[1].wholeDocument);
+        QVERIFY(steps[2].hasSource);
+        QCOMPARE(steps[2].sourceText, QString("p\r\nq\r\n"));
+
+        TDocument replay;
+        replay.Lines() = TStringList(start);
+        for (const TRecipeStep &step : steps)
+            replay.Apply(step.operation, step.arguments,
+                         step.wholeDocument ? std::nullopt
+                                            : std::optional<TRange>(TRange{step.first, step.last}),
+                         {step.sourceText, std::nullopt});
+        QCOMPARE(QStringList(replay.Lines()), doc(w));
+
+        // Paste brings text in: the steps start again, and Undo gives the earlier ones back.
+        click(w, "Paste");
+        QVERIFY(w.Model().Steps().isEmpty());
+        QVERIFY(w.Model().EarlierStepsLeftOut());
+        click(w, "Undo");
+        QCOMPARE(w.Model().Steps().size(), 4);
+    }
+
     // The commands without a dialog pass the arguments their rows name; the runner, given the
     // same, gives the same lines.
     void commandRowsMatchTheRunner_data()
