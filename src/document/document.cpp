@@ -64,11 +64,9 @@ const TOperation &TDocument::Find(const QString &aOperation, const QStringList &
     return *operation;
 }
 
-TApplyResult TDocument::Run(const TOperation &aOperation, const QStringList &aArguments,
+TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
                             TRange aRange, const TApplyOptions &aOptions)
 {
-    std::vector<TOperationValue> values;
-    Find(aOperation.name, aArguments, values);
     TOperationContext context;
     if (aOperation.sourceUse & osReadsSource) {
         context.sourceText = aOptions.sourceText;
@@ -83,7 +81,7 @@ TApplyResult TDocument::Run(const TOperation &aOperation, const QStringList &aAr
         const TLogProc &proc;
         ~TRestore() { engine.setClipboardProc(proc); }
     } restore{fengine, clipboard};
-    aOperation.run(fengine, aRange, TOperationArgs(std::move(values)), context);
+    aOperation.run(fengine, aRange, TOperationArgs(std::move(aValues)), context);
     return {context.sourceOut, context.sourceOutWritten};
 }
 
@@ -104,7 +102,7 @@ TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArg
     const QString lastAction = flastaction;
     TApplyResult result;
     try {
-        result = Run(operation, aArguments, range, aOptions);
+        result = Run(operation, std::move(values), range, aOptions);
         TUndoRecord record;
         record.origin = TUndoOrigin::Step;
         record.step.operation = operation.name;
@@ -141,7 +139,7 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
     const TOperation &operation = Find(aOperation, aArguments, values);
     const TStringList lines = *flst;
     try {
-        return Run(operation, aArguments, Resolve(aRange), aOptions);
+        return Run(operation, std::move(values), Resolve(aRange), aOptions);
     } catch (...) {
         *flst = lines;
         throw;

@@ -113,8 +113,8 @@ signals:
     void changed();
 
 private:
-    TApplyResult Run(const TOperation &aOperation, const QStringList &aArguments, TRange aRange,
-                     const TApplyOptions &aOptions);
+    TApplyResult Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
+                     TRange aRange, const TApplyOptions &aOptions);
     const TOperation &Find(const QString &aOperation, const QStringList &aArguments,
                            std::vector<TOperationValue> &aValues) const;
     TRange Resolve(std::optional<TRange> aRange) const;
