@@ -90,22 +90,26 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("last"); // the range 1..last, or the whole document when -1
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown operation") << "sideways" << QStringList() << "" << false
+        QTest::newRow("unknown operation") << "sideways" << QStringList() << "" << false << -1
                                            << "There is no operation named 'sideways'.";
-        QTest::newRow("not a boolean") << "nodupes" << QStringList{"maybe"} << "" << false
+        QTest::newRow("not a boolean") << "nodupes" << QStringList{"maybe"} << "" << false << -1
                                        << "nodupes: MATCHCASE must be true or false, not 'maybe'";
-        QTest::newRow("too many arguments")
-            << "sort" << QStringList{"x"} << "" << false << "sort takes 0 argument(s), 1 given";
+        QTest::newRow("too many arguments") << "sort" << QStringList{"x"} << "" << false << -1
+                                            << "sort takes 0 argument(s), 1 given";
         QTest::newRow("choice out of range")
-            << "merge" << QStringList{"9", "0"} << "x" << false << "";
+            << "merge" << QStringList{"9", "0"} << "x" << false << -1 << "";
         QTest::newRow("engine refuses the expression")
-            << "deletelinesbyregex" << QStringList{"false", "(", "false"} << "" << false << "";
+            << "deletelinesbyregex" << QStringList{"false", "(", "false"} << "" << false << -1
+            << "";
         QTest::newRow("bad pattern line")
-            << "inflatepattern" << QStringList{"[1][x]"} << "" << false << "";
+            << "inflatepattern" << QStringList{"[1][x]"} << "" << false << -1 << "";
         QTest::newRow("bad delimiter entry from the source")
-            << "unparseadvanced" << QStringList{"false", "1", "", ""} << "[,]" << false << "";
-        QTest::newRow("cancelled") << "sort" << QStringList() << "" << true << "Cancelled.";
+            << "unparseadvanced" << QStringList{"false", "1", "", ""} << "[,]" << false << -1 << "";
+        QTest::newRow("range one past the last line")
+            << "sort" << QStringList() << "" << false << 3 << "List index out of bounds (3)";
+        QTest::newRow("cancelled") << "sort" << QStringList() << "" << true << -1 << "Cancelled.";
     }
 
     void failureLeavesAllUnchanged()
@@ -114,6 +118,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, source);
         QFETCH(bool, cancel);
+        QFETCH(int, last);
         QFETCH(QString, message);
 
         TDocument d;
@@ -134,7 +139,9 @@ private slots:
             std::optional<TProgressScope> scope;
             if (cancel)
                 scope.emplace([](qint64, qint64) { return false; });
-            d.Apply(operation, arguments, std::nullopt, {source, std::nullopt});
+            d.Apply(operation, arguments,
+                    last < 0 ? std::nullopt : std::optional<TRange>(TRange{1, last}),
+                    {source, std::nullopt});
             error = "<no error>";
         } catch (const TCancelledError &) {
             error = "Cancelled.";
