@@ -3,8 +3,9 @@
 // line view at 10 and at 1,000,000 lines; and the heap cost of an undo snapshot whose lines did
 // not change. Run by hand: build/bench/bench_desktop.
 #include "../tests/ui/window/windowhelpers.h"
-#include "ui/window/frmmain.h"
 #include "ui/view/stringselectlist.h"
+#include "ui/window/commandtable.h"
+#include "ui/window/frmmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,7 +96,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     chooseFile(name);
     timer.start();
-    w.RunCommand(&Tfrmmain::OpenCommand);
+    w.RunCommand(FindCommand("Open"));
     QCoreApplication::processEvents();
     out << QString("Open (with the dialog): %1 ms, %2 lines\n")
                .arg(ms(timer), 8, 'f', 1)
@@ -114,12 +115,9 @@ int main(int argc, char *argv[])
                .arg(ms(timer), 8, 'f', 1)
                .arg(w.ListBox()->RowIndex());
 
-    for (const auto &[label, command] :
-         {std::pair<const char *, TCommandProc>{"Sort", &Tfrmmain::SortCommand},
-          {"Undo", &Tfrmmain::UndoCommand},
-          {"Redo", &Tfrmmain::RedoCommand}}) {
+    for (const char *label : {"Sort", "Undo", "Redo"}) {
         timer.start();
-        w.RunCommand(command);
+        w.RunCommand(FindCommand(label));
         w.ListBox()->repaint();
         QCoreApplication::processEvents();
         out << QString("%1 %2 ms\n").arg(QString(label) + ":", -23).arg(ms(timer), 8, 'f', 1);
@@ -131,7 +129,7 @@ int main(int argc, char *argv[])
     w.ListBox()->SetSelected(10, true);
     w.ListBox()->SetSelected(999'000, true);
     const size_t before = heapInUse();
-    w.RunCommand(&Tfrmmain::SwapCommand);
+    w.RunCommand(FindCommand("Swap"));
     const size_t after = heapInUse();
     const double perLine = double(after - before) / double(w.Document()->size());
     out << QString("snapshot after Swap of 2 lines: %1 bytes a line (%2 MB for %3 lines; "

@@ -1,7 +1,8 @@
 // Times a paint of the line view on 10 and on 1,000,000 lines (only the visible rows may cost
 // anything), and a command with its refresh in the main window on 1,000,000 lines.
-#include "ui/window/frmmain.h"
 #include "ui/view/stringselectlist.h"
+#include "ui/window/commandtable.h"
+#include "ui/window/frmmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +41,7 @@ double paintMicroseconds(int aLines)
     return timer.nsecsElapsed() / 1e3 / rounds;
 }
 
-double commandMilliseconds(TCommandProc aCommand, bool aMarkTwo)
+double commandMilliseconds(const char *aCommand, bool aMarkTwo)
 {
     double best = 1e300;
     for (int round = 0; round < 3; ++round) {
@@ -54,7 +55,7 @@ double commandMilliseconds(TCommandProc aCommand, bool aMarkTwo)
         }
         QElapsedTimer timer;
         timer.start();
-        window.RunCommand(aCommand);
+        window.RunCommand(FindCommand(aCommand));
         QCoreApplication::processEvents(); // the repaint
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
@@ -75,13 +76,9 @@ int main(int argc, char *argv[])
                    .arg(lines, 9)
                    .arg(paintMicroseconds(lines), 8, 'f', 1);
     out.flush();
-    const std::pair<const char *, TCommandProc> commands[] = {
-        {"Reverse", &Tfrmmain::ReverseCommand}, {"Swap", &Tfrmmain::SwapCommand},
-        {"Compact", &Tfrmmain::CompactCommand}, {"Delete", &Tfrmmain::DeleteCommand},
-        {"Sort", &Tfrmmain::SortCommand},
-    };
     out << "command + refresh on 1,000,000 lines (ms, best of 3):\n";
-    for (const auto &[name, command] : commands) {
+    for (const char *name : {"Reverse", "Swap", "Compact", "Delete", "Sort"}) {
+        const char *command = name;
         out << QString("  %1 whole document %2   two marks %3\n")
                    .arg(QString(name), -8)
                    .arg(commandMilliseconds(command, false), 8, 'f', 1)

@@ -1,4 +1,5 @@
 // Renders the main window with a sample document and a marked range, for the README.
+#include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
 #include "ui/view/stringselectlist.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     window.Document()->append(sample);
     window.ListBox()->SetSelected(1, true);
     window.ListBox()->SetSelected(11, true);
-    window.RunCommand(&Tfrmmain::SortCommand);
+    window.RunCommand(FindCommand("Sort"));
     QApplication::processEvents();
     return window.grab().save(argc > 1 ? QString::fromLocal8Bit(argv[1])
                                        : QStringLiteral("docs/window.png"))

@@ -26,17 +26,6 @@ char16_t *writeDigits(qint32 aValue, qint32 aRadix, char16_t *aEnd)
 
 } // namespace
 
-QString TTTSEngine::FormatNumber(qint32 aValue, qint32 aRadix, qint32 aWidth)
-{
-    char16_t buffer[40];
-    const char16_t *end = buffer + 40;
-    const char16_t *start = writeDigits(aValue, aRadix, buffer + 40);
-    const qsizetype size = end - start;
-    QString digits(std::max<qsizetype>(size, aWidth), u'0');
-    std::copy(start, end, reinterpret_cast<char16_t *>(digits.data()) + digits.size() - size);
-    return digits;
-}
-
 void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementBy, bool aDecrement,
                            qint32 aLocation, const QString &aPrefix, const QString &aSuffix,
                            qint32 aradix, qint32 awidth)

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-bool TTTSEngine::DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase)
-{
-    return SameText(Delimiter, Candidate, MatchCase);
-}
-
 void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
                                   bool MatchCase, QStringList &Fields)
 {

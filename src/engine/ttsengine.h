@@ -146,7 +146,6 @@ public:
                    qint32 aLocation, const QString &aPrefix, const QString &aSuffix, qint32 aradix,
                    qint32 awidth);
     void TTSRuler(TRange Range, bool aInsert);
-    static QString FormatNumber(qint32 aValue, qint32 aRadix, qint32 aWidth);
 
     // Duplicate and inflate.
     void TTSDuplicate(TRange Range, qint32 aCopyCount);
@@ -167,7 +166,6 @@ public:
     static QString StripLeadingChar(const QString &aText, QChar aChar);
     static QString StripTrailingChar(const QString &aText, QChar aChar);
     static bool HasFlags(quint32 aValue, quint32 aFlags) { return (aValue & aFlags) == aFlags; }
-    static qint32 Min(qint32 a, qint32 b) { return a < b ? a : b; }
 
     // Appends the fields of Line to Fields (after clearing it), split at every occurrence of
     // Delimiter, overlapping ones included; at least one field. Action 1 keeps the delimiter
@@ -178,7 +176,6 @@ public:
     // SplitByDelimiter without the clearing: the fields go after what Fields holds.
     static void AppendFields(QStringView Line, QStringView Delimiter, qint32 Action, bool MatchCase,
                              QStringList &Fields);
-    static bool DelimiterMatches(QStringView Delimiter, QStringView Candidate, bool MatchCase);
     static QString JoinList(const QStringList &Items, QStringView Separator);
 
     // The key-list field splitter: cuts at every separator outside double quotation marks.

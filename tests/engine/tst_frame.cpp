@@ -227,8 +227,6 @@ private slots:
         QVERIFY(TTTSEngine::HasFlags(0b1011, 0b0011));
         QVERIFY(!TTTSEngine::HasFlags(0b1001, 0b0011));
         QVERIFY(TTTSEngine::HasFlags(0, 0));
-        QCOMPARE(TTTSEngine::Min(3, -4), -4);
-        QCOMPARE(TTTSEngine::Min(2, 2), 2);
         QCOMPARE(int(lfContains), 0);
         QCOMPARE(int(lfEndsWith), 2);
     }

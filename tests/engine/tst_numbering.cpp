@@ -8,7 +8,9 @@ class TestNumbering : public QObject
     Q_OBJECT
 
 private slots:
-    void format_data()
+    // The digits of one number: radix 2 and 16 write the 32-bit pattern, any other radix is
+    // decimal with its sign, zeros pad to the width (before the sign), and 0 has no digits.
+    void digits_data()
     {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("radix");
@@ -25,13 +27,18 @@ private slots:
         QTest::newRow("hex -5") << -5 << 16 << 1 << "FFFFFFFB";
         QTest::newRow("other radix is decimal") << 12 << 7 << 1 << "12";
     }
-    void format()
+    void digits()
     {
         QFETCH(int, value);
         QFETCH(int, radix);
         QFETCH(int, width);
         QFETCH(QString, text);
-        QCOMPARE(TTTSEngine::FormatNumber(value, radix, width), text);
+        TStringList document(QStringList{"a", "b"});
+        TTTSEngine engine;
+        engine.setStrings(&document);
+        // The second line counts on from the first by one step of 0.
+        engine.TTSNumber({0, 1}, value, 0, false, 0, "<", ">", radix, width);
+        QCOMPARE(QStringList(document), (QStringList{"<" + text + ">a", "<" + text + ">b"}));
     }
 
     void rules_data()

@@ -1,16 +1,34 @@
 // The line clipboard (Copy, Cut, Paste, Insert), Edit, marking and Line Count.
+#include "ui/view/stringselectlist.h"
+#include "ui/window/commands.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
-#include "ui/view/stringselectlist.h"
 
-#include <QMessageBox>
+namespace {
+
+// Replaces the range by its lines plus the source's lines, after or before them.
+void pasteSourceLines(Tfrmmain &w, bool aBefore)
+{
+    try {
+        w.UpdateSelectedRange();
+        const QStringList source = SplitLines(w.GetSourceText());
+        QStringList lines = w.Model().SelectedLines();
+        // The document's change refreshes the view and sets the modified flag.
+        w.Model().ReplaceSelectedLines(aBefore ? source + lines : lines + source);
+    } catch (...) {
+        // Paste and Insert report nothing: the document is as it was before the failing step.
+        w.DocumentChanged();
+    }
+}
+
+} // namespace
 
 QString Tfrmmain::GetSelectedText()
 {
     UpdateSelectedRange();
-    if (fselectedcount <= 0)
+    if (fdocument->SelectedCount() <= 0)
         return QString();
-    return TStringList(flst->mid(ffirstselected, fselectedcount)).Text();
+    return TStringList(fdocument->SelectedLines()).Text();
 }
 
 void Tfrmmain::MarkAll()
@@ -25,71 +43,62 @@ void Tfrmmain::UnmarkAll()
     fListBox->update();
 }
 
-void Tfrmmain::CopyCommand()
+void CopyCommand(Tfrmmain &w)
 {
-    SetSourceText(GetSelectedText());
+    w.SetSourceText(w.GetSelectedText());
 }
 
-void Tfrmmain::CutCommand()
+void CutCommand(Tfrmmain &w)
 {
-    CopyCommand();
-    DeleteCommand();
+    CopyCommand(w);
+    DeleteCommand(w);
 }
 
-void Tfrmmain::PasteSourceLines(bool aBefore)
+void DeleteCommand(Tfrmmain &w)
 {
+    // Not recorded; the marks go with the lines, unless the command was cancelled.
     try {
-        WithDocumentChanged([&] {
-            GatherSelectedLines();
-            const QStringList source = SplitLines(GetSourceText());
-            if (aBefore)
-                lst = source + lst;
-            else
-                lst.append(source);
-            PutBackSelectedLines();
-            PushUndo();
-        });
+        w.ApplyOperation(QStringLiteral("delete"), {});
+    } catch (const TCancelledError &) {
+        throw;
     } catch (...) {
-        // Paste and Insert report nothing: the document is as it was before the failing step.
-        lst.clear();
+        w.UnmarkAll();
+        throw;
+    }
+    w.UnmarkAll();
+    // The refresh after the unmarking paints the view, which lets go of the marks beyond the
+    // shortened document too.
+    w.DocumentChanged();
+}
+
+void PasteCommand(Tfrmmain &w)
+{
+    pasteSourceLines(w, false);
+}
+
+void InsertCommand(Tfrmmain &w)
+{
+    pasteSourceLines(w, true);
+}
+
+void EditCommand(Tfrmmain &w)
+{
+    Tfrmedit editor(&w);
+    w.UpdateSelectedRange();
+    editor.setTagText(TStringList(w.Model().SelectedLines()).Text());
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    TStringList edited;
+    edited.setText(editor.tagText());
+    try {
+        w.Model().ReplaceSelectedLines(std::move(edited));
+    } catch (...) {
+        w.DocumentChanged();
+        throw;
     }
 }
 
-void Tfrmmain::PasteCommand()
+void LineCountCommand(Tfrmmain &w)
 {
-    PasteSourceLines(false);
-}
-
-void Tfrmmain::InsertCommand()
-{
-    PasteSourceLines(true);
-}
-
-void Tfrmmain::EditCommand()
-{
-    Tfrmedit editor(this);
-    GatherSelectedLines();
-    editor.setTagText(lst.Text());
-    if (editor.exec() != QDialog::Accepted)
-        return;
-    WithDocumentChanged([&] {
-        lst.setText(editor.tagText());
-        PutBackSelectedLines();
-        PushUndo();
-    });
-}
-
-void Tfrmmain::MarkAllCommand()
-{
-    MarkAll();
-}
-
-void Tfrmmain::UnmarkAllCommand()
-{
-    UnmarkAll();
-}
-
-void Tfrmmain::LineCountCommand()
-{
-    ShowLogText(QString::number(flst->Count()) + QStringLiteral(" lines."));
+    w.ShowLogText(QString::number(w.Document()->Count()) + QStringLiteral(" lines."));
 }

@@ -1,12 +1,17 @@
 // The command table: one row per command with its button (caption and grid cell), its menu
-// items (path and shortcut), its handler and whether it records itself for Repeat Last Action.
+// items (path and shortcut), what it runs and whether it records itself for Repeat Last Action.
 // The buttons and menus of the main window are built from it.
 #pragma once
 
-#include "ui/window/frmmain.h"
-
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+class Tfrmmain;
+
+// A command of the main window that does more than run one catalogue operation: it asks for
+// its parameters, or works without the engine.
+using TCommandProc = void (*)(Tfrmmain &);
 
 enum TRecording {
     rcNever, // never recorded
@@ -14,13 +19,30 @@ enum TRecording {
     rcSelf   // records itself, only after a valid answer to its prompt
 };
 
-struct TMenuPlace {
-    // Menu captions from the menu bar down, separated by '|'. The two Action submenus built
-    // by copying are addressed through their templates: "Actions|Line Order|Sort".
+// A menu of items: its name, where it stands (menu captions from the menu bar down, separated
+// by '|'; the groups of the two templates that the Action menu copies start with "Actions" or
+// are "Tools"), the positions of the items a separator follows, and for a copy the template it
+// copies. The groups are built in the order of their table.
+struct TMenuGroup {
+    const char *name;
     const char *path;
+    std::vector<int> separatorsAfter = {};
+    const char *copies = nullptr;
+};
+
+struct TMenuPlace {
+    const char *group; // the name of its TMenuGroup
+    int position;      // its place among the group's items, from 0
+    const char *caption;
     const char *shortcut = nullptr;
     bool radio = false; // a radio item of the menu's one group
     bool check = false; // a check item
+};
+
+// A catalogue operation with the fixed arguments the command passes, in the runner's syntax.
+struct TOperationCall {
+    const char *operation = nullptr;
+    QStringList arguments = {};
 };
 
 struct TCommandRow {
@@ -29,18 +51,22 @@ struct TCommandRow {
     int row;            // its cell in the grid: row 0 at the top,
     int column;         // column 0, 1 or 2
     std::vector<TMenuPlace> menus;
-    TCommandProc handler; // nullptr while the command is not built: its controls are disabled
+    // What it runs: its procedure, or else its catalogue operation. A row with neither is not
+    // built yet, and its controls are disabled.
+    TCommandProc handler;
     TRecording recording;
+    TOperationCall call = {};
+
+    bool Runnable() const { return handler || call.operation; }
 };
 
 const std::vector<TCommandRow> &CommandTable();
-const TCommandRow *FindCommand(TCommandProc aHandler);
+// The row of that name, or nullptr.
+const TCommandRow *FindCommand(const QString &aName);
 
-// The order of the items in each menu: paths as in TMenuPlace; "-" as the last part is a
-// separator. "Action|Actions" and "Action|Tools" are the submenus copied from the templates.
-const std::vector<const char *> &MainMenuLayout();
-const std::vector<const char *> &ActionsTemplateLayout(); // paths below "Actions|"
-const std::vector<const char *> &ToolsTemplateLayout();   // paths below "Tools|"
+const std::vector<TMenuGroup> &MenuGroups();
+// The item's path: its group's path and its caption ("Actions|Line Order|Sort").
+QString MenuPath(const TMenuPlace &aPlace);
 
 // "cmd" and the caption's letters and digits in lower case, numbered when a caption repeats.
 QString ButtonObjectName(const QString &aCaption, int aOccurrence);

@@ -1,47 +1,26 @@
-// Commands that filter or rewrite lines by content: duplicates, replace, expand template,
-// delete lines by criteria and fix symbols.
-#include "ui/dialogs/inputdialogs.h"
-#include "ui/window/frmmain.h"
+// Commands that filter or rewrite lines by content and ask for their parameters: replace,
+// expand template, delete lines by criteria and fix symbols.
 #include "ui/commanddialogs/frmdeletelines.h"
 #include "ui/commanddialogs/frmfixsymbols.h"
 #include "ui/commanddialogs/frmreplace.h"
+#include "ui/dialogs/inputdialogs.h"
+#include "ui/window/commands.h"
+#include "ui/window/frmmain.h"
 
-void Tfrmmain::NoDupesCommand()
+void ReplaceCommand(Tfrmmain &w)
 {
-    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSNoDupes(r, true); });
+    TfrmReplace dialog(&w);
+    if (dialog.exec() != QDialog::Accepted) {
+        w.DocumentChanged(); // the refresh runs also when the dialog is cancelled
+        return;
+    }
+    w.ApplyOperation(QStringLiteral("replace"), {dialog.tagSearchFor(), dialog.tagReplaceWith(),
+                                                 ArgumentText(dialog.tagMatchCase())});
 }
 
-void Tfrmmain::KeepUniqueCommand()
+void ExpandTemplateCommand(Tfrmmain &w)
 {
-    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSKeepUnique(r, true); });
-}
-
-void Tfrmmain::KeepMultiplesCommand()
-{
-    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSKeepMultiples(r, true); });
-}
-
-void Tfrmmain::KeepAllMultiplesCommand()
-{
-    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSKeepAllMultiples(r, true); });
-}
-
-void Tfrmmain::ReplaceCommand()
-{
-    // The refresh runs also when the dialog is cancelled.
-    WithDocumentChanged([this] {
-        TfrmReplace dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        RunEngineStep([&](TTTSEngine &e, TRange r) {
-            e.TTSReplace(r, dialog.tagSearchFor(), dialog.tagReplaceWith(), dialog.tagMatchCase());
-        });
-    });
-}
-
-void Tfrmmain::ExpandTemplateCommand()
-{
-    TfrmInputNumber dialog(this);
+    TfrmInputNumber dialog(&w);
     dialog.setTagTitle(QStringLiteral("Expand Template"));
     dialog.setTagText(
         QStringLiteral("Enter the number of lines to increment after each iteration:"));
@@ -50,42 +29,38 @@ void Tfrmmain::ExpandTemplateCommand()
     dialog.setTagValue(1);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSExpandTemplate(r, SplitLines(GetSourceText()), dialog.tagValue());
-    });
+    w.ApplyOperation(QStringLiteral("expandtemplate"), {QString::number(dialog.tagValue())});
 }
 
-void Tfrmmain::DeleteLinesCommand()
+void DeleteLinesCommand(Tfrmmain &w)
 {
     // The refresh runs after OK and Cancel alike, and when the operation fails.
-    WithDocumentChanged([this] {
-        TfrmDeleteLines dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        RunEngineStep([&](TTTSEngine &e, TRange r) {
-            const bool negate = dialog.NegateSelection();
-            const bool clear = dialog.DeleteLinesAction() == dlaClear;
-            const bool matchCase = dialog.CaseSensitive();
-            const TDeleteLinesMethod method = dialog.DeleteMethod();
-            const QStringList criteria[] = {dialog.StartsWithText(),
-                                            dialog.EndsWithText(),
-                                            dialog.ContainsText(),
-                                            dialog.IntervalText(),
-                                            {}};
-            DeleteLinesByMethod(e, r, method, negate, criteria[method], dialog.RegularExpression(),
-                                clear, matchCase);
-        });
-    });
+    TfrmDeleteLines dialog(&w);
+    if (dialog.exec() != QDialog::Accepted) {
+        w.DocumentChanged();
+        return;
+    }
+    const TDeleteLinesMethod method = dialog.DeleteMethod();
+    // The texts or intervals of the method, or the expression, go in as the text source.
+    const QStringList criteria[] = {dialog.StartsWithText(),
+                                    dialog.EndsWithText(),
+                                    dialog.ContainsText(),
+                                    dialog.IntervalText(),
+                                    {dialog.RegularExpression()}};
+    w.ApplyOperation(QStringLiteral("deletelines"),
+                     {QString::number(method), ArgumentText(dialog.NegateSelection()),
+                      ArgumentText(dialog.DeleteLinesAction() == dlaClear),
+                      ArgumentText(dialog.CaseSensitive())},
+                     TStringList(criteria[method]).Text());
 }
 
-void Tfrmmain::FixSymbolsCommand()
+void FixSymbolsCommand(Tfrmmain &w)
 {
-    Tfrmfixsymbols dialog(this);
+    Tfrmfixsymbols dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RecordLastAction(&Tfrmmain::FixSymbolsCommand); // only after OK
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSBatchReplace(r, SplitLines(GetSourceText()), dialog.tagTableType(),
-                          dialog.tagMatchCase(), dialog.tagWholeWord());
-    });
+    w.RecordLastAction(QStringLiteral("Fix Symbols")); // only after OK
+    w.ApplyOperation(QStringLiteral("batchreplace"),
+                     {QString::number(dialog.tagTableType()), ArgumentText(dialog.tagMatchCase()),
+                      ArgumentText(dialog.tagWholeWord())});
 }

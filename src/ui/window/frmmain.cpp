@@ -1,18 +1,19 @@
-// The main window: layout, the document state, the common command protocol, the refresh of
-// view, scroll bars and status bar, and the mouse wheel.
+// The main window: layout, the common command protocol around the document model, the refresh
+// of view, scroll bars and status bar, and the mouse wheel.
 #include "ui/window/frmmain.h"
 
-#include "ui/dialogs/errorreport.h"
-#include "ui/window/anchorlayout.h"
-#include "ui/window/commandtable.h"
-#include "ui/window/filedialogs.h"
-#include "ui/window/frmabout.h"
 #include "support/error.h"
 #include "support/progress.h"
+#include "ui/dialogs/errorreport.h"
 #include "ui/view/appearance.h"
 #include "ui/view/fonts.h"
 #include "ui/view/rulers.h"
 #include "ui/view/stringselectlist.h"
+#include "ui/window/anchorlayout.h"
+#include "ui/window/commands.h"
+#include "ui/window/commandtable.h"
+#include "ui/window/filedialogs.h"
+#include "ui/window/frmabout.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -55,11 +56,12 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8));
     BuildLayout();
     setWindowTitle(QStringLiteral("Strandloom v0.08"));
-    fengine = new TTTSEngine;
-    // Copy Token and Cut Token always fill the system clipboard, whatever the text source.
-    fengine->setClipboardProc(
-        [](const QString &aText) { QApplication::clipboard()->setText(aText); });
-    flst = fListBox->Strings();
+    // The view shows the document's lines: they live in its list.
+    fdocument = new TDocument(*fListBox->Strings(), this);
+    flst = &fdocument->Lines();
+    connect(fdocument, &TDocument::changed, this, &Tfrmmain::RefreshView);
+    // The engine's log sink: a message box. No operation writes to it.
+    fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
     fOpenDialog = MakeOpenDialog(this);
     fSaveDialog = MakeSaveDialog(this);
     BuildButtons();
@@ -72,7 +74,6 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
 Tfrmmain::~Tfrmmain()
 {
     qApp->removeEventFilter(this);
-    delete fengine;
 }
 
 void Tfrmmain::BuildLayout()
@@ -142,7 +143,7 @@ void Tfrmmain::BuildButtons()
         // Return presses the focused button as the space bar does. The window is no dialog, so
         // this makes no button the one that Return presses anywhere else.
         button->setAutoDefault(true);
-        if (row.handler)
+        if (row.Runnable())
             connect(button, &QPushButton::clicked, this, [this, &row] { Execute(row); });
         else if (qstrcmp(row.name, "Unused") != 0)
             button->setEnabled(false); // its command comes later
@@ -173,29 +174,30 @@ QMenu *submenu(QWidget *aParent, const QString &aCaption)
 
 } // namespace
 
-QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption)
+QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace)
 {
-    if (aCaption == QLatin1String("-"))
-        return aMenu->addSeparator();
-    QAction *action = aMenu->addAction(aCaption);
-    for (const TCommandRow &row : CommandTable()) {
-        for (const TMenuPlace &place : row.menus) {
-            if (aPath != QLatin1String(place.path))
-                continue;
-            action->setData(QVariant::fromValue<const void *>(&row));
-            if (place.shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(place.shortcut)));
-            action->setCheckable(place.radio || place.check);
-            action->setProperty("radioItem", place.radio);
-        }
-    }
-    const TCommandRow *row = rowOf(action);
-    action->setEnabled(row && row->handler);
+    QAction *action = aMenu->addAction(QString::fromLatin1(aPlace.caption));
+    action->setData(QVariant::fromValue<const void *>(&aRow));
+    if (aPlace.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(aPlace.shortcut)));
+    action->setCheckable(aPlace.radio || aPlace.check);
+    action->setEnabled(aRow.Runnable());
     connect(action, &QAction::triggered, this, [this, action] {
         if (const TCommandRow *command = rowOf(action))
             Execute(*command);
     });
     return action;
+}
+
+QMenu *Tfrmmain::MenuAt(const QString &aPath)
+{
+    const QStringList parts = aPath.split(QLatin1Char('|'));
+    QMenu *menu = parts.first() == fActionsTemplate->title() ? fActionsTemplate
+                  : parts.first() == fToolsTemplate->title() ? fToolsTemplate
+                                                             : submenu(menuBar(), parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        menu = submenu(menu, parts.at(i));
+    return menu;
 }
 
 void Tfrmmain::BuildMenus()
@@ -204,31 +206,35 @@ void Tfrmmain::BuildMenus()
     // copies of them.
     fActionsTemplate = new QMenu(QStringLiteral("Actions"), this);
     fToolsTemplate = new QMenu(QStringLiteral("Tools"), this);
-    const std::pair<QMenu *, const std::vector<const char *> *> templates[] = {
-        {fActionsTemplate, &ActionsTemplateLayout()}, {fToolsTemplate, &ToolsTemplateLayout()}};
-    for (const auto &[menu, layout] : templates) {
-        for (const char *entry : *layout) {
-            const QStringList parts = QString::fromLatin1(entry).split(QLatin1Char('|'));
-            QMenu *target = parts.size() > 1 ? submenu(menu, parts.first()) : menu;
-            AddMenuItem(target, menu->title() + QLatin1Char('|') + QLatin1String(entry),
-                        parts.last());
-        }
-    }
-
     auto *radios = new QActionGroup(this);
-    for (const char *entry : MainMenuLayout()) {
-        const QString path = QString::fromLatin1(entry);
-        const QStringList parts = path.split(QLatin1Char('|'));
-        QMenu *menu = submenu(menuBar(), parts.first());
-        if (path == QLatin1String("Action|Actions") || path == QLatin1String("Action|Tools")) {
-            QMenu *copy = menu->addMenu(parts.last());
-            CopyMenuItems(
-                parts.last() == QLatin1String("Actions") ? fActionsTemplate : fToolsTemplate, copy);
+    for (const TMenuGroup &group : MenuGroups()) {
+        const QString path = QString::fromLatin1(group.path);
+        if (group.copies) {
+            const QStringList parts = path.split(QLatin1Char('|'));
+            QMenu *parent = MenuAt(parts.mid(0, parts.size() - 1).join(QLatin1Char('|')));
+            CopyMenuItems(MenuAt(QString::fromLatin1(group.copies)), parent->addMenu(parts.last()));
             continue;
         }
-        QAction *action = AddMenuItem(menu, path, parts.last());
-        if (action->property("radioItem").toBool())
-            radios->addAction(action);
+        // The group's items in their order, wherever their rows stand in the table.
+        std::vector<std::pair<const TCommandRow *, const TMenuPlace *>> items;
+        for (const TCommandRow &row : CommandTable()) {
+            for (const TMenuPlace &place : row.menus) {
+                if (qstrcmp(place.group, group.name) == 0)
+                    items.emplace_back(&row, &place);
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+            return a.second->position < b.second->position;
+        });
+        QMenu *menu = MenuAt(path);
+        for (const auto &[row, place] : items) {
+            QAction *action = AddMenuItem(menu, *row, *place);
+            if (place->radio)
+                radios->addAction(action);
+            const std::vector<int> &after = group.separatorsAfter;
+            if (std::find(after.begin(), after.end(), place->position) != after.end())
+                menu->addSeparator();
+        }
     }
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
@@ -298,36 +304,49 @@ void Tfrmmain::Execute(const TCommandRow &aCommand)
 {
     RunCommand([this, &aCommand] {
         if (aCommand.recording == rcFirst)
-            flastaction = &aCommand;
-        (this->*aCommand.handler)();
+            RecordLastAction(QString::fromLatin1(aCommand.name));
+        Run(aCommand);
     });
 }
 
-void Tfrmmain::RecordLastAction(TCommandProc aCommand)
+void Tfrmmain::Run(const TCommandRow &aCommand)
 {
-    flastaction = FindCommand(aCommand);
+    if (aCommand.handler)
+        aCommand.handler(*this);
+    else
+        ApplyOperation(QString::fromLatin1(aCommand.call.operation), aCommand.call.arguments);
 }
 
-void Tfrmmain::RunCommand(TCommandProc aCommand)
+void Tfrmmain::RecordLastAction(const QString &aCommand)
 {
-    RunCommand([this, aCommand] { (this->*aCommand)(); });
+    fdocument->setLastAction(aCommand);
+}
+
+const TCommandRow *Tfrmmain::LastAction() const
+{
+    return fdocument->LastAction().isEmpty() ? nullptr : FindCommand(fdocument->LastAction());
+}
+
+void Tfrmmain::RunCommand(const TCommandRow *aCommand)
+{
+    RunCommand([this, aCommand] { Run(*aCommand); });
 }
 
 void Tfrmmain::RunCommand(const std::function<void()> &aCommand)
 {
     // The document, the marks and the history are left alone by a cancelled command; what it
     // changed before its work started is put back here.
-    const TCommandRow *lastAction = flastaction;
-    const bool modified = fmodified;
+    const QString lastAction = fdocument->LastAction();
+    const bool modified = fdocument->Modified();
     try {
         aCommand();
     } catch (const TCancelledError &) {
         // Not an error: no message box, only a word in the status bar.
-        flastaction = lastAction;
-        fmodified = modified;
-        Guard(this, [this] {
+        fdocument->setLastAction(lastAction);
+        fdocument->setModified(modified);
+        Guard(this, [this, modified] {
             // The refresh after the command marked the document as changed; it is not.
-            SetStatusText(0, fmodified ? QStringLiteral("*") : QString());
+            SetStatusText(0, modified ? QStringLiteral("*") : QString());
             statusBar()->showMessage(QStringLiteral("Cancelled."), 3000);
         });
     } catch (...) {
@@ -377,59 +396,44 @@ void Tfrmmain::WithProgress(const std::function<void()> &aBody)
 
 void Tfrmmain::UpdateSelectedRange()
 {
-    // The first and last marks that name a line of the document; marks beyond it are not seen.
-    const qint32 count = flst->Count();
-    ffirstselected = -1;
-    flastselected = -1;
-    const TIntegerList &marks = fListBox->SelectedRows();
-    for (qint32 i = 0; i < marks.Count(); ++i) {
-        const qint32 mark = marks.GetItems(i);
-        if (mark < 0 || mark >= count)
-            continue;
-        if (ffirstselected < 0 || mark < ffirstselected)
-            ffirstselected = mark;
-        if (mark > flastselected)
-            flastselected = mark;
-    }
-    if (ffirstselected < 0) {
-        ffirstselected = 0;
-        flastselected = count > 0 ? count - 1 : 0;
-        fselectedcount = count;
-    } else {
-        fselectedcount = flastselected - ffirstselected + 1;
-    }
-    fselectedrange = TRange{ffirstselected, flastselected};
+    fdocument->UpdateSelectedRange(fListBox->SelectedRows());
 }
 
-void Tfrmmain::GatherSelectedLines()
+TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringList &aArguments,
+                                      const std::optional<QString> &aSource)
 {
-    lst.clear();
-    UpdateSelectedRange();
-    if (fselectedcount > 0)
-        lst = flst->mid(ffirstselected, fselectedcount);
-}
-
-void Tfrmmain::PutBackSelectedLines()
-{
-    QStringList &document = *flst;
-    if (fselectedcount > 0)
-        document.remove(ffirstselected, fselectedcount);
-    // One move of the tail, however many lines go back in.
-    document.insert(ffirstselected, lst.size(), QString());
-    std::move(lst.begin(), lst.end(), document.begin() + ffirstselected);
-    lst.clear();
+    TApplyResult result;
+    try {
+        UpdateSelectedRange();
+        TApplyOptions options;
+        // The window records its commands itself, by the rules of their rows.
+        options.action = fdocument->LastAction();
+        const TOperation *operation = FindOperation(aOperation);
+        if (aSource)
+            options.sourceText = *aSource;
+        else if (operation && (operation->sourceUse & osReadsSource))
+            options.sourceText = GetSourceText();
+        WithProgress([&] {
+            result = fdocument->Apply(aOperation, aArguments, fdocument->MarkedRange(), options);
+        });
+    } catch (...) {
+        // The command's finally part: the view is refreshed whatever happened.
+        DocumentChanged();
+        throw;
+    }
+    return result;
 }
 
 void Tfrmmain::DocumentChanged()
 {
-    fmodified = true;
+    fdocument->setModified(true);
     SetStatusText(0, QStringLiteral("*"));
     RefreshView();
 }
 
 void Tfrmmain::ClearModified()
 {
-    fmodified = false;
+    fdocument->setModified(false);
     SetStatusText(0, QString());
     RefreshView();
 }
@@ -476,59 +480,17 @@ void Tfrmmain::ShowLogText(const QString &aText)
 
 void Tfrmmain::PushUndo()
 {
-    TruncateRedo();
-    // Lines are shared with the document, so a snapshot costs a pointer per line at most.
-    fundohistory.append(*flst);
-    fundopointer = qint32(fundohistory.size()) - 1;
+    fdocument->PushUndo();
 }
 
 void Tfrmmain::TruncateRedo()
 {
-    while (fundohistory.size() > fundopointer + 1)
-        fundohistory.removeLast();
+    fdocument->TruncateRedo();
 }
 
 void Tfrmmain::ClearUndoHistory()
 {
-    fundohistory.clear();
-    fundopointer = -1;
-}
-
-void Tfrmmain::WithDocumentChanged(const std::function<void()> &aBody)
-{
-    try {
-        aBody();
-    } catch (...) {
-        DocumentChanged();
-        throw;
-    }
-    DocumentChanged();
-}
-
-void Tfrmmain::RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aOperation)
-{
-    UpdateSelectedRange();
-    fengine->setStrings(flst);
-    WithProgress([&] { aOperation(*fengine, fselectedrange); });
-    PushUndo();
-}
-
-void Tfrmmain::RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
-                                  const std::function<void()> &aCleanup)
-{
-    WithDocumentChanged([&] {
-        try {
-            RunEngineStep(aOperation);
-        } catch (const TCancelledError &) {
-            throw; // a cancelled command leaves even the marks as they were
-        } catch (...) {
-            if (aCleanup)
-                aCleanup();
-            throw;
-        }
-        if (aCleanup)
-            aCleanup();
-    });
+    fdocument->ClearUndoHistory();
 }
 
 void Tfrmmain::VScrollChanged(int aValue)
@@ -577,19 +539,9 @@ void Tfrmmain::WheelTurned(QWheelEvent *aEvent)
     fVScroll->setValue(fListBox->RowIndex());
 }
 
-void Tfrmmain::ExitCommand()
+void AboutCommand(Tfrmmain &w)
 {
-    close();
-}
-
-void Tfrmmain::WhiteSpaceCommand()
-{
-    ShowLogText(QStringLiteral("Not yet implemented."));
-}
-
-void Tfrmmain::AboutCommand()
-{
-    Tfrmabout about(this);
+    Tfrmabout about(&w);
     about.setTagTitle(QStringLiteral("Strandloom (64 bit)"));
     about.setTagAuthor(QStringLiteral("The Strandloom developers"));
     about.ClearNotes();
@@ -598,14 +550,14 @@ void Tfrmmain::AboutCommand()
     about.exec();
 }
 
-void Tfrmmain::AppearanceCommand()
+void AppearanceCommand(Tfrmmain &w)
 {
-    TfrmAppearance dialog(this);
+    TfrmAppearance dialog(&w);
     dialog.ClearFontNameList();
     for (const char *face : {"Courier New", "Lucida Console", "MS Mincho", "FixedSys", "Terminal"})
         dialog.AddFontName(QString::fromLatin1(face));
-    dialog.setColorSet(fListBox->ColorSet());
+    dialog.setColorSet(w.ListBox()->ColorSet());
     dialog.exec();
     // There is no cancel: however the dialog was closed, its choices apply.
-    fListBox->setColorSet(dialog.ColorSet());
+    w.ListBox()->setColorSet(dialog.ColorSet());
 }

@@ -1,9 +1,9 @@
-// Tfrmmain: the main window. It owns the document (the line view's lines), the engine, the
-// undo history, the editor buffer and the text source, runs every command on the marked range,
-// and keeps the view, the scroll bars and the status bar in step with the document.
+// Tfrmmain: the main window. It owns the document model (whose lines the line view shows), the
+// editor buffer and the text source, runs every command on the marked range, and keeps the
+// view, the scroll bars and the status bar in step with the document.
 #pragma once
 
-#include "engine/ttsengine.h"
+#include "document/document.h"
 #include "support/stringlist.h"
 
 #include <QList>
@@ -24,10 +24,7 @@ class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
 struct TCommandRow;
-
-class Tfrmmain;
-// A command of the main window.
-using TCommandProc = void (Tfrmmain::*)();
+struct TMenuPlace;
 
 class Tfrmmain : public QMainWindow
 {
@@ -40,9 +37,10 @@ public:
     // Runs a command from its button or menu item: it records itself when its row says so,
     // and any error ends it with its text shown in a message box.
     void Execute(const TCommandRow &aCommand);
-    // Runs a command under the general error handler. A command cancelled in its progress
-    // dialog leaves the last action and the modified flag as they were before it.
-    void RunCommand(TCommandProc aCommand);
+    // Runs a command under the general error handler, without recording it. A command
+    // cancelled in its progress dialog leaves the last action and the modified flag as they
+    // were before it.
+    void RunCommand(const TCommandRow *aCommand);
     void RunCommand(const std::function<void()> &aCommand);
     // Runs long work with a progress dialog: shown once the work has run for the progress delay,
     // its Cancel stops the work at its next checkpoint (TCancelledError), and the window keeps
@@ -55,8 +53,6 @@ public:
 
     // Steps of the common command protocol.
     void UpdateSelectedRange();
-    void GatherSelectedLines();
-    void PutBackSelectedLines();
     void DocumentChanged();
     void ClearModified();
     void SetStatusText(int aPanel, const QString &aText);
@@ -66,16 +62,14 @@ public:
     void PushUndo();
     void TruncateRedo();
     void ClearUndoHistory();
-    void RestoreSnapshot();
-    // Runs aBody; DocumentChanged runs afterwards whatever happens (the command's finally part).
-    void WithDocumentChanged(const std::function<void()> &aBody);
-    // Range, Strings, the operation, then PushUndo: the protocol's steps inside its finally
-    // part, for commands that set that part up themselves.
-    void RunEngineStep(const std::function<void(TTTSEngine &, TRange)> &aOperation);
-    // The engine part of the protocol: range, Strings, the operation, then PushUndo. Whatever
-    // happens, aCleanup (when given) and then DocumentChanged run afterwards.
-    void RunEngineOperation(const std::function<void(TTTSEngine &, TRange)> &aOperation,
-                            const std::function<void()> &aCleanup = {});
+    // The protocol around the document's Apply: the range from the marks, the text source for
+    // an operation that reads it, the work under WithProgress, and the refresh also when it
+    // fails. aSource, when given, stands for the text source. What the operation sent to the
+    // text source is returned.
+    TApplyResult ApplyOperation(const QString &aOperation, const QStringList &aArguments,
+                                const std::optional<QString> &aSource = std::nullopt);
+    // Records the named command as the last action.
+    void RecordLastAction(const QString &aCommand);
 
     // The text source: the clipboard or the editor buffer, as the Source menu says.
     QString GetSourceText() const;
@@ -85,112 +79,34 @@ public:
     void MarkAll();
     void UnmarkAll();
 
-    // Commands.
-    void UndoCommand();
-    void RedoCommand();
-    void RepeatLastActionCommand();
-    void RevertCommand();
-    void NewCommand();
-    void OpenCommand();
-    void SaveCommand();
-    void SaveAsCommand();
-    void ExitCommand();
-    void ObtainFromClipboardCommand();
-    void ObtainFromEditorCommand();
-    void OpenEditorCommand();
-    void LoadFileIntoClipboardCommand();
-    void LoadFileIntoEditorCommand();
-    void WriteEditorTextToClipboardCommand();
-    void WriteEditorTextToFileCommand();
-    void PasteClipboardTextToEditorCommand();
-    void PasteClipboardTextToFileCommand();
-    void LineCountCommand();
-    void CopyCommand();
-    void CutCommand();
-    void PasteCommand();
-    void InsertCommand();
-    void DeleteCommand();
-    void EditCommand();
-    void UnmarkAllCommand();
-    void MarkAllCommand();
-    void WhiteSpaceCommand();
-    void PrefixCommand();
-    void SuffixCommand();
-    void TrimCommand();
-    void LeftTrimCommand();
-    void RightTrimCommand();
-    void LeftShaveCommand();
-    void RightShaveCommand();
-    void FixedLeftShaveCommand();
-    void FixedRightShaveCommand();
-    void DeleteToFOLCommand();
-    void DeleteToEOLCommand();
-    void SingleSpaceCommand();
-    void DoubleSpaceCommand();
-    void HalfSpaceCommand();
-    void NoSpaceCommand();
-    void DoubleTabCommand();
-    void HalfTabCommand();
-    void FixedTabCommand();
-    void IndentCommand();
-    void UndentCommand();
-    void UpperCaseCommand();
-    void LowerCaseCommand();
-    void ToggleCaseCommand();
-    void MixedCaseCommand();
-    void ParseCommand();
-    void UnparseCommand();
-    void Unparse2Command();
-    void RotateCommand();
-    void UnparseAdvancedCommand();
-    void MergeCommand();
-    void PiggyBackCommand();
-    void PiggyFrontCommand();
-    void TokenCommand();
-    void SubStringCommand();
-    void NoDupesCommand();
-    void KeepUniqueCommand();
-    void KeepMultiplesCommand();
-    void KeepAllMultiplesCommand();
-    void ReplaceCommand();
-    void ExpandTemplateCommand();
-    void DeleteLinesCommand();
-    void FixSymbolsCommand();
-    void JustifyCommand();
-    void AlignCommand();
-    void AlignAllCommand();
-    void NumberCommand();
-    void RulerCommand();
-    void DuplicateCommand();
-    void InflateCommand();
-    void InflatePatternCommand();
-    void MakeCharsCommand();
-    void AddBreaksCommand();
-    void FilterActiveCommand();
-    void EditFilterCommand();
-    void HexViewCommand();
-    void SortCommand();
-    void ReverseCommand();
-    void SwapCommand();
-    void CompactCommand();
-    void AboutCommand();
-    void AppearanceCommand();
+    // Commands that need the window's own parts.
+    void Undo();
+    void Redo();
+    void RepeatLastAction();
+    void NewDocument();
+    void OpenDocument();
+    void SaveDocument();
+    void SaveDocumentAs();
+    void setSourceIsEditor(bool aEditor);
+    void setFilterActive(bool aActive);
+    TStringList &EditorBuffer() { return fEditorSource; }
 
     // State, read by the commands' tests.
     TStringList *Document() const { return flst; }
+    TDocument &Model() const { return *fdocument; }
     TStringSelectList *ListBox() const { return fListBox; }
     THRuler *HRuler() const { return fHRuler; }
     QScrollBar *VScroll() const { return fVScroll; }
     QScrollBar *HScroll() const { return fHScroll; }
     QLabel *StatusPanel(int aIndex) const { return fPanels.value(aIndex); }
-    bool Modified() const { return fmodified; }
-    TRange SelectedRange() const { return fselectedrange; }
-    qint32 SelectedCount() const { return fselectedcount; }
-    const QList<TStringList> &UndoHistory() const { return fundohistory; }
-    qint32 UndoPointer() const { return fundopointer; }
-    const TCommandRow *LastAction() const { return flastaction; }
+    bool Modified() const { return fdocument->Modified(); }
+    TRange SelectedRange() const { return fdocument->SelectedRange(); }
+    qint32 SelectedCount() const { return fdocument->SelectedCount(); }
+    const QList<TStringList> &UndoHistory() const { return fdocument->UndoHistory(); }
+    qint32 UndoPointer() const { return fdocument->UndoPointer(); }
+    const TCommandRow *LastAction() const;
     const TStringList &EditorSource() const { return fEditorSource; }
-    QString FileName() const { return ffilename; }
+    QString FileName() const { return fdocument->FileName(); }
     bool FilterActive() const { return fFilterActive; }
     QFileDialog *OpenDialog() const { return fOpenDialog; }
     QFileDialog *SaveDialog() const { return fSaveDialog; }
@@ -215,31 +131,19 @@ private:
     void BuildLayout();
     void BuildButtons();
     void BuildMenus();
-    QAction *AddMenuItem(QMenu *aMenu, const QString &aPath, const QString &aCaption);
-    // Records a command that records itself only after a valid answer.
-    void RecordLastAction(TCommandProc aCommand);
+    QAction *AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace);
+    // The menu at a group's path, made when it is not there yet.
+    QMenu *MenuAt(const QString &aPath);
+    // What the row runs: its procedure or its catalogue operation.
+    void Run(const TCommandRow &aCommand);
     void WheelTurned(QWheelEvent *aEvent);
     void VScrollChanged(int aValue);
     void HScrollChanged(int aValue);
-    // Fixed Left/Right Shave: asks for a number of characters and shaves that many.
-    void FixedShave(bool aLeft);
-    // Replaces the range by the lines of lst plus the source's lines, after or before them.
-    void PasteSourceLines(bool aBefore);
 
-    bool fmodified = false;
-    TStringList *flst = nullptr;
-    qint32 fselectedcount = 0;
-    qint32 ffirstselected = 0;
-    qint32 flastselected = 0;
-    TRange fselectedrange;
-    TStringList lst;
-    TTTSEngine *fengine = nullptr;
+    TDocument *fdocument = nullptr;
+    TStringList *flst = nullptr; // the document's lines
     TStringSelectList *fListBox = nullptr;
-    QList<TStringList> fundohistory;
-    qint32 fundopointer = -1;
-    const TCommandRow *flastaction = nullptr;
     TStringList fEditorSource;
-    QString ffilename;
     bool fFilterActive = false;
     qint32 fcumulativewheeldelta = 0;
     THRuler *fHRuler = nullptr;

@@ -1,45 +1,30 @@
-// Undo, Redo, Revert and Repeat Last Action.
+// Undo, Redo and Repeat Last Action.
+#include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
-#include "ui/view/stringselectlist.h"
 
-void Tfrmmain::RestoreSnapshot()
+void Tfrmmain::Undo()
 {
-    // The snapshot stays in the history; the document shares its lines until one changes.
-    *flst = fundohistory.at(fundopointer);
-    RefreshView();
-    fListBox->update();
-}
-
-void Tfrmmain::UndoCommand()
-{
-    if (fundopointer > 0) {
-        --fundopointer;
-        RestoreSnapshot();
-    }
+    // The document's change refreshes the view.
+    if (fdocument->Undo())
+        fListBox->update();
     UnmarkAll();
 }
 
-void Tfrmmain::RedoCommand()
+void Tfrmmain::Redo()
 {
-    if (fundopointer < fundohistory.size() - 1) {
-        ++fundopointer;
-        RestoreSnapshot();
-    }
+    if (fdocument->Redo())
+        fListBox->update();
     UnmarkAll();
 }
 
-void Tfrmmain::RevertCommand()
+void Tfrmmain::RepeatLastAction()
 {
-    ShowLogText(QStringLiteral("This function is not yet implemented."));
-}
-
-void Tfrmmain::RepeatLastActionCommand()
-{
-    if (!flastaction) {
+    const TCommandRow *command = LastAction();
+    if (!command) {
         ShowLogText(QStringLiteral("Cannot repeat action because no action is stored."));
         return;
     }
     // Runs as a click on its button would: fresh prompts, the current marks.
-    (this->*flastaction->handler)();
+    Run(*command);
 }

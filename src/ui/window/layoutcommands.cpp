@@ -1,76 +1,65 @@
-// Commands of justify and align, numbering and ruler, duplicate and inflate.
-#include "ui/dialogs/inputdialogs.h"
-#include "ui/window/frmmain.h"
+// Commands of justify and align, numbering, duplicate and inflate, and the tools.
+#include "engine/textentries.h"
 #include "ui/commanddialogs/frmaddbreaks.h"
 #include "ui/commanddialogs/frmjustify.h"
 #include "ui/commanddialogs/frmnumber.h"
-#include "engine/textentries.h"
+#include "ui/dialogs/inputdialogs.h"
 #include "ui/filter/frmfilter.h"
 #include "ui/tools/frmmakechar.h"
 #include "ui/tools/hexview.h"
+#include "ui/window/commands.h"
+#include "ui/window/frmmain.h"
 
 #include <QMessageBox>
 
-void Tfrmmain::JustifyCommand()
+void JustifyCommand(Tfrmmain &w)
 {
-    // The refresh runs also when the dialog is cancelled.
-    WithDocumentChanged([this] {
-        TfrmJustify dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        RunEngineStep([&](TTTSEngine &e, TRange r) {
-            e.TTSJustify(r, dialog.tagJustifyType(), dialog.tagPadChar().unicode());
-        });
-    });
+    TfrmJustify dialog(&w);
+    if (dialog.exec() != QDialog::Accepted) {
+        w.DocumentChanged(); // the refresh runs also when the dialog is cancelled
+        return;
+    }
+    w.ApplyOperation(QStringLiteral("justify"), {QString::number(dialog.tagJustifyType()),
+                                                 QString::number(dialog.tagPadChar().unicode())});
 }
 
-void Tfrmmain::AlignCommand()
+void AlignCommand(Tfrmmain &w)
 {
-    TfrmInputDelimiter dialog(this);
+    QStringList arguments;
+    if (AskDelimiterInstance(w, QStringLiteral("Align"), QStringLiteral("Enter Delimiter:"),
+                             arguments))
+        w.ApplyOperation(QStringLiteral("align"), arguments);
+}
+
+void AlignAllCommand(Tfrmmain &w)
+{
+    TfrmInputString dialog(&w);
     dialog.setTagTitle(QStringLiteral("Align"));
     dialog.setTagPrompt(QStringLiteral("Enter Delimiter:"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSAlign(r, dialog.tagValue(), dialog.tagInstance(), dialog.tagMatchCase());
-    });
+    w.ApplyOperation(QStringLiteral("alignall"),
+                     {dialog.tagValue(), ArgumentText(dialog.tagMatchCase())});
 }
 
-void Tfrmmain::AlignAllCommand()
+void NumberCommand(Tfrmmain &w)
 {
-    TfrmInputString dialog(this);
-    dialog.setTagTitle(QStringLiteral("Align"));
-    dialog.setTagPrompt(QStringLiteral("Enter Delimiter:"));
-    if (dialog.exec() != QDialog::Accepted)
+    TfrmNumber dialog(&w);
+    if (dialog.exec() != QDialog::Accepted) {
+        w.DocumentChanged(); // the refresh runs also when the dialog is cancelled
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSAlignAll(r, dialog.tagValue(), dialog.tagMatchCase());
-    });
+    }
+    w.ApplyOperation(QStringLiteral("number"),
+                     {QString::number(dialog.tagStartingNumber()),
+                      QString::number(dialog.tagIncrementBy()), ArgumentText(dialog.tagDecrement()),
+                      QString::number(dialog.tagLocation()), dialog.tagPrefix(), dialog.tagSuffix(),
+                      QString::number(dialog.tagRadix()),
+                      QString::number(dialog.tagMinimumDigits())});
 }
 
-void Tfrmmain::NumberCommand()
+void DuplicateCommand(Tfrmmain &w)
 {
-    WithDocumentChanged([this] {
-        TfrmNumber dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        RunEngineStep([&](TTTSEngine &e, TRange r) {
-            e.TTSNumber(r, dialog.tagStartingNumber(), dialog.tagIncrementBy(),
-                        dialog.tagDecrement(), dialog.tagLocation(), dialog.tagPrefix(),
-                        dialog.tagSuffix(), dialog.tagRadix(), dialog.tagMinimumDigits());
-        });
-    });
-}
-
-void Tfrmmain::RulerCommand()
-{
-    fengine->setLogProc([this](const QString &aText) { ShowLogText(aText); });
-    RunEngineOperation([](TTTSEngine &e, TRange r) { e.TTSRuler(r, true); });
-}
-
-void Tfrmmain::DuplicateCommand()
-{
-    TfrmInputNumber dialog(this);
+    TfrmInputNumber dialog(&w);
     dialog.setTagTitle(QStringLiteral("Strandloom"));
     dialog.setTagText(QStringLiteral("Enter the number of copies you want (inclusive): "));
     dialog.setTagMinValue(1);
@@ -78,18 +67,18 @@ void Tfrmmain::DuplicateCommand()
     dialog.setTagValue(0);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, dialog.tagValue()); });
+    w.ApplyOperation(QStringLiteral("duplicate"), {QString::number(dialog.tagValue())});
 }
 
-void Tfrmmain::InflateCommand()
+void InflateCommand(Tfrmmain &w)
 {
-    TfrmInputNumber insert(this);
+    TfrmInputNumber insert(&w);
     insert.setTagTitle(QStringLiteral("Inflate"));
     insert.setTagText(QStringLiteral("Enter the number of lines to insert:"));
     insert.setTagValue(1);
     if (insert.exec() != QDialog::Accepted)
         return;
-    TfrmInputNumber skip(this);
+    TfrmInputNumber skip(&w);
     skip.setTagTitle(QStringLiteral("Inflate"));
     skip.setTagText(QStringLiteral("Enter the number of lines to skip:"));
     skip.setTagMinValue(1);
@@ -97,13 +86,13 @@ void Tfrmmain::InflateCommand()
     skip.setTagValue(1);
     if (skip.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation(
-        [&](TTTSEngine &e, TRange r) { e.TTSInflate(r, insert.tagValue(), skip.tagValue()); });
+    w.ApplyOperation(QStringLiteral("inflate"),
+                     {QString::number(insert.tagValue()), QString::number(skip.tagValue())});
 }
 
-void Tfrmmain::InflatePatternCommand()
+void InflatePatternCommand(Tfrmmain &w)
 {
-    TfrmInputList dialog(this);
+    TfrmInputList dialog(&w);
     dialog.setTagTitle(QStringLiteral("Inflate pattern"));
     dialog.setTagItems({QStringLiteral("[1][1]")});
     dialog.setTagCaption(QStringLiteral(
@@ -112,54 +101,61 @@ void Tfrmmain::InflatePatternCommand()
         "first."));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // A bad line is reported after the refresh, with the document untouched.
-    WithDocumentChanged([&] {
+    // The lines are checked here as the dialog's own: the operation would also take two plain
+    // lists of numbers, or the text source for no lines at all. A bad line is reported after
+    // the refresh, with the document untouched.
+    const QStringList items = dialog.tagItems();
+    try {
         TIntegerList skips;
         TIntegerList inserts;
-        ParsePatternLines(dialog.tagItems(), skips, inserts);
-        RunEngineStep([&](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, skips, inserts); });
-    });
+        ParsePatternLines(items, skips, inserts);
+    } catch (...) {
+        w.DocumentChanged();
+        throw;
+    }
+    // With no lines the operation reads its pattern from the source: give it none.
+    w.ApplyOperation(QStringLiteral("inflatepattern"), items, QString());
 }
 
-void Tfrmmain::AddBreaksCommand()
+void AddBreaksCommand(Tfrmmain &w)
 {
     // The dialog is shown and read by nothing: the document stays as it is.
-    TfrmAddBreaks dialog(this);
+    TfrmAddBreaks dialog(&w);
     if (!dialog.LoadError().isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Strandloom"), dialog.LoadError(),
-                        QMessageBox::Ok, this);
+                        QMessageBox::Ok, &w);
         box.exec();
     }
     dialog.exec();
 }
 
-void Tfrmmain::MakeCharsCommand()
+void MakeCharsCommand(Tfrmmain &w)
 {
-    TfrmMakeChar dialog(this);
+    TfrmMakeChar dialog(&w);
     dialog.exec();
 }
 
-void Tfrmmain::FilterActiveCommand()
+void Tfrmmain::setFilterActive(bool aActive)
 {
     // The flag is kept; nothing applies a filter to the commands yet.
-    fFilterActive = !fFilterActive;
+    fFilterActive = aActive;
     FindMenuItem(QStringLiteral("Filter|Active"))->setChecked(fFilterActive);
 }
 
-void Tfrmmain::EditFilterCommand()
+void EditFilterCommand(Tfrmmain &w)
 {
-    TfrmFilter dialog(this);
+    TfrmFilter dialog(&w);
     dialog.exec();
 }
 
-void Tfrmmain::HexViewCommand()
+void HexViewCommand(Tfrmmain &w)
 {
     // One byte per code unit of the document's text: its low 8 bits.
-    const QString text = flst->Text();
+    const QString text = w.Document()->Text();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         bytes[i] = char(text.at(i).unicode() & 0xFF);
-    Tfrmbinaryview view(this);
+    Tfrmbinaryview view(&w);
     view.Frame()->setData(bytes);
     view.exec();
 }

@@ -1,98 +1,99 @@
-// Commands that combine the range with the text source: advanced unparse, merge, piggyback,
-// tokens and substring.
-#include "ui/window/frmmain.h"
+// Commands that combine the range with the text source: advanced unparse, merge, tokens and
+// substring.
+#include "support/texthelpers.h"
 #include "ui/commanddialogs/frmmerge.h"
 #include "ui/commanddialogs/frmsubstring.h"
 #include "ui/commanddialogs/frmtoken.h"
 #include "ui/commanddialogs/frmunparseadvanced.h"
+#include "ui/window/commands.h"
+#include "ui/window/frmmain.h"
 
-void Tfrmmain::UnparseAdvancedCommand()
+#include <QApplication>
+#include <QClipboard>
+
+#include <algorithm>
+
+namespace {
+
+// The dialog's block lines as the operation's comma-separated list. Every line must be a
+// number, as the operation reads them; none means blocks of one line.
+QString blockList(Tfrmmain &w, const QStringList &aLines)
 {
-    Tfrmunparseadvanced dialog(this);
+    QStringList blocks;
+    // An empty document is left alone before its blocks are read.
+    if (w.Document()->isEmpty())
+        return QStringLiteral("1");
+    try {
+        for (const QString &line : SplitLines(TStringList(aLines).Text()))
+            blocks << QString::number(StrToInt(line));
+    } catch (...) {
+        w.DocumentChanged();
+        throw;
+    }
+    return blocks.isEmpty() ? QStringLiteral("1") : blocks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void UnparseAdvancedCommand(Tfrmmain &w)
+{
+    Tfrmunparseadvanced dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString blocks = TStringList(dialog.tagblockunparsepattern()).Text();
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSUnParseEx(r, dialog.taguseblockunparse(), dialog.tagdelimiters(), blocks,
-                       dialog.tagprefix(), dialog.tagsuffix());
-    });
+    // The dialog has expanded its delimiter entries already; they go in as the text source.
+    w.ApplyOperation(QStringLiteral("unparseex"),
+                     {ArgumentText(dialog.taguseblockunparse()),
+                      blockList(w, dialog.tagblockunparsepattern()), dialog.tagprefix(),
+                      dialog.tagsuffix()},
+                     dialog.tagdelimiters());
 }
 
-void Tfrmmain::MergeCommand()
+void MergeCommand(Tfrmmain &w)
 {
-    TfrmMerge dialog(this);
+    TfrmMerge dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSMerge(r, GetSourceText(), dialog.tagType(), dialog.tagSkipLines());
-    });
+    w.ApplyOperation(QStringLiteral("merge"),
+                     {QString::number(dialog.tagType()), QString::number(dialog.tagSkipLines())});
 }
 
-void Tfrmmain::PiggyBackCommand()
+void TokenCommand(Tfrmmain &w)
 {
-    RunEngineOperation(
-        [this](TTTSEngine &e, TRange r) { e.TTSPiggyBack(r, SplitLines(GetSourceText())); });
-}
-
-void Tfrmmain::PiggyFrontCommand()
-{
-    RunEngineOperation(
-        [this](TTTSEngine &e, TRange r) { e.TTSPiggyFront(r, SplitLines(GetSourceText())); });
-}
-
-void Tfrmmain::TokenCommand()
-{
-    TfrmToken dialog(this);
+    TfrmToken dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const qint32 number = dialog.TokenNumber();
-    const QString delimiter = dialog.Delimiter();
-    const bool matchCase = dialog.MatchCase();
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        // The source is read for every action, though only Insert uses it.
-        const QStringList newTokens = SplitLines(GetSourceText());
-        switch (dialog.TokenAction()) {
-        case taInsert:
-            e.TTSInsertToken(r, *flst, newTokens, number, delimiter, matchCase);
-            break;
-        case taIsolate:
-            e.TTSIsolateToken(r, *flst, number, delimiter, matchCase);
-            break;
-        case taCopy:
-            e.TTSCopyToken(r, *flst, number, delimiter, matchCase);
-            break;
-        case taCut:
-            e.TTSCutToken(r, *flst, number, delimiter, matchCase);
-            break;
-        case taDelete:
-            e.TTSDeleteToken(r, *flst, number, delimiter, matchCase);
-            break;
-        }
-    });
+    const char *operations[] = {"inserttoken", "isolatetoken", "copytoken", "cuttoken",
+                                "deletetoken"};
+    const int action = std::clamp(int(dialog.TokenAction()), int(taInsert), int(taDelete));
+    const TApplyResult result =
+        w.ApplyOperation(QString::fromLatin1(operations[action]),
+                         {QString::number(dialog.TokenNumber()), dialog.Delimiter(),
+                          ArgumentText(dialog.MatchCase())});
+    // Copy Token and Cut Token always fill the system clipboard, whatever the text source.
+    if (result.sourceOutWritten)
+        QApplication::clipboard()->setText(result.sourceOut);
 }
 
-void Tfrmmain::SubStringCommand()
+void SubStringCommand(Tfrmmain &w)
 {
-    Tfrmsubstring dialog(this);
+    Tfrmsubstring dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
     qint32 task = dialog.tagTask();
     if (task < sstCopy || task > sstCutToEnd)
         task = sstCopy;
-    const TRange positions{dialog.tagstartpos(), dialog.tagendpos()};
-    auto run = [&] {
-        UpdateSelectedRange();
-        fengine->setStrings(flst);
-        QStringList source = SplitLines(GetSourceText());
-        WithProgress([&] { fengine->TTSSubString(fselectedrange, task, positions, source); });
-        if (task == sstCopy)
-            SetSourceText(TStringList(source).Text());
-        else
-            PushUndo();
-    };
+    const QStringList arguments{QString::number(task), QString::number(dialog.tagstartpos()),
+                                QString::number(dialog.tagendpos())};
+    if (task != sstCopy) {
+        w.ApplyOperation(QStringLiteral("substring"), arguments);
+        return;
+    }
     // Copying changes no line: no snapshot and no refresh.
-    if (task == sstCopy)
-        run();
-    else
-        WithDocumentChanged(run);
+    w.UpdateSelectedRange();
+    TApplyResult result;
+    w.WithProgress([&] {
+        result = w.Model().Read(QStringLiteral("substring"), arguments, w.Model().MarkedRange(),
+                                {w.GetSourceText(), std::nullopt});
+    });
+    w.SetSourceText(result.sourceOut);
 }

@@ -1,48 +1,45 @@
 // Commands of parse, unparse, unparse 2 and rotate.
-#include "ui/dialogs/inputdialogs.h"
-#include "ui/window/frmmain.h"
 #include "ui/commanddialogs/frmparse.h"
+#include "ui/dialogs/inputdialogs.h"
+#include "ui/window/commands.h"
+#include "ui/window/frmmain.h"
 
-void Tfrmmain::ParseCommand()
+void ParseCommand(Tfrmmain &w)
 {
-    Tfrmparse dialog(this);
+    Tfrmparse dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSParse(r, dialog.tagDelimiter(), dialog.tagQuoteAware(), dialog.tagDelimiterAction());
-    });
+    // The dialog's quote-aware box is offered and, as in the engine, not used.
+    w.ApplyOperation(QStringLiteral("parse"),
+                     {dialog.tagDelimiter(), QString::number(dialog.tagDelimiterAction())});
 }
 
-void Tfrmmain::UnparseCommand()
+void UnparseCommand(Tfrmmain &w)
 {
-    TfrmInputString dialog(this);
+    TfrmInputString dialog(&w);
     dialog.setTagTitle(QStringLiteral("Unparse"));
     dialog.setTagPrompt(QStringLiteral("Enter delimiter:"));
     dialog.setTagShowMatchCase(false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) { e.TTSUnParse(r, dialog.tagValue()); });
+    w.ApplyOperation(QStringLiteral("unparse"), {dialog.tagValue()});
 }
 
-void Tfrmmain::Unparse2Command()
+void Unparse2Command(Tfrmmain &w)
 {
     // The dialog keeps its own caption and prompt; the refresh runs also on Cancel.
-    WithDocumentChanged([this] {
-        TfrmInputString dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        RunEngineStep([&](TTTSEngine &e, TRange r) { e.TTSUnparse2(r, dialog.tagValue()); });
-    });
+    TfrmInputString dialog(&w);
+    if (dialog.exec() != QDialog::Accepted) {
+        w.DocumentChanged();
+        return;
+    }
+    w.ApplyOperation(QStringLiteral("unparse2"), {dialog.tagValue()});
 }
 
-void Tfrmmain::RotateCommand()
+void RotateCommand(Tfrmmain &w)
 {
-    TfrmInputDelimiter dialog(this);
-    dialog.setTagTitle(QStringLiteral("Rotate"));
-    dialog.setTagPrompt(QStringLiteral("Enter delimiter:"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    RunEngineOperation([&](TTTSEngine &e, TRange r) {
-        e.TTSRotate(r, dialog.tagValue(), dialog.tagInstance(), dialog.tagMatchCase());
-    });
+    QStringList arguments;
+    if (AskDelimiterInstance(w, QStringLiteral("Rotate"), QStringLiteral("Enter delimiter:"),
+                             arguments))
+        w.ApplyOperation(QStringLiteral("rotate"), arguments);
 }

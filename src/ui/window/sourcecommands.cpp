@@ -1,10 +1,11 @@
 // The text source (clipboard or editor buffer), the Source menu, and the document files.
+#include "support/texthelpers.h"
+#include "ui/view/stringselectlist.h"
+#include "ui/window/commands.h"
 #include "ui/window/filedialogs.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
 #include "ui/window/frmsaveencoding.h"
-#include "support/texthelpers.h"
-#include "ui/view/stringselectlist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,15 +22,15 @@ void setClipboardText(const QString &aText)
 // Writes the list as a document file in its encoding, or in the one the user chose when some
 // of its characters do not fit; the list then remembers that encoding, so that the next save
 // does not ask again. False when the user cancelled: nothing was written, and aFileName did
-// not go to *aTakeName (Save As takes the name before it writes).
+// not become aTakeName's file name (Save As takes the name before it writes).
 bool saveDocumentFile(QWidget *aParent, const QString &aFileName, TStringList &aList,
-                      QString *aTakeName = nullptr)
+                      TDocument *aTakeName = nullptr)
 {
     TFileEncoding encoding = aList.Encoding();
     if (!ChooseSaveEncoding(aParent, CanEncode(aList, encoding), encoding))
         return false;
     if (aTakeName)
-        *aTakeName = aFileName;
+        aTakeName->setFileName(aFileName);
     WriteDocumentFile(aFileName, aList, encoding);
     aList.setEncoding(encoding);
     return true;
@@ -55,31 +56,29 @@ void Tfrmmain::SetSourceText(const QString &aText)
         setClipboardText(aText);
 }
 
-void Tfrmmain::ObtainFromClipboardCommand()
+void Tfrmmain::setSourceIsEditor(bool aEditor)
 {
-    FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
+    if (aEditor)
+        fObtainFromEditor->setChecked(true);
+    else
+        FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
 }
 
-void Tfrmmain::ObtainFromEditorCommand()
+void OpenEditorCommand(Tfrmmain &w)
 {
-    fObtainFromEditor->setChecked(true);
-}
-
-void Tfrmmain::OpenEditorCommand()
-{
-    Tfrmedit editor(this);
-    editor.setTagText(fEditorSource.Text());
-    editor.setTagEncoding(fEditorSource.Encoding());
+    Tfrmedit editor(&w);
+    editor.setTagText(w.EditorSource().Text());
+    editor.setTagEncoding(w.EditorSource().Encoding());
     if (editor.exec() != QDialog::Accepted)
         return;
     // The window's text may come from a file loaded in it: its NULs are kept, as in any file.
-    fEditorSource = SplitFileLines(editor.tagText());
-    fEditorSource.setEncoding(editor.tagEncoding());
+    w.EditorBuffer() = SplitFileLines(editor.tagText());
+    w.EditorBuffer().setEncoding(editor.tagEncoding());
 }
 
-void Tfrmmain::LoadFileIntoClipboardCommand()
+void LoadFileIntoClipboardCommand(Tfrmmain &w)
 {
-    const QString name = ChooseFile(fOpenDialog);
+    const QString name = ChooseFile(w.OpenDialog());
     if (name.isEmpty())
         return;
     TStringList lines;
@@ -87,51 +86,51 @@ void Tfrmmain::LoadFileIntoClipboardCommand()
     setClipboardText(lines.Text());
 }
 
-void Tfrmmain::LoadFileIntoEditorCommand()
+void LoadFileIntoEditorCommand(Tfrmmain &w)
 {
-    const QString name = ChooseFile(fOpenDialog);
+    const QString name = ChooseFile(w.OpenDialog());
     if (!name.isEmpty())
-        ReadDocumentFile(name, fEditorSource);
+        ReadDocumentFile(name, w.EditorBuffer());
 }
 
-void Tfrmmain::WriteEditorTextToClipboardCommand()
+void WriteEditorTextToClipboardCommand(Tfrmmain &w)
 {
-    setClipboardText(fEditorSource.Text());
+    setClipboardText(w.EditorSource().Text());
 }
 
-void Tfrmmain::WriteEditorTextToFileCommand()
+void WriteEditorTextToFileCommand(Tfrmmain &w)
 {
-    const QString name = ChooseFile(fSaveDialog);
+    const QString name = ChooseFile(w.SaveDialog());
     if (!name.isEmpty())
-        saveDocumentFile(this, name, fEditorSource);
+        saveDocumentFile(&w, name, w.EditorBuffer());
 }
 
-void Tfrmmain::PasteClipboardTextToEditorCommand()
+void PasteClipboardTextToEditorCommand(Tfrmmain &w)
 {
-    fEditorSource.setText(QApplication::clipboard()->text());
+    w.EditorBuffer().setText(QApplication::clipboard()->text());
 }
 
-void Tfrmmain::PasteClipboardTextToFileCommand()
+void PasteClipboardTextToFileCommand(Tfrmmain &w)
 {
-    const QString name = ChooseFile(fSaveDialog);
+    const QString name = ChooseFile(w.SaveDialog());
     if (name.isEmpty())
         return;
     const QString text = QApplication::clipboard()->text();
     TFileEncoding encoding = TFileEncoding::Ansi;
-    if (ChooseSaveEncoding(this, CanEncode(text, encoding), encoding))
+    if (ChooseSaveEncoding(&w, CanEncode(text, encoding), encoding))
         WriteTextFile(name, text, encoding);
 }
 
-void Tfrmmain::NewCommand()
+void Tfrmmain::NewDocument()
 {
     // The document keeps its encoding: Save writes the new text as the old file was written.
     flst->clear();
     ClearUndoHistory();
     ClearModified();
-    PushUndo();
+    fdocument->PushUndo(TUndoOrigin::Fresh);
 }
 
-void Tfrmmain::OpenCommand()
+void Tfrmmain::OpenDocument()
 {
     const QString name = ChooseFile(fOpenDialog);
     if (!name.isEmpty()) {
@@ -140,35 +139,35 @@ void Tfrmmain::OpenCommand()
         TStringList lines;
         ReadDocumentFile(name, lines);
         ClearModified();
-        ffilename = name;
-        *flst = std::move(lines);
+        fdocument->setFileName(name);
+        fdocument->SetText(std::move(lines)); // refreshes the view
     } else {
         // Cancelled: an empty document, with the previous text one Undo away.
         ClearModified();
         flst->clear();
+        RefreshView();
     }
-    RefreshView();
-    PushUndo();
+    fdocument->PushUndo(TUndoOrigin::Fresh);
 }
 
-void Tfrmmain::SaveCommand()
+void Tfrmmain::SaveDocument()
 {
-    if (ffilename.isEmpty()) {
-        SaveAsCommand();
+    if (fdocument->FileName().isEmpty()) {
+        SaveDocumentAs();
         return;
     }
-    if (!saveDocumentFile(this, ffilename, *flst))
+    if (!saveDocumentFile(this, fdocument->FileName(), *flst))
         return;
     TruncateRedo();
     ClearModified();
 }
 
-void Tfrmmain::SaveAsCommand()
+void Tfrmmain::SaveDocumentAs()
 {
     const QString name = ChooseFile(fSaveDialog);
     if (name.isEmpty())
         return;
-    if (!saveDocumentFile(this, name, *flst, &ffilename))
+    if (!saveDocumentFile(this, name, *flst, fdocument))
         return;
     TruncateRedo();
     ClearModified();

@@ -1,9 +1,9 @@
 // The commands of the main window through its buttons, menu items and dialogs: the line
 // clipboard, marking, the text sources, document files, undo and repeat, and the menus.
+#include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
-#include "ui/view/stringselectlist.h"
 #include "windowhelpers.h"
 
 #include <QClipboard>
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(seen, shown);
         QCOMPARE(doc(*w), lines(expected));
         QCOMPARE(w->UndoHistory().size(), typed.isNull() ? 0 : 1);
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::EditCommand)); // also when cancelled
+        QCOMPARE(w->LastAction(), FindCommand("Edit")); // also when cancelled
     }
 
     void editorWindowShowsItsLineCount()
@@ -313,7 +313,7 @@ private slots:
         mark(*w, {0, 1});
         menu(*w, "Action|Repeat Last Action"); // on the current marks
         QCOMPARE(doc(*w), (QStringList{"y", "z", "x"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::ReverseCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Reverse"));
     }
 
     void openEditorRecordsItself()
@@ -321,7 +321,7 @@ private slots:
         answerEditor("one\ntwo", true);
         menu(*w, "Source|Open Editor");
         QCOMPARE(QStringList(w->EditorSource()), (QStringList{"one", "two"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::OpenEditorCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Open Editor"));
         QString shown;
         answerEditor("changed", false, &shown);
         menu(*w, "Action|Repeat Last Action");
@@ -577,7 +577,7 @@ private slots:
         setDoc(*w, {"b", "a"});
         menu(*w, "Action|Actions|Line Order|Sort");
         QCOMPARE(doc(*w), (QStringList{"a", "b"}));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Sort"));
         QString text;
         readMessage(&text);
         menu(*w, "Action|Tools|Line Count");
@@ -587,24 +587,25 @@ private slots:
     void everyMenuPathHasOneCommand()
     {
         QStringList claimed;
+        QMap<QString, QList<int>> positions;
         for (const TCommandRow &row : CommandTable())
-            for (const TMenuPlace &place : row.menus)
-                claimed << QString::fromLatin1(place.path);
-        QStringList laidOut;
-        for (const char *p : MainMenuLayout())
-            laidOut << QString::fromLatin1(p);
-        for (const char *p : ActionsTemplateLayout())
-            laidOut << QStringLiteral("Actions|") + QString::fromLatin1(p);
-        for (const char *p : ToolsTemplateLayout())
-            laidOut << QStringLiteral("Tools|") + QString::fromLatin1(p);
+            for (const TMenuPlace &place : row.menus) {
+                claimed << MenuPath(place);
+                positions[QString::fromLatin1(place.group)] << place.position;
+            }
         for (const QString &path : std::as_const(claimed)) {
             QCOMPARE(claimed.count(path), 1);
-            QVERIFY2(laidOut.contains(path), qPrintable(path));
+            QVERIFY2(!path.isEmpty(), "a menu place names no group");
         }
-        for (const QString &path : std::as_const(laidOut)) {
-            const bool structural =
-                path.endsWith("|-") || path == "Action|Actions" || path == "Action|Tools";
-            QVERIFY2(structural || claimed.contains(path), qPrintable(path));
+        // Every group that is not a copy holds items, one at each position; its separators
+        // follow items it has.
+        for (const TMenuGroup &group : MenuGroups()) {
+            const QList<int> taken = positions.value(QString::fromLatin1(group.name));
+            QCOMPARE(taken.isEmpty(), group.copies != nullptr);
+            for (int p : taken)
+                QVERIFY2(taken.count(p) == 1, group.name);
+            for (int p : group.separatorsAfter)
+                QVERIFY2(taken.contains(p), group.name);
         }
         // The fixed-shave menu items run the plain shaves.
         const TCommandRow *leftShave = nullptr;
@@ -613,7 +614,7 @@ private slots:
                 leftShave = &row;
         QVERIFY(leftShave);
         QCOMPARE(leftShave->menus.size(), size_t(2));
-        QCOMPARE(QString(leftShave->menus[1].path), QString("Actions|Crop|Fixed Shave Left"));
+        QCOMPARE(MenuPath(leftShave->menus[1]), QString("Actions|Crop|Fixed Shave Left"));
     }
 
     void shortcuts_data()

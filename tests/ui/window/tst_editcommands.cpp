@@ -1,7 +1,7 @@
 // The commands of the line edits, spacing, case and parse families: their prompts, what Cancel
 // does, and whether they record themselves for Repeat Last Action.
-#include "ui/window/commandtable.h"
 #include "ui/commanddialogs/frmparse.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -39,7 +39,7 @@ class TestEditCommands : public QObject
 
     std::unique_ptr<Tfrmmain> w;
 
-    const TCommandRow *row(TCommandProc aHandler) { return FindCommand(aHandler); }
+    const TCommandRow *row(const char *aName) { return FindCommand(aName); }
 
 private slots:
     void init()
@@ -144,7 +144,7 @@ private slots:
         click(*w, "Suffix");
         QCOMPARE(doc(*w), (QStringList{"a", "xb", "yc"}));
         QCOMPARE(w->UndoHistory().size(), 3);
-        QCOMPARE(w->LastAction(), row(&Tfrmmain::SuffixCommand));
+        QCOMPARE(w->LastAction(), row("Suffix"));
     }
 
     void fixedShave_data()
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(message, QString("'99999999999' is not a valid integer value"));
         QCOMPARE(doc(*w), QStringList{"abcdef"});
         QVERIFY(w->UndoHistory().isEmpty());
-        QCOMPARE(w->LastAction(), row(&Tfrmmain::FixedLeftShaveCommand));
+        QCOMPARE(w->LastAction(), row("Fixed Left Shave"));
         QVERIFY(w->Modified()); // the refresh ran
     }
 
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(!quote);
         QVERIFY(discard);
         QCOMPARE(doc(*w), (QStringList{"a,", "b"}));
-        QCOMPARE(w->LastAction(), row(&Tfrmmain::SortCommand)); // Parse records nothing
+        QCOMPARE(w->LastAction(), row("Sort")); // Parse records nothing
 
         answerDialog({}, false);
         click(*w, "Parse");

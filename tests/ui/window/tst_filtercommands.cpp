@@ -1,6 +1,6 @@
 // Duplicates, replace, expand template, delete lines and fix symbols through the main window.
-#include "ui/window/commandtable.h"
 #include "ui/commanddialogs/frmdeletelines.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(doc(*w), QStringList{expected});
         QCOMPARE(w->UndoHistory().size(), ok ? 1 : 0);
         QVERIFY(w->Modified()); // the refresh runs on Cancel too
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::ReplaceCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Replace"));
     }
 
     void expandTemplate()
@@ -247,7 +247,7 @@ private slots:
         click(*w, "Sort"); // recorded before
         answerDialog({}, false);
         click(*w, "Fix Symbols");
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand)); // Cancel records nothing
+        QCOMPARE(w->LastAction(), FindCommand("Sort")); // Cancel records nothing
         bool wholeWord = false, keyList = false;
         answerDialog([&](QWidget *d) {
             wholeWord = d->findChild<QCheckBox *>("chkWholeWord")->isChecked();
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(wholeWord);
         QVERIFY(keyList);
         QCOMPARE(doc(*w), QStringList{"dog catalog"});
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::FixSymbolsCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Fix Symbols"));
     }
 
     void fixSymbolsXmlIsRefused()

@@ -2,11 +2,11 @@
 // read-out, the general error handler, the mouse wheel and start-up.
 #include "../../dialoghelper.h"
 #include "../../testhelpers.h"
+#include "ui/view/rulers.h"
+#include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
 #include "ui/window/startup.h"
-#include "ui/view/rulers.h"
-#include "ui/view/stringselectlist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -211,7 +211,7 @@ private slots:
         Tfrmmain w;
         w.show();
         setDocument(w, {"twelve chars", "a", "bb"});
-        w.RunCommand(&Tfrmmain::ReverseCommand);
+        w.RunCommand(FindCommand("Reverse"));
         QCOMPARE(w.StatusPanel(0)->text(), QString("vscroll.max: 2"));
         QCOMPARE(w.StatusPanel(2)->text(), QString("hscroll.max: 11"));
         QCOMPARE(w.StatusPanel(0)->width(),
@@ -224,20 +224,20 @@ private slots:
         Tfrmmain w;
         w.show();
         setDocument(w, {"b", "a"});
-        w.RunCommand(&Tfrmmain::SortCommand);
-        w.RunCommand(&Tfrmmain::ReverseCommand);
-        w.RunCommand(&Tfrmmain::DeleteCommand);
+        w.RunCommand(FindCommand("Sort"));
+        w.RunCommand(FindCommand("Reverse"));
+        w.RunCommand(FindCommand("Delete"));
         QCOMPARE(w.UndoHistory().size(), 3);
         QCOMPARE(w.UndoPointer(), 2);
         QCOMPARE(QStringList(w.UndoHistory().at(0)), (QStringList{"a", "b"}));
         QCOMPARE(QStringList(w.UndoHistory().at(1)), (QStringList{"b", "a"}));
         QVERIFY(w.UndoHistory().at(2).isEmpty());
         // An empty document still gets its snapshot.
-        w.RunCommand(&Tfrmmain::SortCommand);
+        w.RunCommand(FindCommand("Sort"));
         QCOMPARE(w.UndoHistory().size(), 4);
         QVERIFY(w.LastAction() == nullptr); // run directly, not from its button or menu item
-        w.Execute(*FindCommand(&Tfrmmain::SortCommand));
-        QCOMPARE(w.LastAction(), FindCommand(&Tfrmmain::SortCommand));
+        w.Execute(*FindCommand("Sort"));
+        QCOMPARE(w.LastAction(), FindCommand("Sort"));
     }
 
     void snapshotsKeepTheEncoding()
@@ -245,7 +245,7 @@ private slots:
         Tfrmmain w;
         setDocument(w, {"x"});
         w.Document()->setEncoding(TFileEncoding::Utf16BE);
-        w.RunCommand(&Tfrmmain::SortCommand);
+        w.RunCommand(FindCommand("Sort"));
         QCOMPARE(w.UndoHistory().at(0).Encoding(), TFileEncoding::Utf16BE);
         QCOMPARE(w.Document()->Encoding(), TFileEncoding::Utf16BE);
     }
@@ -276,10 +276,8 @@ private slots:
             panelWhenShown = w.StatusPanel(0)->text();
             static_cast<QMessageBox *>(box)->accept();
         });
-        w.RunCommand([&] {
-            w.RunEngineOperation([](TTTSEngine &, TRange) { throw StrandloomError("It broke."); });
-        });
-        QCOMPARE(shown, QString("It broke."));
+        w.RunCommand([&] { w.ApplyOperation("inflatepattern", {"[1][0]", "[0]"}); });
+        QCOMPARE(shown, QString("Parse error."));
         QCOMPARE(panelWhenShown, QString("vscroll.max: 1"));
         QCOMPARE(w.UndoHistory().size(), 0);
         QCOMPARE(QStringList(*w.Document()), (QStringList{"b", "a"}));
@@ -297,7 +295,7 @@ private slots:
         QCOMPARE(w.StatusPanel(1)->text(), QString("vscroll.pos: 80"));
         w.ListBox()->SetSelected(10, true);
         w.ListBox()->SetSelected(99, true);
-        w.RunCommand(&Tfrmmain::DeleteCommand);
+        w.RunCommand(FindCommand("Delete"));
         QCOMPARE(w.Document()->Count(), 10);
         QCOMPARE(w.VScroll()->maximum(), 9);
         QCOMPARE(w.VScroll()->value(), 9);

@@ -1,7 +1,7 @@
 // The hex view: byte formats, offsets, blanks past the data, the scroll range, the cursor kept
 // on the same byte in both grids, the summary, and the command.
-#include "ui/window/commandtable.h"
 #include "ui/tools/hexview.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QHeaderView>
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(summary, (QStringList{"Data Size : 7", "Rows: 0"}));
         QCOMPARE(second, QString("172")); // U+20AC keeps its low byte, 0xAC
         QVERIFY(decimalChecked);
-        QCOMPARE(w.LastAction(), FindCommand(&Tfrmmain::HexViewCommand));
+        QCOMPARE(w.LastAction(), FindCommand("Hex View"));
         QVERIFY(w.UndoHistory().isEmpty());
         QVERIFY(!w.Modified());
     }

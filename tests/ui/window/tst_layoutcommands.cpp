@@ -1,8 +1,8 @@
 // Justify, align, number, ruler, duplicate and inflate through the main window.
-#include "ui/window/commandtable.h"
 #include "engine/textentries.h"
 #include "ui/commanddialogs/frmjustify.h"
 #include "ui/commanddialogs/frmnumber.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QLabel>
@@ -85,7 +85,7 @@ private slots:
         answerDialog([](QWidget *d) { d->findChild<QLineEdit *>("txtValue")->setText(","); });
         menu(*w, "Action|Actions|Spacing|Align All Tokens");
         QCOMPARE(doc(*w), lines("a  ,b ,c|aaa,bb,c"));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::AlignAllCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Align All"));
     }
 
     void numberDialogProperties()
@@ -149,7 +149,7 @@ private slots:
         click(*w, "Duplicate");
         QCOMPARE(start, QString("1")); // 0 raised to the lower bound
         QCOMPARE(doc(*w), lines("a|a|b|b"));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SortCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Sort"));
     }
 
     void inflatePrompts()

@@ -1,9 +1,9 @@
 // Advanced unparse, merge, piggyback, token and substring through the main window: the
 // dialogs' compute buttons and validation, and where each command reads and writes its text
 // in both source modes.
-#include "ui/window/commandtable.h"
 #include "ui/commanddialogs/frmsubstring.h"
 #include "ui/commanddialogs/frmunparseadvanced.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(doc(*w), (QStringList{"abc", "de"}));
         QVERIFY(w->UndoHistory().isEmpty());
         QVERIFY(!w->Modified());
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::SubStringCommand));
+        QCOMPARE(w->LastAction(), FindCommand("SubString"));
     }
 
     void substringPasteTooManyLines()
@@ -164,7 +164,7 @@ private slots:
         answerDialog({});
         click(*w, "UnParseX");
         QCOMPARE(doc(*w), QStringList{"a, b, c, d, e"});
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::UnparseAdvancedCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Unparse Advanced"));
     }
 
     void unparseAdvancedBlocksAndQuotes()
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(type, 0);
         QCOMPARE(skip, 0);
         QCOMPARE(doc(*w), lines("A|B|1|C|D|2|3"));
-        QCOMPARE(w->LastAction(), FindCommand(&Tfrmmain::MergeCommand));
+        QCOMPARE(w->LastAction(), FindCommand("Merge"));
 
         click(*w, "Undo");
         mark(*w, {0, 2});

@@ -1,7 +1,7 @@
 // Make Chars and Add Breaks.
-#include "ui/window/commandtable.h"
 #include "ui/commanddialogs/frmaddbreaks.h"
 #include "ui/tools/frmmakechar.h"
+#include "ui/window/commandtable.h"
 #include "windowhelpers.h"
 
 #include <QComboBox>
@@ -68,7 +68,7 @@ private slots:
         setDoc(w, {"a"});
         answerModal([](QWidget *d) { d->findChild<QPushButton *>("cmdOk")->click(); });
         click(w, "Make Chars");
-        QCOMPARE(w.LastAction(), FindCommand(&Tfrmmain::MakeCharsCommand));
+        QCOMPARE(w.LastAction(), FindCommand("Make Chars"));
         QVERIFY(w.UndoHistory().isEmpty());
         QVERIFY(!w.Modified());
         bool opened = false;

@@ -1,0 +1,282 @@
+// The document model without a window: Apply with undo and redo, a failing Apply, the steps
+// that follow the undo pointer, and the range the marks give.
+#include "../testhelpers.h"
+#include "document/document.h"
+#include "support/integerlist.h"
+#include "support/progress.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+TIntegerList marksOf(const QList<int> &aMarks)
+{
+    TIntegerList list;
+    for (int mark : aMarks)
+        list.Add(mark);
+    return list;
+}
+
+QString describe(const TRecipeStep &aStep)
+{
+    QString text = aStep.operation + QLatin1Char('(') + aStep.arguments.join(QLatin1Char(',')) +
+                   QLatin1Char(')');
+    if (!aStep.wholeDocument)
+        text += QStringLiteral("@%1..%2").arg(aStep.first).arg(aStep.last);
+    if (aStep.hasSource)
+        text += QStringLiteral("<") + aStep.sourceText;
+    return text;
+}
+
+QStringList stepsOf(const TDocument &aDocument)
+{
+    QStringList result;
+    for (const TRecipeStep &step : aDocument.Steps())
+        result << describe(step);
+    return result;
+}
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applyUndoRedo()
+    {
+        TDocument d;
+        d.Lines() = TStringList(lines("c|a|b"));
+        QSignalSpy changed(&d, &TDocument::changed);
+        d.Apply("sort", {});
+        QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QCOMPARE(d.UndoPointer(), 0);
+        QVERIFY(d.Modified());
+        QCOMPARE(d.LastAction(), QString("sort"));
+        QCOMPARE(changed.count(), 1);
+
+        d.setModified(false);
+        d.Apply("prefix", {">"}, TRange{1, 2}, {QString(), QStringLiteral("Prefix")});
+        QCOMPARE(QStringList(d.Lines()), lines("a|>b|>c"));
+        QVERIFY(d.Modified());
+        QCOMPARE(d.LastAction(), QString("Prefix"));
+        QCOMPARE(d.UndoPointer(), 1);
+        d.setModified(false);
+
+        // Undo and Redo move between snapshots and leave the modified flag alone.
+        QVERIFY(d.Undo());
+        QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
+        QVERIFY(!d.Modified());
+        QVERIFY(!d.Undo()); // the first snapshot is as far back as it goes
+        QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
+        QVERIFY(d.Redo());
+        QCOMPARE(QStringList(d.Lines()), lines("a|>b|>c"));
+        QVERIFY(!d.Redo());
+        QCOMPARE(changed.count(), 4);
+
+        // A new step after an undo drops the redo part.
+        QVERIFY(d.Undo());
+        d.Apply("reverse", {});
+        QCOMPARE(d.UndoHistory().size(), 2);
+        QCOMPARE(QStringList(d.UndoHistory().last()), lines("c|b|a"));
+        QVERIFY(!d.Redo());
+    }
+
+    void failureLeavesAllUnchanged_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("last"); // the range 1..last, or the whole document when -1
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown operation") << "sideways" << QStringList() << "" << false << -1
+                                           << "There is no operation named 'sideways'.";
+        QTest::newRow("not a boolean") << "nodupes" << QStringList{"maybe"} << "" << false << -1
+                                       << "nodupes: MATCHCASE must be true or false, not 'maybe'";
+        QTest::newRow("too many arguments") << "sort" << QStringList{"x"} << "" << false << -1
+                                            << "sort takes 0 argument(s), 1 given";
+        QTest::newRow("choice out of range")
+            << "merge" << QStringList{"9", "0"} << "x" << false << -1 << "";
+        QTest::newRow("engine refuses the expression")
+            << "deletelinesbyregex" << QStringList{"false", "(", "false"} << "" << false << -1
+            << "";
+        QTest::newRow("bad pattern line")
+            << "inflatepattern" << QStringList{"[1][x]"} << "" << false << -1 << "";
+        QTest::newRow("bad delimiter entry from the source")
+            << "unparseadvanced" << QStringList{"false", "1", "", ""} << "[,]" << false << -1 << "";
+        QTest::newRow("range one past the last line")
+            << "sort" << QStringList() << "" << false << 3 << "List index out of bounds (3)";
+        QTest::newRow("cancelled") << "sort" << QStringList() << "" << true << -1 << "Cancelled.";
+    }
+
+    void failureLeavesAllUnchanged()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, source);
+        QFETCH(bool, cancel);
+        QFETCH(int, last);
+        QFETCH(QString, message);
+
+        TDocument d;
+        d.Lines() = TStringList(lines("b|a|c"));
+        d.setEncoding(TFileEncoding::Utf16LE);
+        d.Apply("reverse", {});
+        d.Apply("uppercase", {});
+        QVERIFY(d.Undo()); // a redo part that a successful Apply would drop
+        d.setModified(false);
+        d.setLastAction(QStringLiteral("before"));
+        const QStringList before = d.Lines();
+        const QList<TStringList> history = d.UndoHistory();
+        const QStringList steps = stepsOf(d);
+        QSignalSpy changed(&d, &TDocument::changed);
+
+        QString error;
+        try {
+            std::optional<TProgressScope> scope;
+            if (cancel)
+                scope.emplace([](qint64, qint64) { return false; });
+            d.Apply(operation, arguments,
+                    last < 0 ? std::nullopt : std::optional<TRange>(TRange{1, last}),
+                    {source, std::nullopt});
+            error = "<no error>";
+        } catch (const TCancelledError &) {
+            error = "Cancelled.";
+        } catch (const StrandloomError &e) {
+            error = e.message();
+        }
+        QVERIFY(error != "<no error>");
+        if (!message.isEmpty())
+            QCOMPARE(error, message);
+        QCOMPARE(QStringList(d.Lines()), before);
+        QCOMPARE(d.Encoding(), TFileEncoding::Utf16LE);
+        QCOMPARE(d.UndoHistory(), history);
+        QCOMPARE(d.UndoPointer(), 0);
+        QVERIFY(!d.Modified());
+        QCOMPARE(d.LastAction(), QString("before"));
+        QCOMPARE(stepsOf(d), steps);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(d.Redo()); // the redo part is still there
+        QCOMPARE(QStringList(d.Lines()), lines("C|A|B"));
+    }
+
+    void stepsFollowUndo()
+    {
+        TDocument d;
+        d.Lines() = TStringList(lines("b|a|c"));
+        d.Apply("prefix", {"x"}, TRange{1, 2});
+        d.Apply("sort", {});
+        QCOMPARE(stepsOf(d), (QStringList{"prefix(x)@1..2", "sort()"}));
+        QVERIFY(d.Undo());
+        QCOMPARE(stepsOf(d), (QStringList{"prefix(x)@1..2"}));
+        d.Apply("piggyback", {}, std::nullopt, {QStringLiteral("1\r\n2"), std::nullopt});
+        QCOMPARE(stepsOf(d), (QStringList{"prefix(x)@1..2", "piggyback()<1\r\n2"}));
+        QVERIFY(!d.EarlierStepsLeftOut());
+
+        // Text brought in from outside starts a fresh list; the steps before it were left out.
+        d.UpdateSelectedRange(marksOf({0}));
+        d.ReplaceSelectedLines({"p", "q"});
+        QCOMPARE(QStringList(d.Lines()), lines("p|q|xa2|xc"));
+        QVERIFY(d.Steps().isEmpty());
+        QVERIFY(d.EarlierStepsLeftOut());
+        d.Apply("suffix", {";"});
+        QCOMPARE(stepsOf(d), (QStringList{"suffix(;)"}));
+        // Undoing past the brought-in text gives the steps before it again.
+        QVERIFY(d.Undo());
+        QVERIFY(d.Undo());
+        QCOMPARE(stepsOf(d), (QStringList{"prefix(x)@1..2", "piggyback()<1\r\n2"}));
+        QVERIFY(!d.EarlierStepsLeftOut());
+
+        // A new text (New, Open) starts again with nothing left out.
+        d.ClearUndoHistory();
+        d.SetText(TStringList(lines("n")));
+        d.PushUndo(TUndoOrigin::Fresh);
+        QVERIFY(d.Steps().isEmpty());
+        QVERIFY(!d.EarlierStepsLeftOut());
+        d.Apply("lowercase", {});
+        QCOMPARE(stepsOf(d), (QStringList{"lowercase()"}));
+    }
+
+    void marksGiveTheRange_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("marks");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("nothing marked") << 10 << QList<int>{} << 0 << 9 << 10 << false;
+        QTest::newRow("two marks span") << 10 << QList<int>{5, 2} << 2 << 5 << 4 << true;
+        QTest::newRow("one mark") << 10 << QList<int>{7} << 7 << 7 << 1 << true;
+        QTest::newRow("last line") << 10 << QList<int>{9} << 9 << 9 << 1 << true;
+        QTest::newRow("one past the last line is not seen")
+            << 10 << QList<int>{10} << 0 << 9 << 10 << false;
+        QTest::newRow("marks beyond are not seen")
+            << 10 << QList<int>{3, 12, -1} << 3 << 3 << 1 << true;
+        QTest::newRow("empty document") << 0 << QList<int>{} << 0 << 0 << 0 << false;
+    }
+
+    void marksGiveTheRange()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, marks);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, selected);
+        QFETCH(bool, marked);
+
+        TDocument d;
+        for (int i = 0; i < count; ++i)
+            d.Lines().append(QStringLiteral("l%1").arg(i));
+        d.UpdateSelectedRange(marksOf(marks));
+        QCOMPARE(d.SelectedRange().First, first);
+        QCOMPARE(d.SelectedRange().Last, last);
+        QCOMPARE(d.SelectedCount(), selected);
+        QCOMPARE(d.MarkedRange().has_value(), marked);
+
+        // Apply on the marks changes exactly the range, and its step says which.
+        d.Apply("uppercase", {}, d.MarkedRange());
+        for (int i = 0; i < count; ++i) {
+            const bool inRange = i >= first && i <= last;
+            QCOMPARE(d.Lines().at(i),
+                     (inRange ? QStringLiteral("L%1") : QStringLiteral("l%1")).arg(i));
+        }
+        QCOMPARE(d.UndoHistory().size(), 1); // an empty document still gets its snapshot
+        const TRecipeStep step = d.Steps().value(0);
+        QCOMPARE(step.wholeDocument, !marked);
+        if (marked) {
+            QCOMPARE(step.first, first);
+            QCOMPARE(step.last, last);
+        }
+    }
+
+    void sourceOutputs()
+    {
+        TDocument d;
+        d.Lines() = TStringList(lines("a,b|c,d"));
+        QString owner;
+        d.Engine().setClipboardProc([&owner](const QString &aText) { owner = aText; });
+
+        const TApplyResult cut = d.Apply("cuttoken", {"1", ",", "false"});
+        QVERIFY(cut.sourceOutWritten);
+        QVERIFY(cut.sourceOut.contains("b") && cut.sourceOut.contains("d"));
+        QCOMPARE(QStringList(d.Lines()), lines("a|c"));
+        QVERIFY(owner.isEmpty()); // the row's text went to the result, not to the owner's sink
+        QVERIFY(d.Engine().ClipboardProc());
+        d.Engine().ClipboardProc()(QStringLiteral("still mine"));
+        QCOMPARE(owner, QString("still mine"));
+
+        // Reading pushes no snapshot and records no step.
+        const TApplyResult copy = d.Read("substring", {"copy", "1", "1"});
+        QVERIFY(copy.sourceOutWritten);
+        QCOMPARE(copy.sourceOut, QString("a\r\nc\r\n"));
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QCOMPARE(d.Steps().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"
