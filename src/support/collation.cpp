@@ -462,3 +462,22 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
         classes[size_t(i)] = classOfText[size_t(textOf[size_t(i)])];
     return classes;
 }
+
+std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive)
+{
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> ranks(static_cast<size_t>(n));
+    if (n == 0)
+        return ranks;
+    std::vector<bool> startsRun(static_cast<size_t>(n), true);
+    const std::vector<qsizetype> order =
+        sortedOrder(aLines, aCaseSensitive,
+                    [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; });
+    qsizetype rank = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (startsRun[size_t(k)])
+            ++rank;
+        ranks[size_t(order[size_t(k)])] = rank;
+    }
+    return ranks;
+}

@@ -20,3 +20,7 @@ void SortByDefaultCompare(QStringList &aLines);
 // Groups the lines by the locale collation, with or without case: lines that compare equal get
 // the same class number. Classes are numbered by their first line's position, from 0.
 std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSensitive);
+
+// The place of each line in the collation order, with or without case: lines that compare
+// equal share a rank, a smaller rank sorts first, and the ranks run from 0 without gaps.
+std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive);

@@ -1,0 +1,544 @@
+// Sorts and comparisons: natural, numeric, by field or column block, by length, shuffle, and
+// the duplicate and source comparisons that keep the lines' order.
+#include "engine/operations.h"
+#include "engine/ttsengine.h"
+
+#include "support/collation.h"
+#include "support/error.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The positions 0..n-1 ordered by aCompare (a three-way comparison of two positions), reversed
+// when aDescending; positions that compare equal keep their order either way. Large inputs are
+// sorted in slices on several threads and then merged.
+template <typename Compare>
+std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompare)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    auto less = [&](qsizetype a, qsizetype b) {
+        const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    };
+    // No place to stop inside a sort: let a waiting window repaint now and then.
+    auto polling = [&less](quint64 &aCalls) {
+        return [&less, &aCalls](qsizetype a, qsizetype b) {
+            if ((++aCalls & 0x3FFFF) == 0)
+                PollProgress();
+            return less(a, b);
+        };
+    };
+    const qsizetype slices = ParallelSlices(n, kParallelLines);
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        quint64 calls = 0;
+        std::sort(order.begin() + begin, order.begin() + end, polling(calls));
+    });
+    quint64 calls = 0;
+    for (qsizetype s = 1; s < slices; ++s)
+        std::inplace_merge(order.begin(), order.begin() + qint64(n) * s / slices,
+                           order.begin() + qint64(n) * (s + 1) / slices, polling(calls));
+    CheckProgress(n, n);
+    return order;
+}
+
+void applyOrder(TStringList &aLines, const std::vector<qsizetype> &aOrder)
+{
+    QStringList sorted;
+    sorted.reserve(aLines.size());
+    for (qsizetype i : aOrder)
+        sorted.append(std::move(aLines[i]));
+    aLines = std::move(sorted);
+}
+
+std::vector<QStringView> lineViews(const TStringList &aLines)
+{
+    return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
+}
+
+QStringList ownedTexts(const std::vector<QStringView> &aKeys)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(aKeys.size()));
+    for (QStringView key : aKeys)
+        texts.append(key.toString());
+    return texts;
+}
+
+int sign(qint64 aValue)
+{
+    return (aValue > 0) - (aValue < 0);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The order by the collation alone, with or without case.
+std::vector<qsizetype> collationOrder(const std::vector<QStringView> &aKeys, bool aMatchCase,
+                                      bool aDescending)
+{
+    const std::vector<qsizetype> ranks = CollationRanks(ownedTexts(aKeys), aMatchCase);
+    return stableOrder(qsizetype(aKeys.size()), aDescending, [&ranks](qsizetype a, qsizetype b) {
+        return sign(ranks[size_t(a)] - ranks[size_t(b)]);
+    });
+}
+
+// A key cut into runs of digits and runs of anything else. A digit run is held without its
+// leading zeros, so that comparing lengths and then digits compares values of any size; a text
+// run by its rank in the collation order of all text runs.
+class NaturalKeys
+{
+public:
+    NaturalKeys(const std::vector<QStringView> &aKeys, bool aMatchCase) : fKeys(aKeys)
+    {
+        const qsizetype n = qsizetype(aKeys.size());
+        fStart.reserve(size_t(n) + 1);
+        QHash<QStringView, qint32> runIndex;
+        QStringList runs;
+        for (qsizetype k = 0; k < n; ++k) {
+            CheckProgressAt(k, 0, n);
+            fStart.push_back(qsizetype(fTokens.size()));
+            const QStringView key = aKeys[size_t(k)];
+            const qsizetype length = key.size();
+            for (qsizetype i = 0; i < length;) {
+                qsizetype j = i;
+                if (isDigit(key[i])) {
+                    while (j < length && isDigit(key[j]))
+                        ++j;
+                    qsizetype s = i;
+                    while (s < j && key[s] == QLatin1Char('0'))
+                        ++s;
+                    fTokens.push_back({kDigits, qint32(s), qint32(j - s)});
+                } else {
+                    while (j < length && !isDigit(key[j]))
+                        ++j;
+                    const QStringView run = key.mid(i, j - i);
+                    qint32 &index = runIndex[run];
+                    if (index == 0) {
+                        runs.append(run.toString());
+                        index = qint32(runs.size()); // one more than its place in runs
+                    }
+                    fTokens.push_back({index - 1, qint32(i), qint32(j - i)});
+                }
+                i = j;
+            }
+        }
+        fStart.push_back(qsizetype(fTokens.size()));
+        const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
+        for (Token &token : fTokens) {
+            if (token.rank != kDigits)
+                token.rank = qint32(ranks[size_t(token.rank)]);
+        }
+    }
+
+    // Digit runs come before text runs, and a key that ends first before a longer one.
+    int compare(qsizetype a, qsizetype b) const
+    {
+        const Token *x = fTokens.data() + fStart[size_t(a)];
+        const Token *xEnd = fTokens.data() + fStart[size_t(a) + 1];
+        const Token *y = fTokens.data() + fStart[size_t(b)];
+        const Token *yEnd = fTokens.data() + fStart[size_t(b) + 1];
+        for (; x != xEnd && y != yEnd; ++x, ++y) {
+            if (x->rank != y->rank) {
+                if (x->rank == kDigits || y->rank == kDigits)
+                    return x->rank == kDigits ? -1 : 1;
+                return x->rank < y->rank ? -1 : 1;
+            }
+            if (x->rank == kDigits) {
+                if (x->length != y->length)
+                    return x->length < y->length ? -1 : 1;
+                const int c = fKeys[size_t(a)]
+                                  .mid(x->from, x->length)
+                                  .compare(fKeys[size_t(b)].mid(y->from, y->length));
+                if (c != 0)
+                    return sign(c);
+            }
+        }
+        return int(x != xEnd) - int(y != yEnd);
+    }
+
+private:
+    static constexpr qint32 kDigits = -1;
+    struct Token {
+        qint32 rank; // of a text run; kDigits for a digit run
+        qint32 from;
+        qint32 length;
+    };
+
+    const std::vector<QStringView> &fKeys;
+    std::vector<Token> fTokens;
+    std::vector<qsizetype> fStart; // the first token of each key, and the end of the last
+};
+
+// The natural order; keys that it finds equal (a2 and A02) go by the plain collation of the
+// whole keys, and then keep their order.
+std::vector<qsizetype> naturalOrder(const std::vector<QStringView> &aKeys, bool aMatchCase,
+                                    bool aDescending)
+{
+    const qsizetype n = qsizetype(aKeys.size());
+    std::vector<qsizetype> order;
+    {
+        const NaturalKeys natural(aKeys, aMatchCase);
+        order = stableOrder(n, aDescending,
+                            [&natural](qsizetype a, qsizetype b) { return natural.compare(a, b); });
+        // Runs of tied keys, found while the natural keys are still at hand. Runs whose texts
+        // are all the same are already in their final order.
+        std::vector<std::pair<qsizetype, qsizetype>> ties;
+        for (qsizetype k = 0; k < n;) {
+            CheckProgressAt(k, 0, n);
+            qsizetype end = k + 1;
+            bool sameText = true;
+            while (end < n && natural.compare(order[size_t(k)], order[size_t(end)]) == 0) {
+                sameText = sameText &&
+                           aKeys[size_t(order[size_t(k)])] == aKeys[size_t(order[size_t(end)])];
+                ++end;
+            }
+            if (!sameText)
+                ties.emplace_back(k, end);
+            k = end;
+        }
+        if (ties.empty())
+            return order;
+        std::vector<QStringView> tied;
+        for (const auto &[begin, end] : ties) {
+            for (qsizetype k = begin; k < end; ++k)
+                tied.push_back(aKeys[size_t(order[size_t(k)])]);
+        }
+        const std::vector<qsizetype> ranks = CollationRanks(ownedTexts(tied), aMatchCase);
+        std::vector<qsizetype> rankOf(static_cast<size_t>(n));
+        size_t next = 0;
+        for (const auto &[begin, end] : ties) {
+            for (qsizetype k = begin; k < end; ++k)
+                rankOf[size_t(order[size_t(k)])] = ranks[next++];
+        }
+        for (const auto &[begin, end] : ties) {
+            std::sort(order.begin() + begin, order.begin() + end, [&](qsizetype a, qsizetype b) {
+                const qsizetype ra = rankOf[size_t(a)], rb = rankOf[size_t(b)];
+                if (ra != rb)
+                    return aDescending ? ra > rb : ra < rb;
+                return a < b;
+            });
+        }
+    }
+    return order;
+}
+
+// The number at the start of a key: blanks (U+0020 and below), an optional sign, digits, and
+// a decimal point with digits; at least one digit. No exponent and no group separators.
+struct NumberKey {
+    qint32 sign = kNone;                 // kNone, -1, 0 or 1
+    qint32 intFrom = 0, intLength = 0;   // without leading zeros
+    qint32 fracFrom = 0, fracLength = 0; // without trailing zeros
+    static constexpr qint32 kNone = -2;  // before every number
+
+    explicit NumberKey(QStringView aKey)
+    {
+        const qsizetype length = aKey.size();
+        qsizetype i = 0;
+        while (i < length && aKey[i].unicode() <= 0x20)
+            ++i;
+        bool negative = false;
+        if (i < length && (aKey[i] == QLatin1Char('-') || aKey[i] == QLatin1Char('+'))) {
+            negative = aKey[i] == QLatin1Char('-');
+            ++i;
+        }
+        qsizetype intStart = i;
+        while (i < length && isDigit(aKey[i]))
+            ++i;
+        const qsizetype intEnd = i;
+        qsizetype fracStart = i, fracEnd = i;
+        if (i < length && aKey[i] == QLatin1Char('.')) {
+            fracStart = fracEnd = i + 1;
+            while (fracEnd < length && isDigit(aKey[fracEnd]))
+                ++fracEnd;
+        }
+        if (intStart == intEnd && fracStart == fracEnd)
+            return;
+        while (intStart < intEnd && aKey[intStart] == QLatin1Char('0'))
+            ++intStart;
+        while (fracEnd > fracStart && aKey[fracEnd - 1] == QLatin1Char('0'))
+            --fracEnd;
+        intFrom = qint32(intStart);
+        intLength = qint32(intEnd - intStart);
+        fracFrom = qint32(fracStart);
+        fracLength = qint32(fracEnd - fracStart);
+        sign = intLength == 0 && fracLength == 0 ? 0 : negative ? -1 : 1;
+    }
+};
+
+std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool aDescending)
+{
+    const qsizetype n = qsizetype(aKeys.size());
+    std::vector<NumberKey> numbers(static_cast<size_t>(n), NumberKey(QStringView()));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            numbers[size_t(i)] = NumberKey(aKeys[size_t(i)]);
+        }
+    });
+    return stableOrder(n, aDescending, [&](qsizetype a, qsizetype b) {
+        const NumberKey &x = numbers[size_t(a)];
+        const NumberKey &y = numbers[size_t(b)];
+        if (x.sign != y.sign)
+            return x.sign < y.sign ? -1 : 1;
+        if (x.sign == 0 || x.sign == NumberKey::kNone)
+            return 0;
+        int c = sign(qint64(x.intLength) - y.intLength);
+        if (c == 0)
+            c = sign(aKeys[size_t(a)]
+                         .mid(x.intFrom, x.intLength)
+                         .compare(aKeys[size_t(b)].mid(y.intFrom, y.intLength)));
+        if (c == 0)
+            c = sign(aKeys[size_t(a)]
+                         .mid(x.fracFrom, x.fracLength)
+                         .compare(aKeys[size_t(b)].mid(y.fracFrom, y.fracLength)));
+        return x.sign * c;
+    });
+}
+
+// Sorts the lines by aKeys (one a line) in the manner aMode names.
+void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
+                bool aMatchCase, bool aDescending)
+{
+    std::vector<qsizetype> order;
+    switch (aMode) {
+    case sfmNatural:
+        order = naturalOrder(aKeys, aMatchCase, aDescending);
+        break;
+    case sfmNumeric:
+        order = numericOrder(aKeys, aDescending);
+        break;
+    case sfmText:
+        order = collationOrder(aKeys, aMatchCase, aDescending);
+        break;
+    default:
+        throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
+    }
+    applyOrder(aLines, order);
+}
+
+// Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
+// left to right without overlapping; empty when the line has fewer fields.
+QStringView fieldOf(QStringView aLine, QStringView aDelimiter, qint32 aField)
+{
+    qsizetype from = 0;
+    for (qint32 f = 1; f < aField; ++f) {
+        const qsizetype at = aLine.indexOf(aDelimiter, from);
+        if (at < 0)
+            return QStringView();
+        from = at + aDelimiter.size();
+    }
+    const qsizetype end = aLine.indexOf(aDelimiter, from);
+    return aLine.mid(from, end < 0 ? aLine.size() - from : end - from);
+}
+
+// Lines numbered by the first line equal to them: with aMatchCase by their exact text, else by
+// the collation ignoring case.
+std::vector<qsizetype> equalityClasses(const QStringList &aLines, bool aMatchCase)
+{
+    if (!aMatchCase)
+        return EqualityClasses(aLines, false);
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> classes(static_cast<size_t>(n));
+    QHash<QStringView, qsizetype> firstLine; // one more than the first line with the text
+    firstLine.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        CheckProgressAt(i, 0, n);
+        qsizetype &first = firstLine[QStringView(aLines.at(i))];
+        if (first == 0)
+            first = i + 1;
+        classes[size_t(i)] = first - 1;
+    }
+    return classes;
+}
+
+// Keeps the lines whose equal occurs in aSource (aWanted true) or does not (false).
+void keepBySource(TStringList &aLines, const QStringList &aSource, bool aMatchCase, bool aWanted)
+{
+    const qsizetype n = aLines.size();
+    const std::vector<qsizetype> classes = equalityClasses(aLines + aSource, aMatchCase);
+    std::vector<bool> inSource(classes.size(), false);
+    for (size_t j = size_t(n); j < classes.size(); ++j)
+        inSource[size_t(classes[j])] = true;
+    TTTSEngine::KeepLines(
+        aLines, [&](qsizetype i) { return inSource[size_t(classes[size_t(i)])] == aWanted; });
+}
+
+// A uniform draw from [0, aBound) that every standard library makes alike: the engine's output
+// is fixed by the standard, while the distributions' algorithms are not.
+quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
+{
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    const quint64 limit = top - top % aBound; // draws from limit on would favour small values
+    quint64 draw;
+    do
+        draw = aEngine();
+    while (draw >= limit);
+    return draw % aBound;
+}
+
+} // namespace
+
+void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        applyOrder(lines, naturalOrder(lineViews(lines), aMatchCase, aDescending));
+    });
+}
+
+void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        applyOrder(lines, numericOrder(lineViews(lines), aDescending));
+    });
+}
+
+void TTTSEngine::TTSSortByField(TRange Range, const QString &aDelimiter, qint32 aField,
+                                qint32 aMode, bool aMatchCase, bool aDescending)
+{
+    if (aDelimiter.isEmpty())
+        throw StrandloomError(QStringLiteral("The delimiter must not be empty."));
+    if (aField < 1)
+        throw StrandloomError(
+            QStringLiteral("The field number must be 1 or more (got %1).").arg(aField));
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<QStringView> keys(static_cast<size_t>(lines.size()));
+        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                keys[size_t(i)] = fieldOf(lines.at(i), aDelimiter, aField);
+            }
+        });
+        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    });
+}
+
+void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToColumn, qint32 aMode,
+                                  bool aMatchCase, bool aDescending)
+{
+    if (aFromColumn < 1 || aToColumn < aFromColumn)
+        throw StrandloomError(
+            QStringLiteral("The columns must run from 1 or more to no less (got %1 to %2).")
+                .arg(aFromColumn)
+                .arg(aToColumn));
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<QStringView> keys;
+        keys.reserve(size_t(lines.size()));
+        for (const QString &line : std::as_const(lines)) {
+            const qsizetype from = std::min<qsizetype>(aFromColumn - 1, line.size());
+            keys.push_back(
+                QStringView(line).mid(from, std::min<qsizetype>(aToColumn, line.size()) - from));
+        }
+        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    });
+}
+
+void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        applyOrder(lines,
+                   stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
+                       return sign(lines.at(a).size() - lines.at(b).size());
+                   }));
+    });
+}
+
+void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        std::mt19937_64 engine(aSeed);
+        QString *data = lines.data();
+        const qsizetype n = lines.size();
+        // Fisher and Yates: every order is equally likely.
+        for (qsizetype i = n - 1; i > 0; --i) {
+            CheckProgressAt(n - 1 - i, 0, n);
+            std::swap(data[i], data[uniformBelow(engine, quint64(i) + 1)]);
+        }
+    });
+}
+
+void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        if (aMatchCase) {
+            KeepLines(lines, [&](qsizetype i) { return i == 0 || lines.at(i) != lines.at(i - 1); });
+            return;
+        }
+        const std::vector<qsizetype> classes = EqualityClasses(lines, false);
+        KeepLines(lines, [&](qsizetype i) {
+            return i == 0 || classes[size_t(i)] != classes[size_t(i - 1)];
+        });
+    });
+}
+
+void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        const std::vector<qsizetype> classes = equalityClasses(lines, aMatchCase);
+        std::vector<qsizetype> counts(classes.size(), 0);
+        for (qsizetype c : classes)
+            ++counts[size_t(c)];
+        qint64 kept = 0, characters = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (classes[size_t(i)] == i) {
+                ++kept;
+                characters += lines.at(i).size() + QString::number(counts[size_t(i)]).size() + 1;
+            }
+        }
+        CheckResultSize(kept, characters);
+        QStringList result;
+        result.reserve(kept);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            CheckProgressAt(i, 0, lines.size());
+            if (classes[size_t(i)] == i)
+                result.append(QString::number(counts[size_t(i)]) + QLatin1Char('\t') + lines.at(i));
+        }
+        lines = std::move(result);
+    });
+}
+
+void TTTSEngine::TTSLinesInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, true); });
+}
+
+void TTTSEngine::TTSLinesNotInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, false); });
+}
+
+void TTTSEngine::TTSAddLinesOnlyInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        const qsizetype n = lines.size();
+        const std::vector<qsizetype> classes = equalityClasses(lines + aSource, aMatchCase);
+        // A source line is added when it is the first of its class anywhere: its class has no
+        // line in the range and no earlier line in the source.
+        auto added = [&](qsizetype j) { return classes[size_t(n + j)] == n + j; };
+        qint64 count = n, characters = 0;
+        for (const QString &line : std::as_const(lines))
+            characters += line.size();
+        for (qsizetype j = 0; j < aSource.size(); ++j) {
+            if (added(j)) {
+                ++count;
+                characters += aSource.at(j).size();
+            }
+        }
+        CheckResultSize(count, characters);
+        lines.reserve(count);
+        for (qsizetype j = 0; j < aSource.size(); ++j) {
+            CheckProgressAt(j, 0, aSource.size());
+            if (added(j))
+                lines.append(aSource.at(j));
+        }
+    });
+}
