@@ -7,6 +7,7 @@
 #include "support/error.h"
 
 #include <QHash>
+#include <QtMath>
 
 #include <algorithm>
 #include <limits>
@@ -58,7 +59,7 @@ void applyOrder(TStringList &aLines, const std::vector<qsizetype> &aOrder)
     aLines = std::move(sorted);
 }
 
-std::vector<QStringView> lineViews(const TStringList &aLines)
+std::vector<QStringView> lineViews(const QStringList &aLines)
 {
     return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
 }
@@ -82,15 +83,73 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The order by the collation alone, with or without case.
-std::vector<qsizetype> collationOrder(const std::vector<QStringView> &aKeys, bool aMatchCase,
-                                      bool aDescending)
+// Keys numbered by the first key with the same text. The keys are hashed on all cores, then
+// looked up in an open-addressing table of first keys.
+std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
 {
-    const std::vector<qsizetype> ranks = CollationRanks(ownedTexts(aKeys), aMatchCase);
-    return stableOrder(qsizetype(aKeys.size()), aDescending, [&ranks](qsizetype a, qsizetype b) {
-        return sign(ranks[size_t(a)] - ranks[size_t(b)]);
+    const qsizetype n = qsizetype(aKeys.size());
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            hashes[size_t(i)] = qHash(aKeys[size_t(i)]);
+        }
     });
+    const size_t mask = size_t(qNextPowerOfTwo(quint64(n) * 2)) - 1; // at most half full
+    std::vector<qsizetype> firstOf(mask + 1, -1);
+    std::vector<qsizetype> classes(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        CheckProgressAt(i, 0, n);
+        const size_t hash = hashes[size_t(i)];
+        size_t slot = hash & mask;
+        for (qsizetype first = firstOf[slot]; first >= 0; first = firstOf[slot]) {
+            if (hashes[size_t(first)] == hash && aKeys[size_t(first)] == aKeys[size_t(i)])
+                break;
+            slot = (slot + 1) & mask;
+        }
+        if (firstOf[slot] < 0)
+            firstOf[slot] = i;
+        classes[size_t(i)] = firstOf[slot];
+    }
+    return classes;
 }
+
+// The different texts among some keys, and which of them each key is.
+struct DistinctKeys {
+    std::vector<QStringView> texts;
+    std::vector<qsizetype> textOf;
+
+    explicit DistinctKeys(const std::vector<QStringView> &aKeys) : textOf(exactClasses(aKeys))
+    {
+        for (size_t i = 0; i < textOf.size(); ++i) {
+            if (textOf[i] == qsizetype(i)) {
+                textOf[i] = qsizetype(texts.size());
+                texts.push_back(aKeys[i]);
+            } else {
+                textOf[i] = textOf[size_t(textOf[i])];
+            }
+        }
+    }
+
+    // The keys' positions ordered by aRanks (the rank of each text, from 0 up), keeping the
+    // order of keys of equal rank: a counting sort.
+    std::vector<qsizetype> order(const std::vector<qsizetype> &aRanks, bool aDescending) const
+    {
+        const qsizetype top = aRanks.empty() ? 0 : *std::max_element(aRanks.begin(), aRanks.end());
+        auto rankOf = [&](size_t i) {
+            const qsizetype rank = aRanks[size_t(textOf[i])];
+            return size_t(aDescending ? top - rank : rank);
+        };
+        std::vector<qsizetype> next(size_t(top) + 2, 0);
+        for (size_t i = 0; i < textOf.size(); ++i)
+            ++next[rankOf(i) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        std::vector<qsizetype> result(textOf.size());
+        for (size_t i = 0; i < textOf.size(); ++i)
+            result[size_t(next[rankOf(i)]++)] = qsizetype(i);
+        return result;
+    }
+};
 
 // A key cut into runs of digits and runs of anything else. A digit run is held without its
 // leading zeros, so that comparing lengths and then digits compares values of any size; a text
@@ -117,7 +176,7 @@ public:
                     qsizetype s = i;
                     while (s < j && key[s] == QLatin1Char('0'))
                         ++s;
-                    fTokens.push_back({kDigits, qint32(s), qint32(j - s)});
+                    fTokens.push_back({kDigits, qint32(j - s), digitsValue(key, s, j)});
                 } else {
                     while (j < length && !isDigit(key[j]))
                         ++j;
@@ -127,7 +186,7 @@ public:
                         runs.append(run.toString());
                         index = qint32(runs.size()); // one more than its place in runs
                     }
-                    fTokens.push_back({index - 1, qint32(i), qint32(j - i)});
+                    fTokens.push_back({index - 1, 0, 0});
                 }
                 i = j;
             }
@@ -156,11 +215,16 @@ public:
             if (x->rank == kDigits) {
                 if (x->length != y->length)
                     return x->length < y->length ? -1 : 1;
-                const int c = fKeys[size_t(a)]
-                                  .mid(x->from, x->length)
-                                  .compare(fKeys[size_t(b)].mid(y->from, y->length));
-                if (c != 0)
-                    return sign(c);
+                if (x->value != y->value) {
+                    if (x->length <= kValueDigits)
+                        return x->value < y->value ? -1 : 1;
+                    const int c =
+                        fKeys[size_t(a)]
+                            .mid(qsizetype(x->value), x->length)
+                            .compare(fKeys[size_t(b)].mid(qsizetype(y->value), y->length));
+                    if (c != 0)
+                        return sign(c);
+                }
             }
         }
         return int(x != xEnd) - int(y != yEnd);
@@ -168,68 +232,76 @@ public:
 
 private:
     static constexpr qint32 kDigits = -1;
+    // Runs of up to this many digits are held by their value.
+    static constexpr qint32 kValueDigits = 19;
     struct Token {
-        qint32 rank; // of a text run; kDigits for a digit run
-        qint32 from;
-        qint32 length;
+        qint32 rank;   // of a text run; kDigits for a digit run
+        qint32 length; // of a digit run, without its leading zeros
+        quint64 value; // of a short digit run; of a longer one, where it starts in its key
     };
+
+    static quint64 digitsValue(QStringView aKey, qsizetype aFrom, qsizetype aEnd)
+    {
+        if (aEnd - aFrom > kValueDigits)
+            return quint64(aFrom);
+        quint64 value = 0;
+        for (qsizetype i = aFrom; i < aEnd; ++i)
+            value = value * 10 + (aKey[i].unicode() - u'0');
+        return value;
+    }
 
     const std::vector<QStringView> &fKeys;
     std::vector<Token> fTokens;
     std::vector<qsizetype> fStart; // the first token of each key, and the end of the last
 };
 
-// The natural order; keys that it finds equal (a2 and A02) go by the plain collation of the
-// whole keys, and then keep their order.
-std::vector<qsizetype> naturalOrder(const std::vector<QStringView> &aKeys, bool aMatchCase,
-                                    bool aDescending)
+// The ranks of different texts in the natural order; texts that it finds equal (a2 and A02)
+// go by the plain collation of the whole texts, and share a rank only when that finds them
+// equal too.
+std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool aMatchCase)
 {
-    const qsizetype n = qsizetype(aKeys.size());
-    std::vector<qsizetype> order;
-    {
-        const NaturalKeys natural(aKeys, aMatchCase);
-        order = stableOrder(n, aDescending,
-                            [&natural](qsizetype a, qsizetype b) { return natural.compare(a, b); });
-        // Runs of tied keys, found while the natural keys are still at hand. Runs whose texts
-        // are all the same are already in their final order.
-        std::vector<std::pair<qsizetype, qsizetype>> ties;
-        for (qsizetype k = 0; k < n;) {
-            CheckProgressAt(k, 0, n);
-            qsizetype end = k + 1;
-            bool sameText = true;
-            while (end < n && natural.compare(order[size_t(k)], order[size_t(end)]) == 0) {
-                sameText = sameText &&
-                           aKeys[size_t(order[size_t(k)])] == aKeys[size_t(order[size_t(end)])];
-                ++end;
-            }
-            if (!sameText)
-                ties.emplace_back(k, end);
-            k = end;
-        }
-        if (ties.empty())
-            return order;
-        std::vector<QStringView> tied;
+    const qsizetype n = qsizetype(aTexts.size());
+    const NaturalKeys natural(aTexts, aMatchCase);
+    std::vector<qsizetype> order = stableOrder(
+        n, false, [&natural](qsizetype a, qsizetype b) { return natural.compare(a, b); });
+    // The runs of naturally equal texts, and the plain ranks of the texts in them.
+    std::vector<std::pair<qsizetype, qsizetype>> ties;
+    for (qsizetype k = 0; k < n;) {
+        CheckProgressAt(k, 0, n);
+        qsizetype end = k + 1;
+        while (end < n && natural.compare(order[size_t(k)], order[size_t(end)]) == 0)
+            ++end;
+        if (end - k > 1)
+            ties.emplace_back(k, end);
+        k = end;
+    }
+    std::vector<qsizetype> plain(static_cast<size_t>(n), 0);
+    if (!ties.empty()) {
+        QStringList tied;
         for (const auto &[begin, end] : ties) {
             for (qsizetype k = begin; k < end; ++k)
-                tied.push_back(aKeys[size_t(order[size_t(k)])]);
+                tied.append(aTexts[size_t(order[size_t(k)])].toString());
         }
-        const std::vector<qsizetype> ranks = CollationRanks(ownedTexts(tied), aMatchCase);
-        std::vector<qsizetype> rankOf(static_cast<size_t>(n));
+        const std::vector<qsizetype> ranks = CollationRanks(tied, aMatchCase);
         size_t next = 0;
         for (const auto &[begin, end] : ties) {
             for (qsizetype k = begin; k < end; ++k)
-                rankOf[size_t(order[size_t(k)])] = ranks[next++];
-        }
-        for (const auto &[begin, end] : ties) {
-            std::sort(order.begin() + begin, order.begin() + end, [&](qsizetype a, qsizetype b) {
-                const qsizetype ra = rankOf[size_t(a)], rb = rankOf[size_t(b)];
-                if (ra != rb)
-                    return aDescending ? ra > rb : ra < rb;
-                return a < b;
-            });
+                plain[size_t(order[size_t(k)])] = ranks[next++];
+            std::stable_sort(
+                order.begin() + begin, order.begin() + end,
+                [&plain](qsizetype a, qsizetype b) { return plain[size_t(a)] < plain[size_t(b)]; });
         }
     }
-    return order;
+    std::vector<qsizetype> ranks(static_cast<size_t>(n));
+    qsizetype rank = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype at = order[size_t(k)];
+        if (k == 0 || plain[size_t(at)] != plain[size_t(order[size_t(k - 1)])] ||
+            natural.compare(order[size_t(k - 1)], at) != 0)
+            ++rank;
+        ranks[size_t(at)] = rank;
+    }
+    return ranks;
 }
 
 // The number at the start of a key: blanks (U+0020 and below), an optional sign, digits, and
@@ -309,21 +381,18 @@ std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool 
 void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
                 bool aMatchCase, bool aDescending)
 {
-    std::vector<qsizetype> order;
-    switch (aMode) {
-    case sfmNatural:
-        order = naturalOrder(aKeys, aMatchCase, aDescending);
-        break;
-    case sfmNumeric:
-        order = numericOrder(aKeys, aDescending);
-        break;
-    case sfmText:
-        order = collationOrder(aKeys, aMatchCase, aDescending);
-        break;
-    default:
-        throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
+    if (aMode == sfmNumeric) {
+        applyOrder(aLines, numericOrder(aKeys, aDescending));
+        return;
     }
-    applyOrder(aLines, order);
+    if (aMode != sfmNatural && aMode != sfmText)
+        throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
+    // Equal texts sort alike: only the different ones are compared.
+    const DistinctKeys distinct(aKeys);
+    const std::vector<qsizetype> ranks =
+        aMode == sfmNatural ? naturalRanks(distinct.texts, aMatchCase)
+                            : CollationRanks(ownedTexts(distinct.texts), aMatchCase);
+    applyOrder(aLines, distinct.order(ranks, aDescending));
 }
 
 // Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
@@ -345,20 +414,7 @@ QStringView fieldOf(QStringView aLine, QStringView aDelimiter, qint32 aField)
 // the collation ignoring case.
 std::vector<qsizetype> equalityClasses(const QStringList &aLines, bool aMatchCase)
 {
-    if (!aMatchCase)
-        return EqualityClasses(aLines, false);
-    const qsizetype n = aLines.size();
-    std::vector<qsizetype> classes(static_cast<size_t>(n));
-    QHash<QStringView, qsizetype> firstLine; // one more than the first line with the text
-    firstLine.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        CheckProgressAt(i, 0, n);
-        qsizetype &first = firstLine[QStringView(aLines.at(i))];
-        if (first == 0)
-            first = i + 1;
-        classes[size_t(i)] = first - 1;
-    }
-    return classes;
+    return aMatchCase ? exactClasses(lineViews(aLines)) : EqualityClasses(aLines, false);
 }
 
 // Keeps the lines whose equal occurs in aSource (aWanted true) or does not (false).
@@ -391,7 +447,7 @@ quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
 void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        applyOrder(lines, naturalOrder(lineViews(lines), aMatchCase, aDescending));
+        sortByKeys(lines, lineViews(lines), sfmNatural, aMatchCase, aDescending);
     });
 }
 
