@@ -17,36 +17,42 @@
 
 namespace {
 
-// The positions 0..n-1 ordered by aCompare (a three-way comparison of two positions), reversed
-// when aDescending; positions that compare equal keep their order either way. Large inputs are
-// sorted in slices on several threads and then merged.
-template <typename Compare>
-std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompare)
+// Sorts aItems by aLess, a strict total order, in slices on several threads when there are
+// many, then merges the slices.
+template <typename T, typename Less> void sortInSlices(std::vector<T> &aItems, Less aLess)
 {
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    auto less = [&](qsizetype a, qsizetype b) {
-        const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
-        return c < 0 || (c == 0 && a < b);
-    };
+    const qsizetype n = qsizetype(aItems.size());
     // No place to stop inside a sort: let a waiting window repaint now and then.
-    auto polling = [&less](quint64 &aCalls) {
-        return [&less, &aCalls](qsizetype a, qsizetype b) {
+    auto polling = [&aLess](quint64 &aCalls) {
+        return [&aLess, &aCalls](const T &a, const T &b) {
             if ((++aCalls & 0x3FFFF) == 0)
                 PollProgress();
-            return less(a, b);
+            return aLess(a, b);
         };
     };
     const qsizetype slices = ParallelSlices(n, kParallelLines);
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         quint64 calls = 0;
-        std::sort(order.begin() + begin, order.begin() + end, polling(calls));
+        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
     });
     quint64 calls = 0;
     for (qsizetype s = 1; s < slices; ++s)
-        std::inplace_merge(order.begin(), order.begin() + qint64(n) * s / slices,
-                           order.begin() + qint64(n) * (s + 1) / slices, polling(calls));
+        std::inplace_merge(aItems.begin(), aItems.begin() + qint64(n) * s / slices,
+                           aItems.begin() + qint64(n) * (s + 1) / slices, polling(calls));
     CheckProgress(n, n);
+}
+
+// The positions 0..n-1 ordered by aCompare (a three-way comparison of two positions), reversed
+// when aDescending; positions that compare equal keep their order either way.
+template <typename Compare>
+std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompare)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    sortInSlices(order, [&](qsizetype a, qsizetype b) {
+        const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    });
     return order;
 }
 
@@ -151,55 +157,51 @@ struct DistinctKeys {
     }
 };
 
-// A key cut into runs of digits and runs of anything else. A digit run is held without its
-// leading zeros, so that comparing lengths and then digits compares values of any size; a text
-// run by its rank in the collation order of all text runs.
+// A key cut into runs of digits and runs of anything else, each coded as one number so that
+// comparing two keys mostly compares numbers. A digit run counts without its leading zeros:
+// up to 18 digits it is coded by its value, a longer one compares by its length and then its
+// digits, so that values of any size compare right. A text run is coded by its rank in the
+// collation order of all the different text runs. Digit runs come before text runs, and a key
+// that ends first before a longer one.
 class NaturalKeys
 {
 public:
     NaturalKeys(const std::vector<QStringView> &aKeys, bool aMatchCase) : fKeys(aKeys)
     {
         const qsizetype n = qsizetype(aKeys.size());
-        fStart.reserve(size_t(n) + 1);
-        QHash<QStringView, qint32> runIndex;
-        QStringList runs;
-        for (qsizetype k = 0; k < n; ++k) {
-            CheckProgressAt(k, 0, n);
-            fStart.push_back(qsizetype(fTokens.size()));
-            const QStringView key = aKeys[size_t(k)];
-            const qsizetype length = key.size();
-            for (qsizetype i = 0; i < length;) {
-                qsizetype j = i;
-                if (isDigit(key[i])) {
-                    while (j < length && isDigit(key[j]))
-                        ++j;
-                    qsizetype s = i;
-                    while (s < j && key[s] == QLatin1Char('0'))
-                        ++s;
-                    fTokens.push_back({kDigits, qint32(j - s), digitsValue(key, s, j)});
-                } else {
-                    while (j < length && !isDigit(key[j]))
-                        ++j;
-                    const QStringView run = key.mid(i, j - i);
-                    qint32 &index = runIndex[run];
-                    if (index == 0) {
-                        runs.append(run.toString());
-                        index = qint32(runs.size()); // one more than its place in runs
-                    }
-                    fTokens.push_back({index - 1, 0, 0});
-                }
-                i = j;
+        fStart.assign(size_t(n) + 1, 0);
+        ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype k = begin; k < end; ++k) {
+                CheckProgressAt(k, begin, end);
+                fStart[size_t(k) + 1] =
+                    forEachRun(aKeys[size_t(k)], [](bool, qsizetype, qsizetype) {});
             }
-        }
-        fStart.push_back(qsizetype(fTokens.size()));
-        const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
-        for (Token &token : fTokens) {
-            if (token.rank != kDigits)
-                token.rank = qint32(ranks[size_t(token.rank)]);
-        }
+        });
+        std::partial_sum(fStart.begin(), fStart.end(), fStart.begin());
+        fTokens.resize(size_t(fStart.back()));
+        // Text runs get their hash here and their rank below.
+        std::vector<size_t> hashes(fTokens.size(), 0);
+        ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype k = begin; k < end; ++k) {
+                CheckProgressAt(k, begin, end);
+                const QStringView key = aKeys[size_t(k)];
+                size_t t = size_t(fStart[size_t(k)]);
+                forEachRun(key, [&](bool aDigits, qsizetype aFrom, qsizetype aEnd) {
+                    if (aDigits) {
+                        while (aFrom < aEnd && key[aFrom] == QLatin1Char('0'))
+                            ++aFrom;
+                        fTokens[t] = digitsToken(key, aFrom, aEnd);
+                    } else {
+                        fTokens[t] = {kText, qint32(aFrom), qint32(aEnd - aFrom)};
+                        hashes[t] = qHash(key.mid(aFrom, aEnd - aFrom));
+                    }
+                    ++t;
+                });
+            }
+        });
+        rankTextRuns(hashes, aMatchCase);
     }
 
-    // Digit runs come before text runs, and a key that ends first before a longer one.
     int compare(qsizetype a, qsizetype b) const
     {
         const Token *x = fTokens.data() + fStart[size_t(a)];
@@ -207,47 +209,99 @@ public:
         const Token *y = fTokens.data() + fStart[size_t(b)];
         const Token *yEnd = fTokens.data() + fStart[size_t(b) + 1];
         for (; x != xEnd && y != yEnd; ++x, ++y) {
-            if (x->rank != y->rank) {
-                if (x->rank == kDigits || y->rank == kDigits)
-                    return x->rank == kDigits ? -1 : 1;
-                return x->rank < y->rank ? -1 : 1;
-            }
-            if (x->rank == kDigits) {
+            if (x->code != y->code)
+                return x->code < y->code ? -1 : 1;
+            if (x->code == kLongDigits) {
                 if (x->length != y->length)
                     return x->length < y->length ? -1 : 1;
-                if (x->value != y->value) {
-                    if (x->length <= kValueDigits)
-                        return x->value < y->value ? -1 : 1;
-                    const int c =
-                        fKeys[size_t(a)]
-                            .mid(qsizetype(x->value), x->length)
-                            .compare(fKeys[size_t(b)].mid(qsizetype(y->value), y->length));
-                    if (c != 0)
-                        return sign(c);
-                }
+                const int c = fKeys[size_t(a)]
+                                  .mid(x->from, x->length)
+                                  .compare(fKeys[size_t(b)].mid(y->from, y->length));
+                if (c != 0)
+                    return sign(c);
             }
         }
         return int(x != xEnd) - int(y != yEnd);
     }
 
+    // The code of token aToken of key aKey, or 0 past its end: comparing these for the first
+    // tokens orders two keys wherever they differ, and ties leave it to compare.
+    quint64 code(qsizetype aKey, qsizetype aToken) const
+    {
+        const qsizetype at = fStart[size_t(aKey)] + aToken;
+        return at < fStart[size_t(aKey) + 1] ? fTokens[size_t(at)].code : 0;
+    }
+
 private:
-    static constexpr qint32 kDigits = -1;
-    // Runs of up to this many digits are held by their value.
-    static constexpr qint32 kValueDigits = 19;
+    static constexpr quint64 kLongDigits = quint64(1) << 60; // above 1 + any 18-digit value
+    static constexpr quint64 kText = quint64(1) << 61;       // plus the rank
+    static constexpr qsizetype kValueDigits = 18;
     struct Token {
-        qint32 rank;   // of a text run; kDigits for a digit run
-        qint32 length; // of a digit run, without its leading zeros
-        quint64 value; // of a short digit run; of a longer one, where it starts in its key
+        quint64 code;
+        qint32 from; // where a long digit run or a text run starts in its key
+        qint32 length;
     };
 
-    static quint64 digitsValue(QStringView aKey, qsizetype aFrom, qsizetype aEnd)
+    // Calls aRun(digits, from, end) for each run of aKey; returns how many there are.
+    template <typename Run> static qsizetype forEachRun(QStringView aKey, Run aRun)
+    {
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < aKey.size(); ++count) {
+            const bool digits = isDigit(aKey[i]);
+            qsizetype j = i + 1;
+            while (j < aKey.size() && isDigit(aKey[j]) == digits)
+                ++j;
+            aRun(digits, i, j);
+            i = j;
+        }
+        return count;
+    }
+
+    static Token digitsToken(QStringView aKey, qsizetype aFrom, qsizetype aEnd)
     {
         if (aEnd - aFrom > kValueDigits)
-            return quint64(aFrom);
+            return {kLongDigits, qint32(aFrom), qint32(aEnd - aFrom)};
         quint64 value = 0;
         for (qsizetype i = aFrom; i < aEnd; ++i)
             value = value * 10 + (aKey[i].unicode() - u'0');
-        return value;
+        return {1 + value, 0, 0};
+    }
+
+    // Numbers the different text runs in an open-addressing table, ranks them by the collation
+    // and puts each run's rank into its code.
+    void rankTextRuns(const std::vector<size_t> &aHashes, bool aMatchCase)
+    {
+        const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
+        std::vector<qint32> table(mask + 1, -1); // the number of a different run
+        std::vector<size_t> runTokens;           // the first token of each different run
+        QStringList runs;
+        const qsizetype n = qsizetype(fKeys.size());
+        for (qsizetype k = 0; k < n; ++k) {
+            CheckProgressAt(k, 0, n);
+            for (qsizetype t = fStart[size_t(k)]; t < fStart[size_t(k) + 1]; ++t) {
+                Token &token = fTokens[size_t(t)];
+                if (token.code != kText)
+                    continue;
+                const QStringView run = fKeys[size_t(k)].mid(token.from, token.length);
+                size_t slot = aHashes[size_t(t)] & mask;
+                for (; table[slot] >= 0; slot = (slot + 1) & mask) {
+                    const size_t other = runTokens[size_t(table[slot])];
+                    if (aHashes[other] == aHashes[size_t(t)] && runs.at(table[slot]) == run)
+                        break;
+                }
+                if (table[slot] < 0) {
+                    table[slot] = qint32(runs.size());
+                    runTokens.push_back(size_t(t));
+                    runs.append(run.toString());
+                }
+                token.code = kText + quint64(table[slot]);
+            }
+        }
+        const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
+        for (Token &token : fTokens) {
+            if (token.code >= kText)
+                token.code = kText + quint64(ranks[size_t(token.code - kText)]);
+        }
     }
 
     const std::vector<QStringView> &fKeys;
@@ -262,8 +316,29 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
 {
     const qsizetype n = qsizetype(aTexts.size());
     const NaturalKeys natural(aTexts, aMatchCase);
-    std::vector<qsizetype> order = stableOrder(
-        n, false, [&natural](qsizetype a, qsizetype b) { return natural.compare(a, b); });
+    // The codes of the first two runs of each text travel with it, so that most comparisons
+    // are settled without looking the texts up.
+    struct Item {
+        quint64 first, second;
+        qsizetype text;
+    };
+    std::vector<Item> items(static_cast<size_t>(n));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            items[size_t(i)] = {natural.code(i, 0), natural.code(i, 1), i};
+    });
+    sortInSlices(items, [&natural](const Item &a, const Item &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        const int c = natural.compare(a.text, b.text);
+        return c < 0 || (c == 0 && a.text < b.text);
+    });
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = items[size_t(i)].text;
+    items = std::vector<Item>();
     // The runs of naturally equal texts, and the plain ranks of the texts in them.
     std::vector<std::pair<qsizetype, qsizetype>> ties;
     for (qsizetype k = 0; k < n;) {
