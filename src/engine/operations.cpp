@@ -595,9 +595,9 @@ const std::vector<TNamedValue> &MergeTypeNames()
 
 const std::vector<TNamedValue> &SortFieldModeNames()
 {
-    static const std::vector<TNamedValue> names{{"text", sfmText, "by text"},
-                                                {"natural", sfmNatural, "naturally"},
-                                                {"numeric", sfmNumeric, "numerically"}};
+    static const std::vector<TNamedValue> names{{"text", sfmText, "By text"},
+                                                {"natural", sfmNatural, "Naturally"},
+                                                {"numeric", sfmNumeric, "Numerically"}};
     return names;
 }
 
