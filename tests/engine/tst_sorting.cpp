@@ -321,6 +321,12 @@ private slots:
         QTest::newRow("field numeric") << field(".", 2, sfmNumeric, false, true);
         QTest::newRow("columns text") << columns(2, 6, sfmText);
         QTest::newRow("length") << call(&TTTSEngine::TTSSortByLength, true);
+        // The comparisons hash their lines on several threads.
+        QTest::newRow("count with case") << call(&TTTSEngine::TTSCountDuplicates, true);
+        QTest::newRow("not in source, with case")
+            << call(&TTTSEngine::TTSLinesNotInSource, sampleLines(100), true);
+        QTest::newRow("add only in source, ignoring case")
+            << call(&TTTSEngine::TTSAddLinesOnlyInSource, sampleLines(500), false);
     }
     void threaded()
     {
