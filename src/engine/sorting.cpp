@@ -604,10 +604,8 @@ void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
             KeepLines(lines, [&](qsizetype i) { return i == 0 || lines.at(i) != lines.at(i - 1); });
             return;
         }
-        const std::vector<qsizetype> classes = EqualityClasses(lines, false);
-        KeepLines(lines, [&](qsizetype i) {
-            return i == 0 || classes[size_t(i)] != classes[size_t(i - 1)];
-        });
+        const std::vector<bool> repeated = EqualToPrevious(lines, false);
+        KeepLines(lines, [&](qsizetype i) { return !repeated[size_t(i)]; });
     });
 }
 

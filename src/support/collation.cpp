@@ -481,3 +481,28 @@ std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensi
     }
     return ranks;
 }
+
+std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive)
+{
+    const qsizetype n = aLines.size();
+    std::vector<char> equal(static_cast<size_t>(n), 0); // one byte a line: slices write apart
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        std::optional<QCollator> collator; // a collator of this thread's own, made when needed
+        for (qsizetype i = std::max<qsizetype>(begin, 1); i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            const QString &before = aLines.at(i - 1);
+            const QString &line = aLines.at(i);
+            if (before == line) {
+                equal[size_t(i)] = 1;
+            } else if (ascii.usable() && IsPrintableAscii(before) && IsPrintableAscii(line)) {
+                equal[size_t(i)] = ascii.compare(before, line) == 0;
+            } else {
+                if (!collator)
+                    collator.emplace(makeCollator(aCaseSensitive));
+                equal[size_t(i)] = collator->compare(before, line) == 0;
+            }
+        }
+    });
+    return std::vector<bool>(equal.begin(), equal.end());
+}

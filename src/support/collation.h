@@ -24,3 +24,8 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
 // The place of each line in the collation order, with or without case: lines that compare
 // equal share a rank, a smaller rank sorts first, and the ranks run from 0 without gaps.
 std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive);
+
+// Whether each line compares equal to the line before it by the locale collation, with or
+// without case; the first line has none before it. Each pair is compared on its own, so no
+// sort is needed.
+std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive);

@@ -58,7 +58,8 @@ QStringList shuffled(const QStringList &aInput, quint64 aSeed)
     return run(call(&TTTSEngine::TTSShuffle, aSeed), aInput, TRange{0, qint32(aInput.size()) - 1});
 }
 
-// Lines with numbers, digit runs, fields and repeats, for the threaded paths.
+// Lines with numbers, digit runs, fields, repeats and neighbours that differ only in case, for
+// the threaded paths.
 QStringList sampleLines(int aCount)
 {
     static const char *const words[] = {"file", "File", "x", "\xc3\xa9t\xc3\xa9", "", "b-2"};
@@ -66,6 +67,10 @@ QStringList sampleLines(int aCount)
     std::mt19937 random(7);
     auto next = [&random](quint32 aBound) { return quint32(random() % aBound); };
     for (int i = 0; i < aCount; ++i) {
+        if (i > 0 && next(8) == 0) { // the line before, in capitals
+            result.append(result.last().toUpper());
+            continue;
+        }
         QString line = QString(qsizetype(next(2)), u' ');
         if (next(3) == 0)
             line += QLatin1Char('-');
@@ -323,6 +328,7 @@ private slots:
         QTest::newRow("length") << call(&TTTSEngine::TTSSortByLength, true);
         // The comparisons hash their lines on several threads.
         QTest::newRow("count with case") << call(&TTTSEngine::TTSCountDuplicates, true);
+        QTest::newRow("squeeze ignoring case") << call(&TTTSEngine::TTSSqueezeDuplicates, false);
         QTest::newRow("not in source, with case")
             << call(&TTTSEngine::TTSLinesNotInSource, sampleLines(100), true);
         QTest::newRow("add only in source, ignoring case")
