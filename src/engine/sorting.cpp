@@ -338,13 +338,17 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
         order[size_t(i)] = items[size_t(i)].text;
-    items = std::vector<Item>();
+    // Whether the texts at positions j and k of the sorted order are naturally equal.
+    auto tied = [&](qsizetype j, qsizetype k) {
+        const Item &a = items[size_t(j)], &b = items[size_t(k)];
+        return a.first == b.first && a.second == b.second && natural.compare(a.text, b.text) == 0;
+    };
     // The runs of naturally equal texts, and the plain ranks of the texts in them.
     std::vector<std::pair<qsizetype, qsizetype>> ties;
     for (qsizetype k = 0; k < n;) {
         CheckProgressAt(k, 0, n);
         qsizetype end = k + 1;
-        while (end < n && natural.compare(order[size_t(k)], order[size_t(end)]) == 0)
+        while (end < n && tied(k, end))
             ++end;
         if (end - k > 1)
             ties.emplace_back(k, end);
@@ -367,12 +371,13 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
                 [&plain](qsizetype a, qsizetype b) { return plain[size_t(a)] < plain[size_t(b)]; });
         }
     }
+    // Reordering a run above kept every position in its run, so tied() still tells by position
+    // whether two neighbours are in one run.
     std::vector<qsizetype> ranks(static_cast<size_t>(n));
     qsizetype rank = -1;
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype at = order[size_t(k)];
-        if (k == 0 || plain[size_t(at)] != plain[size_t(order[size_t(k - 1)])] ||
-            natural.compare(order[size_t(k - 1)], at) != 0)
+        if (k == 0 || plain[size_t(at)] != plain[size_t(order[size_t(k - 1)])] || !tied(k - 1, k))
             ++rank;
         ranks[size_t(at)] = rank;
     }
