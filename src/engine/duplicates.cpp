@@ -7,19 +7,6 @@
 
 namespace {
 
-// Keeps the lines for which aKeep(index) holds, in their order.
-template <typename Keep> void keepLines(TStringList &aLines, Keep aKeep)
-{
-    QStringList kept;
-    kept.reserve(aLines.size());
-    for (qsizetype i = 0; i < aLines.size(); ++i) {
-        CheckProgressAt(i, 0, aLines.size());
-        if (aKeep(i))
-            kept.append(aLines.at(i));
-    }
-    aLines = std::move(kept);
-}
-
 // How many lines of each class there are.
 std::vector<qsizetype> classSizes(const std::vector<qsizetype> &aClasses)
 {
@@ -45,7 +32,7 @@ void TTTSEngine::TTSNoDupes(TRange Range, bool aMatchCase)
     RunFrame(Range, [&](TStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         // A class is named after its first line: that line stays, the later ones go.
-        keepLines(lines, [&](qsizetype i) { return classes[size_t(i)] == i; });
+        KeepLines(lines, [&](qsizetype i) { return classes[size_t(i)] == i; });
     });
 }
 
@@ -54,7 +41,7 @@ void TTTSEngine::TTSKeepUnique(TRange Range, bool aMatchCase)
     RunFrame(Range, [&](TStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
-        keepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] == 1; });
+        KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] == 1; });
     });
 }
 
@@ -63,7 +50,7 @@ void TTTSEngine::TTSKeepAllMultiples(TRange Range, bool aMatchCase)
     RunFrame(Range, [&](TStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
-        keepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] > 1; });
+        KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] > 1; });
     });
 }
 
@@ -76,7 +63,7 @@ void TTTSEngine::TTSKeepMultiples(TRange Range, bool aMatchCase)
         for (qsizetype i = 0; i < qsizetype(classes.size()); ++i)
             last[size_t(classes[size_t(i)])] = i;
         const std::vector<qsizetype> sizes = classSizes(classes);
-        keepLines(lines, [&](qsizetype i) {
+        KeepLines(lines, [&](qsizetype i) {
             const qsizetype c = classes[size_t(i)];
             return sizes[size_t(c)] > 1 && last[size_t(c)] != i;
         });

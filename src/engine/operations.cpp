@@ -383,6 +383,40 @@ std::vector<TOperation> buildOperations()
             }
             e.TTSInflatePattern(r, skips, inserts);
         });
+    b.family("Sort and Compare");
+    const std::vector<TOperationParameter> descending{{"DESCENDING", K::Bool}};
+    const std::vector<TOperationParameter> caseAndOrder{{"MATCHCASE", K::Bool},
+                                                        {"DESCENDING", K::Bool}};
+    b.add("sortnatural", "Sort Naturally", caseAndOrder, call(&TTTSEngine::TTSSortNaturally));
+    b.add("sortnumeric", "Sort Numerically", descending, call(&TTTSEngine::TTSSortNumerically));
+    // The two ways to pick a key share the mode and the options.
+    auto sortBy = [&](const char *aName, std::vector<TOperationParameter> aKey, auto aCall,
+                      const char *aNote) {
+        aKey.insert(aKey.end(),
+                    {choice("MODE", SortFieldModeNames()), caseAndOrder[0], caseAndOrder[1]});
+        b.add(aName, "Sort by Field", std::move(aKey), aCall).note = QString::fromLatin1(aNote);
+    };
+    sortBy("sortfield", {{"DELIMITER", K::Text}, {"FIELD", K::Int, orMore(1)}},
+           call(&TTTSEngine::TTSSortByField), "FIELD counts from 1");
+    sortBy("sortcolumns", {{"FROM", K::Int, orMore(1)}, {"TO", K::Int, orMore(1)}},
+           call(&TTTSEngine::TTSSortByColumns), "columns FROM..TO, counted from 1");
+    b.add("sortlength", "Sort by Length", descending, call(&TTTSEngine::TTSSortByLength));
+    b.add("shuffle", "Shuffle", {{"SEED", K::Int, orMore(0)}}, [](TTTSEngine &e, TRange r, Args a) {
+         e.TTSShuffle(r, quint64(a.Int(0)));
+     }).note = QStringLiteral("the same SEED gives the same order everywhere");
+    b.add("squeeze", "Squeeze Duplicates", matchCase, call(&TTTSEngine::TTSSqueezeDuplicates));
+    b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates));
+    using TSourceMethod = void (TTTSEngine::*)(TRange, const QStringList &, bool);
+    auto withSource = [&b, &matchCase](const char *aName, const char *aCaption,
+                                       TSourceMethod aMethod) {
+        b.addWithSource(aName, aCaption, matchCase, osReadsSource, "lines from --source",
+                        [aMethod](TTTSEngine &e, TRange r, Args a, Ctx c) {
+                            (e.*aMethod)(r, c.sourceLines, a.Bool(0));
+                        });
+    };
+    withSource("insource", "Lines Also in Source", &TTTSEngine::TTSLinesInSource);
+    withSource("notinsource", "Lines Not in Source", &TTTSEngine::TTSLinesNotInSource);
+    withSource("addfromsource", "Add Lines Only in Source", &TTTSEngine::TTSAddLinesOnlyInSource);
     return b.take();
 }
 
@@ -556,6 +590,14 @@ const std::vector<TNamedValue> &MergeTypeNames()
         {"iterateblanks", mtIterateInBlanks, "Iterate in blanks"},
         {"overlay", mtOverlay, "Overlay"},
         {"underlay", mtUnderlay, "Underlay"}};
+    return names;
+}
+
+const std::vector<TNamedValue> &SortFieldModeNames()
+{
+    static const std::vector<TNamedValue> names{{"text", sfmText, "By text"},
+                                                {"natural", sfmNatural, "Naturally"},
+                                                {"numeric", sfmNumeric, "Numerically"}};
     return names;
 }
 

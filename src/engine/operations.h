@@ -61,8 +61,11 @@ enum TMergeType {
     mtOverlay,
     mtUnderlay
 };
+// What Sort by Field compares its keys by.
+enum TSortFieldMode { sfmText, sfmNatural, sfmNumeric };
 const std::vector<TNamedValue> &ParseActionNames();
 const std::vector<TNamedValue> &MergeTypeNames();
+const std::vector<TNamedValue> &SortFieldModeNames();
 
 // Inflate pattern arguments: the "[x][y]" lines (none: the lines of the text source), or the
 // older pair of comma-separated lists of skips and inserts.

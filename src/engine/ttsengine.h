@@ -43,6 +43,36 @@ public:
     void TTSCompact(TRange Range);
     void TTSDelete(TRange Range);
 
+    // Sorts and comparisons. Every sort is stable: lines that compare equal keep their order,
+    // and aDescending sorts by the reversed comparison, not by reversing the ascending result.
+    // Without aMatchCase lines compare by the locale collation ignoring case; with it they
+    // compare with case, and equality is exact.
+    // Runs of ASCII digits compare by value, the text between them by the collation; ties go
+    // to the plain comparison of the whole lines.
+    void TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending);
+    // By the number at the start of each line; lines without one come first.
+    void TTSSortNumerically(TRange Range, bool aDescending);
+    // By field aField (1-based) between occurrences of aDelimiter, or by the characters
+    // aFromColumn..aToColumn (1-based); aMode is a TSortFieldMode. A line without the field
+    // sorts by an empty one.
+    void TTSSortByField(TRange Range, const QString &aDelimiter, qint32 aField, qint32 aMode,
+                        bool aMatchCase, bool aDescending);
+    void TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToColumn, qint32 aMode,
+                          bool aMatchCase, bool aDescending);
+    // Shortest first (in UTF-16 code units).
+    void TTSSortByLength(TRange Range, bool aDescending);
+    // The same seed gives the same order on every machine.
+    void TTSShuffle(TRange Range, quint64 aSeed);
+    // Removes every line equal to the line before it.
+    void TTSSqueezeDuplicates(TRange Range, bool aMatchCase);
+    // One line of each group of equal lines, first seen first, as its count, a tab and the line.
+    void TTSCountDuplicates(TRange Range, bool aMatchCase);
+    // Keeps the lines that occur (or do not occur) in aSource.
+    void TTSLinesInSource(TRange Range, const QStringList &aSource, bool aMatchCase);
+    void TTSLinesNotInSource(TRange Range, const QStringList &aSource, bool aMatchCase);
+    // Appends, in their order and once each, the lines of aSource that the range lacks.
+    void TTSAddLinesOnlyInSource(TRange Range, const QStringList &aSource, bool aMatchCase);
+
     // Line edits.
     void TTSPrefix(TRange Range, const QString &avalue);
     void TTSSuffix(TRange Range, const QString &avalue);
@@ -184,6 +214,19 @@ public:
     // Replaces the occurrences of aSearch (bit 0 of aFlags: match case; bit 1: whole words only).
     static QString ReplaceWithOptions(const QString &aLine, QStringView aSearch,
                                       QStringView aReplacement, quint8 aFlags);
+
+    // Keeps the lines of aLines for which aKeep(index) holds, in their order.
+    template <typename Keep> static void KeepLines(TStringList &aLines, Keep aKeep)
+    {
+        QStringList kept;
+        kept.reserve(aLines.size());
+        for (qsizetype i = 0; i < aLines.size(); ++i) {
+            CheckProgressAt(i, 0, aLines.size());
+            if (aKeep(i))
+                kept.append(aLines.at(i));
+        }
+        aLines = std::move(kept);
+    }
 
     // The most lines and characters a result may have. Larger results are refused before
     // memory is spent on them: far beyond any real use, and small enough to be held and built

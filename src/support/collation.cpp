@@ -462,3 +462,47 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
         classes[size_t(i)] = classOfText[size_t(textOf[size_t(i)])];
     return classes;
 }
+
+std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive)
+{
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> ranks(static_cast<size_t>(n));
+    if (n == 0)
+        return ranks;
+    std::vector<bool> startsRun(static_cast<size_t>(n), true);
+    const std::vector<qsizetype> order =
+        sortedOrder(aLines, aCaseSensitive,
+                    [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; });
+    qsizetype rank = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (startsRun[size_t(k)])
+            ++rank;
+        ranks[size_t(order[size_t(k)])] = rank;
+    }
+    return ranks;
+}
+
+std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive)
+{
+    const qsizetype n = aLines.size();
+    std::vector<char> equal(static_cast<size_t>(n), 0); // one byte a line: slices write apart
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        std::optional<QCollator> collator; // a collator of this thread's own, made when needed
+        for (qsizetype i = std::max<qsizetype>(begin, 1); i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            const QString &before = aLines.at(i - 1);
+            const QString &line = aLines.at(i);
+            if (before == line) {
+                equal[size_t(i)] = 1;
+            } else if (ascii.usable() && IsPrintableAscii(before) && IsPrintableAscii(line)) {
+                equal[size_t(i)] = ascii.compare(before, line) == 0;
+            } else {
+                if (!collator)
+                    collator.emplace(makeCollator(aCaseSensitive));
+                equal[size_t(i)] = collator->compare(before, line) == 0;
+            }
+        }
+    });
+    return std::vector<bool>(equal.begin(), equal.end());
+}

@@ -20,3 +20,12 @@ void SortByDefaultCompare(QStringList &aLines);
 // Groups the lines by the locale collation, with or without case: lines that compare equal get
 // the same class number. Classes are numbered by their first line's position, from 0.
 std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSensitive);
+
+// The place of each line in the collation order, with or without case: lines that compare
+// equal share a rank, a smaller rank sorts first, and the ranks run from 0 without gaps.
+std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive);
+
+// Whether each line compares equal to the line before it by the locale collation, with or
+// without case; the first line has none before it. Each pair is compared on its own, so no
+// sort is needed.
+std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive);

@@ -207,6 +207,29 @@ private slots:
         QTest::newRow("inflatepattern comma lists")
             << QStringList{"inflatepattern", "1,1", "1,0"} << QByteArray("a\nb\nc\n")
             << QByteArray("a\n\nb\nc\n\n");
+        // The sorts and comparisons, their coded values by name and by number.
+        QTest::newRow("sortnatural")
+            << QStringList{"sortnatural", "false", "false"} << QByteArray("file10\nfile2\nFile1\n")
+            << QByteArray("File1\nfile2\nfile10\n");
+        QTest::newRow("sortnumeric descending, CR LF kept")
+            << QStringList{"sortnumeric", "true"} << QByteArray("2\r\nx\r\n10\r\n2.0\r\n")
+            << QByteArray("10\r\n2\r\n2.0\r\nx\r\n");
+        QTest::newRow("sortfield numeric by name")
+            << QStringList{"sortfield", ",", "3", "numeric", "false", "false"}
+            << QByteArray("a,b,10\nc,d,9\ne\n") << QByteArray("e\nc,d,9\na,b,10\n");
+        QTest::newRow("sortfield natural by number")
+            << QStringList{"sortfield", ",", "2", "1", "false", "true"}
+            << QByteArray("a,x2\nb,x10\n") << QByteArray("b,x10\na,x2\n");
+        QTest::newRow("sortcolumns text by name")
+            << QStringList{"sortcolumns", "2", "3", "text", "true", "false"}
+            << QByteArray("1Bx\n2bx\n3ax\n") << QByteArray("3ax\n2bx\n1Bx\n");
+        QTest::newRow("sortlength on a range")
+            << QStringList{"--range", "1:3", "sortlength", "false"}
+            << QByteArray("zzzz\nccc\na\nbb\n") << QByteArray("zzzz\na\nbb\nccc\n");
+        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << QByteArray("a\na\nA\na\n")
+                                 << QByteArray("a\nA\na\n");
+        QTest::newRow("countdupes") << QStringList{"countdupes", "false"} << QByteArray("b\na\nB\n")
+                                    << QByteArray("2\tb\n1\ta\n");
     }
     void runs()
     {
@@ -499,6 +522,15 @@ private slots:
             << QStringList{"deletelines", "regex", "true", "false", "true"}
             << QByteArray("ab\nba\nb\n") << QByteArray("^b\n") << QByteArray("ba\nb\n")
             << QByteArray();
+        QTest::newRow("insource") << QStringList{"insource", "true"}
+                                  << QByteArray("a\nb\nc\nb\nC\n") << QByteArray("x\nB\nb\nc\nx\n")
+                                  << QByteArray("b\nc\nb\n") << QByteArray();
+        QTest::newRow("notinsource ignoring case")
+            << QStringList{"notinsource", "false"} << QByteArray("a\nB\nc\n")
+            << QByteArray("b\nx\n") << QByteArray("a\nc\n") << QByteArray();
+        QTest::newRow("addfromsource")
+            << QStringList{"addfromsource", "true"} << QByteArray("a\nb\n")
+            << QByteArray("c\nb\nd\nc\n") << QByteArray("a\nb\nc\nd\n") << QByteArray();
     }
     void sourceAndSourceOut()
     {
@@ -601,6 +633,22 @@ private slots:
                           "keepontop 1, movetobottom 2, ownline 3");
         QTest::newRow("faulty pattern line")
             << QStringList{"inflatepattern", "[1][1]", "[a][1]"} << 1 << QByteArray("Parse error.");
+        QTest::newRow("unknown mode")
+            << QStringList{"sortfield", ",", "1", "alpha", "false", "false"} << 2
+            << QByteArray("sortfield: MODE must be text, natural or "
+                          "numeric (or its number, one of 0..2), not 'alpha'");
+        QTest::newRow("field 0") << QStringList{"sortfield", ",", "0", "text", "false", "false"}
+                                 << 2 << QByteArray("sortfield: FIELD must be 1 or more (got 0)");
+        QTest::newRow("negative seed") << QStringList{"shuffle", "-1"} << 2
+                                       << QByteArray("shuffle: SEED must be 0 or more (got -1)");
+        QTest::newRow("no seed") << QStringList{"shuffle"} << 2
+                                 << QByteArray("shuffle takes 1 argument(s), 0 given");
+        QTest::newRow("empty delimiter")
+            << QStringList{"sortfield", "", "1", "text", "false", "false"} << 1
+            << QByteArray("The delimiter must not be empty.");
+        QTest::newRow("columns backwards")
+            << QStringList{"sortcolumns", "3", "2", "text", "false", "false"} << 1
+            << QByteArray("The columns must run from 1 or more to no less (got 3 to 2).");
     }
     void failures()
     {
@@ -1084,6 +1132,30 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readLine(),
                  QByteArray("00009999 the quick brown fox jumps over the lazy dog, again\n"));
+    }
+
+    // The seed makes the order: the same seed repeats it, run after run, another seed gives
+    // another, and every line is still there.
+    void shuffleSeed()
+    {
+        QByteArray input;
+        for (int i = 0; i < 200; ++i)
+            input += QByteArray::number(i) + '\n';
+        const Result first = runBatch({"shuffle", "7"}, input);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(runBatch({"shuffle", "7"}, input).out, first.out);
+        const Result other = runBatch({"shuffle", "8"}, input);
+        QVERIFY(other.out != first.out);
+        QVERIFY(first.out != input);
+        QList<QByteArray> lines = first.out.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        std::sort(lines.begin(), lines.end(),
+                  [](const QByteArray &a, const QByteArray &b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(lines.join('\n') + '\n', input);
+        // The first lines of seed 7's order, worked out by a separate implementation of the
+        // standard's 64-bit Mersenne twister: the order does not depend on the machine.
+        QVERIFY2(first.out.startsWith("94\n127\n175\n13\n64\n199\n"),
+                 first.out.left(40).constData());
     }
 };
 

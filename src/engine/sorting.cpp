@@ -1,0 +1,678 @@
+// Sorts and comparisons: natural, numeric, by field or column block, by length, shuffle, and
+// the duplicate and source comparisons that keep the lines' order.
+#include "engine/operations.h"
+#include "engine/ttsengine.h"
+
+#include "support/collation.h"
+#include "support/error.h"
+
+#include <QHash>
+#include <QtMath>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Sorts aItems by aLess, a strict total order, in slices on several threads when there are
+// many, then merges the slices.
+template <typename T, typename Less> void sortInSlices(std::vector<T> &aItems, Less aLess)
+{
+    const qsizetype n = qsizetype(aItems.size());
+    // No place to stop inside a sort: let a waiting window repaint now and then.
+    auto polling = [&aLess](quint64 &aCalls) {
+        return [&aLess, &aCalls](const T &a, const T &b) {
+            if ((++aCalls & 0x3FFFF) == 0)
+                PollProgress();
+            return aLess(a, b);
+        };
+    };
+    const qsizetype slices = ParallelSlices(n, kParallelLines);
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        quint64 calls = 0;
+        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
+    });
+    quint64 calls = 0;
+    for (qsizetype s = 1; s < slices; ++s)
+        std::inplace_merge(aItems.begin(), aItems.begin() + qint64(n) * s / slices,
+                           aItems.begin() + qint64(n) * (s + 1) / slices, polling(calls));
+    CheckProgress(n, n);
+}
+
+// The positions 0..n-1 ordered by aCompare (a three-way comparison of two positions), reversed
+// when aDescending; positions that compare equal keep their order either way.
+template <typename Compare>
+std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompare)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    sortInSlices(order, [&](qsizetype a, qsizetype b) {
+        const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return order;
+}
+
+void applyOrder(TStringList &aLines, const std::vector<qsizetype> &aOrder)
+{
+    QStringList sorted;
+    sorted.reserve(aLines.size());
+    for (qsizetype i : aOrder)
+        sorted.append(std::move(aLines[i]));
+    aLines = std::move(sorted);
+}
+
+std::vector<QStringView> lineViews(const QStringList &aLines)
+{
+    return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
+}
+
+QStringList ownedTexts(const std::vector<QStringView> &aKeys)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(aKeys.size()));
+    for (QStringView key : aKeys)
+        texts.append(key.toString());
+    return texts;
+}
+
+int sign(qint64 aValue)
+{
+    return (aValue > 0) - (aValue < 0);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Keys numbered by the first key with the same text. The keys are hashed on all cores, then
+// looked up in an open-addressing table of first keys.
+std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
+{
+    const qsizetype n = qsizetype(aKeys.size());
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            hashes[size_t(i)] = qHash(aKeys[size_t(i)]);
+        }
+    });
+    const size_t mask = size_t(qNextPowerOfTwo(quint64(n) * 2)) - 1; // at most half full
+    std::vector<qsizetype> firstOf(mask + 1, -1);
+    std::vector<qsizetype> classes(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        CheckProgressAt(i, 0, n);
+        const size_t hash = hashes[size_t(i)];
+        size_t slot = hash & mask;
+        for (qsizetype first = firstOf[slot]; first >= 0; first = firstOf[slot]) {
+            if (hashes[size_t(first)] == hash && aKeys[size_t(first)] == aKeys[size_t(i)])
+                break;
+            slot = (slot + 1) & mask;
+        }
+        if (firstOf[slot] < 0)
+            firstOf[slot] = i;
+        classes[size_t(i)] = firstOf[slot];
+    }
+    return classes;
+}
+
+// The different texts among some keys, and which of them each key is.
+struct DistinctKeys {
+    std::vector<QStringView> texts;
+    std::vector<qsizetype> textOf;
+
+    explicit DistinctKeys(const std::vector<QStringView> &aKeys) : textOf(exactClasses(aKeys))
+    {
+        for (size_t i = 0; i < textOf.size(); ++i) {
+            if (textOf[i] == qsizetype(i)) {
+                textOf[i] = qsizetype(texts.size());
+                texts.push_back(aKeys[i]);
+            } else {
+                textOf[i] = textOf[size_t(textOf[i])];
+            }
+        }
+    }
+
+    // The keys' positions ordered by aRanks (the rank of each text, from 0 up), keeping the
+    // order of keys of equal rank: a counting sort.
+    std::vector<qsizetype> order(const std::vector<qsizetype> &aRanks, bool aDescending) const
+    {
+        const qsizetype top = aRanks.empty() ? 0 : *std::max_element(aRanks.begin(), aRanks.end());
+        auto rankOf = [&](size_t i) {
+            const qsizetype rank = aRanks[size_t(textOf[i])];
+            return size_t(aDescending ? top - rank : rank);
+        };
+        std::vector<qsizetype> next(size_t(top) + 2, 0);
+        for (size_t i = 0; i < textOf.size(); ++i)
+            ++next[rankOf(i) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        std::vector<qsizetype> result(textOf.size());
+        for (size_t i = 0; i < textOf.size(); ++i)
+            result[size_t(next[rankOf(i)]++)] = qsizetype(i);
+        return result;
+    }
+};
+
+// A key cut into runs of digits and runs of anything else, each coded as one number so that
+// comparing two keys mostly compares numbers. A digit run counts without its leading zeros:
+// up to 18 digits it is coded by its value, a longer one compares by its length and then its
+// digits, so that values of any size compare right. A text run is coded by its rank in the
+// collation order of all the different text runs. Digit runs come before text runs, and a key
+// that ends first before a longer one.
+class NaturalKeys
+{
+public:
+    NaturalKeys(const std::vector<QStringView> &aKeys, bool aMatchCase) : fKeys(aKeys)
+    {
+        const qsizetype n = qsizetype(aKeys.size());
+        fStart.assign(size_t(n) + 1, 0);
+        ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype k = begin; k < end; ++k) {
+                CheckProgressAt(k, begin, end);
+                fStart[size_t(k) + 1] =
+                    forEachRun(aKeys[size_t(k)], [](bool, qsizetype, qsizetype) {});
+            }
+        });
+        std::partial_sum(fStart.begin(), fStart.end(), fStart.begin());
+        fTokens.resize(size_t(fStart.back()));
+        // Text runs get their hash here and their rank below.
+        std::vector<size_t> hashes(fTokens.size(), 0);
+        ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype k = begin; k < end; ++k) {
+                CheckProgressAt(k, begin, end);
+                const QStringView key = aKeys[size_t(k)];
+                size_t t = size_t(fStart[size_t(k)]);
+                forEachRun(key, [&](bool aDigits, qsizetype aFrom, qsizetype aEnd) {
+                    if (aDigits) {
+                        while (aFrom < aEnd && key[aFrom] == QLatin1Char('0'))
+                            ++aFrom;
+                        fTokens[t] = digitsToken(key, aFrom, aEnd);
+                    } else {
+                        fTokens[t] = {kText, qint32(aFrom), qint32(aEnd - aFrom)};
+                        hashes[t] = qHash(key.mid(aFrom, aEnd - aFrom));
+                    }
+                    ++t;
+                });
+            }
+        });
+        rankTextRuns(hashes, aMatchCase);
+    }
+
+    int compare(qsizetype a, qsizetype b) const
+    {
+        const Token *x = fTokens.data() + fStart[size_t(a)];
+        const Token *xEnd = fTokens.data() + fStart[size_t(a) + 1];
+        const Token *y = fTokens.data() + fStart[size_t(b)];
+        const Token *yEnd = fTokens.data() + fStart[size_t(b) + 1];
+        for (; x != xEnd && y != yEnd; ++x, ++y) {
+            if (x->code != y->code)
+                return x->code < y->code ? -1 : 1;
+            if (x->code == kLongDigits) {
+                if (x->length != y->length)
+                    return x->length < y->length ? -1 : 1;
+                const int c = fKeys[size_t(a)]
+                                  .mid(x->from, x->length)
+                                  .compare(fKeys[size_t(b)].mid(y->from, y->length));
+                if (c != 0)
+                    return sign(c);
+            }
+        }
+        return int(x != xEnd) - int(y != yEnd);
+    }
+
+    // The code of token aToken of key aKey, or 0 past its end: comparing these for the first
+    // tokens orders two keys wherever they differ, and ties leave it to compare.
+    quint64 code(qsizetype aKey, qsizetype aToken) const
+    {
+        const qsizetype at = fStart[size_t(aKey)] + aToken;
+        return at < fStart[size_t(aKey) + 1] ? fTokens[size_t(at)].code : 0;
+    }
+
+private:
+    static constexpr quint64 kLongDigits = quint64(1) << 60; // above 1 + any 18-digit value
+    static constexpr quint64 kText = quint64(1) << 61;       // plus the rank
+    static constexpr qsizetype kValueDigits = 18;
+    struct Token {
+        quint64 code;
+        qint32 from; // where a long digit run or a text run starts in its key
+        qint32 length;
+    };
+
+    // Calls aRun(digits, from, end) for each run of aKey; returns how many there are.
+    template <typename Run> static qsizetype forEachRun(QStringView aKey, Run aRun)
+    {
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < aKey.size(); ++count) {
+            const bool digits = isDigit(aKey[i]);
+            qsizetype j = i + 1;
+            while (j < aKey.size() && isDigit(aKey[j]) == digits)
+                ++j;
+            aRun(digits, i, j);
+            i = j;
+        }
+        return count;
+    }
+
+    static Token digitsToken(QStringView aKey, qsizetype aFrom, qsizetype aEnd)
+    {
+        if (aEnd - aFrom > kValueDigits)
+            return {kLongDigits, qint32(aFrom), qint32(aEnd - aFrom)};
+        quint64 value = 0;
+        for (qsizetype i = aFrom; i < aEnd; ++i)
+            value = value * 10 + (aKey[i].unicode() - u'0');
+        return {1 + value, 0, 0};
+    }
+
+    // Numbers the different text runs in an open-addressing table, ranks them by the collation
+    // and puts each run's rank into its code.
+    void rankTextRuns(const std::vector<size_t> &aHashes, bool aMatchCase)
+    {
+        const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
+        std::vector<qint32> table(mask + 1, -1); // the number of a different run
+        std::vector<size_t> runTokens;           // the first token of each different run
+        QStringList runs;
+        const qsizetype n = qsizetype(fKeys.size());
+        for (qsizetype k = 0; k < n; ++k) {
+            CheckProgressAt(k, 0, n);
+            for (qsizetype t = fStart[size_t(k)]; t < fStart[size_t(k) + 1]; ++t) {
+                Token &token = fTokens[size_t(t)];
+                if (token.code != kText)
+                    continue;
+                const QStringView run = fKeys[size_t(k)].mid(token.from, token.length);
+                size_t slot = aHashes[size_t(t)] & mask;
+                for (; table[slot] >= 0; slot = (slot + 1) & mask) {
+                    const size_t other = runTokens[size_t(table[slot])];
+                    if (aHashes[other] == aHashes[size_t(t)] && runs.at(table[slot]) == run)
+                        break;
+                }
+                if (table[slot] < 0) {
+                    table[slot] = qint32(runs.size());
+                    runTokens.push_back(size_t(t));
+                    runs.append(run.toString());
+                }
+                token.code = kText + quint64(table[slot]);
+            }
+        }
+        const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
+        for (Token &token : fTokens) {
+            if (token.code >= kText)
+                token.code = kText + quint64(ranks[size_t(token.code - kText)]);
+        }
+    }
+
+    const std::vector<QStringView> &fKeys;
+    std::vector<Token> fTokens;
+    std::vector<qsizetype> fStart; // the first token of each key, and the end of the last
+};
+
+// The ranks of different texts in the natural order; texts that it finds equal (a2 and A02)
+// go by the plain collation of the whole texts, and share a rank only when that finds them
+// equal too.
+std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool aMatchCase)
+{
+    const qsizetype n = qsizetype(aTexts.size());
+    const NaturalKeys natural(aTexts, aMatchCase);
+    // The codes of the first two runs of each text travel with it, so that most comparisons
+    // are settled without looking the texts up.
+    struct Item {
+        quint64 first, second;
+        qsizetype text;
+    };
+    std::vector<Item> items(static_cast<size_t>(n));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            items[size_t(i)] = {natural.code(i, 0), natural.code(i, 1), i};
+    });
+    sortInSlices(items, [&natural](const Item &a, const Item &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        const int c = natural.compare(a.text, b.text);
+        return c < 0 || (c == 0 && a.text < b.text);
+    });
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = items[size_t(i)].text;
+    // Whether the texts at positions j and k of the sorted order are naturally equal.
+    auto tied = [&](qsizetype j, qsizetype k) {
+        const Item &a = items[size_t(j)], &b = items[size_t(k)];
+        return a.first == b.first && a.second == b.second && natural.compare(a.text, b.text) == 0;
+    };
+    // The runs of naturally equal texts, and the plain ranks of the texts in them.
+    std::vector<std::pair<qsizetype, qsizetype>> ties;
+    for (qsizetype k = 0; k < n;) {
+        CheckProgressAt(k, 0, n);
+        qsizetype end = k + 1;
+        while (end < n && tied(k, end))
+            ++end;
+        if (end - k > 1)
+            ties.emplace_back(k, end);
+        k = end;
+    }
+    std::vector<qsizetype> plain(static_cast<size_t>(n), 0);
+    if (!ties.empty()) {
+        QStringList tied;
+        for (const auto &[begin, end] : ties) {
+            for (qsizetype k = begin; k < end; ++k)
+                tied.append(aTexts[size_t(order[size_t(k)])].toString());
+        }
+        const std::vector<qsizetype> ranks = CollationRanks(tied, aMatchCase);
+        size_t next = 0;
+        for (const auto &[begin, end] : ties) {
+            for (qsizetype k = begin; k < end; ++k)
+                plain[size_t(order[size_t(k)])] = ranks[next++];
+            std::stable_sort(
+                order.begin() + begin, order.begin() + end,
+                [&plain](qsizetype a, qsizetype b) { return plain[size_t(a)] < plain[size_t(b)]; });
+        }
+    }
+    // Reordering a run above kept every position in its run, so tied() still tells by position
+    // whether two neighbours are in one run.
+    std::vector<qsizetype> ranks(static_cast<size_t>(n));
+    qsizetype rank = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype at = order[size_t(k)];
+        if (k == 0 || plain[size_t(at)] != plain[size_t(order[size_t(k - 1)])] || !tied(k - 1, k))
+            ++rank;
+        ranks[size_t(at)] = rank;
+    }
+    return ranks;
+}
+
+// The number at the start of a key: blanks (U+0020 and below), an optional sign, digits, and
+// a decimal point with digits; at least one digit. No exponent and no group separators.
+struct NumberKey {
+    qint32 sign = kNone;                 // kNone, -1, 0 or 1
+    qint32 intFrom = 0, intLength = 0;   // without leading zeros
+    qint32 fracFrom = 0, fracLength = 0; // without trailing zeros
+    static constexpr qint32 kNone = -2;  // before every number
+
+    explicit NumberKey(QStringView aKey)
+    {
+        const qsizetype length = aKey.size();
+        qsizetype i = 0;
+        while (i < length && aKey[i].unicode() <= 0x20)
+            ++i;
+        bool negative = false;
+        if (i < length && (aKey[i] == QLatin1Char('-') || aKey[i] == QLatin1Char('+'))) {
+            negative = aKey[i] == QLatin1Char('-');
+            ++i;
+        }
+        qsizetype intStart = i;
+        while (i < length && isDigit(aKey[i]))
+            ++i;
+        const qsizetype intEnd = i;
+        qsizetype fracStart = i, fracEnd = i;
+        if (i < length && aKey[i] == QLatin1Char('.')) {
+            fracStart = fracEnd = i + 1;
+            while (fracEnd < length && isDigit(aKey[fracEnd]))
+                ++fracEnd;
+        }
+        if (intStart == intEnd && fracStart == fracEnd)
+            return;
+        while (intStart < intEnd && aKey[intStart] == QLatin1Char('0'))
+            ++intStart;
+        while (fracEnd > fracStart && aKey[fracEnd - 1] == QLatin1Char('0'))
+            --fracEnd;
+        intFrom = qint32(intStart);
+        intLength = qint32(intEnd - intStart);
+        fracFrom = qint32(fracStart);
+        fracLength = qint32(fracEnd - fracStart);
+        sign = intLength == 0 && fracLength == 0 ? 0 : negative ? -1 : 1;
+    }
+};
+
+std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool aDescending)
+{
+    const qsizetype n = qsizetype(aKeys.size());
+    std::vector<NumberKey> numbers(static_cast<size_t>(n), NumberKey(QStringView()));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            numbers[size_t(i)] = NumberKey(aKeys[size_t(i)]);
+        }
+    });
+    return stableOrder(n, aDescending, [&](qsizetype a, qsizetype b) {
+        const NumberKey &x = numbers[size_t(a)];
+        const NumberKey &y = numbers[size_t(b)];
+        if (x.sign != y.sign)
+            return x.sign < y.sign ? -1 : 1;
+        if (x.sign == 0 || x.sign == NumberKey::kNone)
+            return 0;
+        int c = sign(qint64(x.intLength) - y.intLength);
+        if (c == 0)
+            c = sign(aKeys[size_t(a)]
+                         .mid(x.intFrom, x.intLength)
+                         .compare(aKeys[size_t(b)].mid(y.intFrom, y.intLength)));
+        if (c == 0)
+            c = sign(aKeys[size_t(a)]
+                         .mid(x.fracFrom, x.fracLength)
+                         .compare(aKeys[size_t(b)].mid(y.fracFrom, y.fracLength)));
+        return x.sign * c;
+    });
+}
+
+// Sorts the lines by aKeys (one a line) in the manner aMode names.
+void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
+                bool aMatchCase, bool aDescending)
+{
+    if (aMode == sfmNumeric) {
+        applyOrder(aLines, numericOrder(aKeys, aDescending));
+        return;
+    }
+    if (aMode != sfmNatural && aMode != sfmText)
+        throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
+    // Equal texts sort alike: only the different ones are compared.
+    const DistinctKeys distinct(aKeys);
+    const std::vector<qsizetype> ranks =
+        aMode == sfmNatural ? naturalRanks(distinct.texts, aMatchCase)
+                            : CollationRanks(ownedTexts(distinct.texts), aMatchCase);
+    applyOrder(aLines, distinct.order(ranks, aDescending));
+}
+
+// Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
+// left to right without overlapping; empty when the line has fewer fields.
+QStringView fieldOf(QStringView aLine, QStringView aDelimiter, qint32 aField)
+{
+    qsizetype from = 0;
+    for (qint32 f = 1; f < aField; ++f) {
+        const qsizetype at = aLine.indexOf(aDelimiter, from);
+        if (at < 0)
+            return QStringView();
+        from = at + aDelimiter.size();
+    }
+    const qsizetype end = aLine.indexOf(aDelimiter, from);
+    return aLine.mid(from, end < 0 ? aLine.size() - from : end - from);
+}
+
+// Lines numbered by the first line equal to them: with aMatchCase by their exact text, else by
+// the collation ignoring case.
+std::vector<qsizetype> equalityClasses(const QStringList &aLines, bool aMatchCase)
+{
+    return aMatchCase ? exactClasses(lineViews(aLines)) : EqualityClasses(aLines, false);
+}
+
+// Keeps the lines whose equal occurs in aSource (aWanted true) or does not (false).
+void keepBySource(TStringList &aLines, const QStringList &aSource, bool aMatchCase, bool aWanted)
+{
+    const qsizetype n = aLines.size();
+    const std::vector<qsizetype> classes = equalityClasses(aLines + aSource, aMatchCase);
+    std::vector<bool> inSource(classes.size(), false);
+    for (size_t j = size_t(n); j < classes.size(); ++j)
+        inSource[size_t(classes[j])] = true;
+    TTTSEngine::KeepLines(
+        aLines, [&](qsizetype i) { return inSource[size_t(classes[size_t(i)])] == aWanted; });
+}
+
+// A uniform draw from [0, aBound) that every standard library makes alike: the engine's output
+// is fixed by the standard, while the distributions' algorithms are not.
+quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
+{
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    const quint64 limit = top - top % aBound; // draws from limit on would favour small values
+    quint64 draw;
+    do
+        draw = aEngine();
+    while (draw >= limit);
+    return draw % aBound;
+}
+
+} // namespace
+
+void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        sortByKeys(lines, lineViews(lines), sfmNatural, aMatchCase, aDescending);
+    });
+}
+
+void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        applyOrder(lines, numericOrder(lineViews(lines), aDescending));
+    });
+}
+
+void TTTSEngine::TTSSortByField(TRange Range, const QString &aDelimiter, qint32 aField,
+                                qint32 aMode, bool aMatchCase, bool aDescending)
+{
+    if (aDelimiter.isEmpty())
+        throw StrandloomError(QStringLiteral("The delimiter must not be empty."));
+    if (aField < 1)
+        throw StrandloomError(
+            QStringLiteral("The field number must be 1 or more (got %1).").arg(aField));
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<QStringView> keys(static_cast<size_t>(lines.size()));
+        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                keys[size_t(i)] = fieldOf(lines.at(i), aDelimiter, aField);
+            }
+        });
+        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    });
+}
+
+void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToColumn, qint32 aMode,
+                                  bool aMatchCase, bool aDescending)
+{
+    if (aFromColumn < 1 || aToColumn < aFromColumn)
+        throw StrandloomError(
+            QStringLiteral("The columns must run from 1 or more to no less (got %1 to %2).")
+                .arg(aFromColumn)
+                .arg(aToColumn));
+    RunFrame(Range, [&](TStringList &lines) {
+        std::vector<QStringView> keys;
+        keys.reserve(size_t(lines.size()));
+        for (const QString &line : std::as_const(lines)) {
+            const qsizetype from = std::min<qsizetype>(aFromColumn - 1, line.size());
+            keys.push_back(
+                QStringView(line).mid(from, std::min<qsizetype>(aToColumn, line.size()) - from));
+        }
+        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    });
+}
+
+void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        applyOrder(lines,
+                   stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
+                       return sign(lines.at(a).size() - lines.at(b).size());
+                   }));
+    });
+}
+
+void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        std::mt19937_64 engine(aSeed);
+        QString *data = lines.data();
+        const qsizetype n = lines.size();
+        // Fisher and Yates: every order is equally likely.
+        for (qsizetype i = n - 1; i > 0; --i) {
+            CheckProgressAt(n - 1 - i, 0, n);
+            std::swap(data[i], data[uniformBelow(engine, quint64(i) + 1)]);
+        }
+    });
+}
+
+void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        if (aMatchCase) {
+            KeepLines(lines, [&](qsizetype i) { return i == 0 || lines.at(i) != lines.at(i - 1); });
+            return;
+        }
+        const std::vector<bool> repeated = EqualToPrevious(lines, false);
+        KeepLines(lines, [&](qsizetype i) { return !repeated[size_t(i)]; });
+    });
+}
+
+void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        const std::vector<qsizetype> classes = equalityClasses(lines, aMatchCase);
+        std::vector<qsizetype> counts(classes.size(), 0);
+        for (qsizetype c : classes)
+            ++counts[size_t(c)];
+        qint64 kept = 0, characters = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (classes[size_t(i)] == i) {
+                ++kept;
+                characters += lines.at(i).size() + QString::number(counts[size_t(i)]).size() + 1;
+            }
+        }
+        CheckResultSize(kept, characters);
+        QStringList result;
+        result.reserve(kept);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            CheckProgressAt(i, 0, lines.size());
+            if (classes[size_t(i)] == i)
+                result.append(QString::number(counts[size_t(i)]) + QLatin1Char('\t') + lines.at(i));
+        }
+        lines = std::move(result);
+    });
+}
+
+void TTTSEngine::TTSLinesInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, true); });
+}
+
+void TTTSEngine::TTSLinesNotInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, false); });
+}
+
+void TTTSEngine::TTSAddLinesOnlyInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
+{
+    RunFrame(Range, [&](TStringList &lines) {
+        const qsizetype n = lines.size();
+        const std::vector<qsizetype> classes = equalityClasses(lines + aSource, aMatchCase);
+        // A source line is added when it is the first of its class anywhere: its class has no
+        // line in the range and no earlier line in the source.
+        auto added = [&](qsizetype j) { return classes[size_t(n + j)] == n + j; };
+        qint64 count = n, characters = 0;
+        for (const QString &line : std::as_const(lines))
+            characters += line.size();
+        for (qsizetype j = 0; j < aSource.size(); ++j) {
+            if (added(j)) {
+                ++count;
+                characters += aSource.at(j).size();
+            }
+        }
+        CheckResultSize(count, characters);
+        lines.reserve(count);
+        for (qsizetype j = 0; j < aSource.size(); ++j) {
+            CheckProgressAt(j, 0, aSource.size());
+            if (added(j))
+                lines.append(aSource.at(j));
+        }
+    });
+}

@@ -1,0 +1,27 @@
+// TfrmSortOptions: the options of the sorts and comparisons that have no other parameters:
+// Descending and Match Case, or only one of them.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+
+class TfrmSortOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // aTitle is the command's caption; a dialog without aMatchCase or aDescending does not
+    // show that box.
+    TfrmSortOptions(const QString &aTitle, bool aMatchCase, bool aDescending,
+                    QWidget *aParent = nullptr);
+
+    bool tagMatchCase() const;
+    void setTagMatchCase(bool aValue);
+    bool tagDescending() const;
+    void setTagDescending(bool aValue);
+
+private:
+    QCheckBox *chkMatchCase;
+    QCheckBox *chkDescending;
+};
