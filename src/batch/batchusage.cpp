@@ -34,6 +34,8 @@ QString BatchUsage()
         "                     go to one)\n"
         "  --times            report on standard error how long reading, the operation\n"
         "                     and writing took, in milliseconds\n"
+        "  --seed N           the SEED of a shuffle given without one (a shuffle\n"
+        "                     without either draws a new order each run)\n"
         "  --recipe FILE      run the steps of the recipe FILE (see Recipes below)\n"
         "  -e STEP            run STEP, a recipe line such as '--range 2:10 reverse';\n"
         "                     -e and --recipe may be given several times and run in\n"

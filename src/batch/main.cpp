@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 
@@ -52,6 +53,7 @@ struct Options {
     QStringList files; // with --in-place
     int jobs = 0;      // 0: one per core
     bool dryRun = false;
+    std::optional<qint32> seed; // --seed, for shuffle
 };
 
 // Every message goes through here, so no text taken from the command line or a file can send
@@ -174,6 +176,12 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
         aOptions.jobs = aValue.toInt(&ok);
         if (!ok || aOptions.jobs < 1)
             return QStringLiteral("--jobs must be a number of 1 or more, not '%1'").arg(aValue);
+    } else if (aName == QLatin1String("--seed")) {
+        bool ok = false;
+        aOptions.seed = aValue.toInt(&ok);
+        if (!ok || *aOptions.seed < 0)
+            return QStringLiteral("--seed must be a number from 0 to 2147483647, not '%1'")
+                .arg(aValue);
     } else if (aName == QLatin1String("--range")) {
         if (!parseRange(aValue, aOptions.range))
             return QStringLiteral("--range must be FIRST:LAST, not '%1'").arg(aValue);
@@ -219,7 +227,8 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 {
     static const QStringList valueOptions{"--in",           "--out",    "--source",
                                           "--source-out",   "--range",  "--encoding",
-                                          "--out-encoding", "--recipe", "--jobs"};
+                                          "--out-encoding", "--recipe", "--jobs",
+                                          "--seed"};
     QStringList words;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < aArgs.size(); ++i) {
@@ -279,8 +288,12 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
         if (flag)
             *flag = true;
     }
-    if (!aOptions.recipeParts.empty())
+    if (!aOptions.recipeParts.empty()) {
+        if (aOptions.seed)
+            return usageError(QStringLiteral("--seed goes with shuffle; a recipe's shuffle "
+                                             "step holds its own SEED"));
         return checkRecipeOptions(words, aOptions);
+    }
     if (aOptions.inPlace || aOptions.dryRun || aOptions.jobs > 0)
         return usageError(QStringLiteral("--in-place, --jobs and --dry-run run a recipe: give "
                                          "--recipe FILE or -e STEP"));
@@ -290,6 +303,14 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
     if (!aOptions.operation)
         return usageError(QStringLiteral("unknown operation '%1'").arg(words.first()));
     aOptions.arguments = words.mid(1);
+    if (aOptions.operation->name == QLatin1String("shuffle") && aOptions.arguments.isEmpty()) {
+        // Without a seed, a new order each run.
+        aOptions.arguments << QString::number(
+            aOptions.seed ? *aOptions.seed
+                          : qint32(QRandomGenerator::global()->bounded(quint32(INT_MAX))));
+    } else if (aOptions.seed) {
+        return usageError(QStringLiteral("--seed goes with shuffle given without its SEED"));
+    }
     return -1;
 }
 

@@ -85,13 +85,24 @@ TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperation
     return {context.sourceOut, context.sourceOutWritten};
 }
 
-TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArguments,
-                              std::optional<TRange> aRange, const TApplyOptions &aOptions)
+TRecipeStep TDocument::MakeStep(const TOperation &aOperation, const QStringList &aArguments,
+                               std::optional<TRange> aRange, TRange aResolved,
+                               const QString &aSourceText)
 {
-    std::vector<TOperationValue> values;
-    const TOperation &operation = Find(aOperation, aArguments, values);
-    const TRange range = Resolve(aRange);
+    TRecipeStep step;
+    step.operation = aOperation.name;
+    step.arguments = aArguments;
+    step.wholeDocument = !aRange.has_value();
+    step.first = aResolved.First;
+    step.last = aResolved.Last;
+    step.hasSource = (aOperation.sourceUse & osReadsSource) != 0;
+    if (step.hasSource)
+        step.sourceText = aSourceText;
+    return step;
+}
 
+void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction)
+{
     // Everything the transaction touches, to put back when any part of it throws. The copies
     // share their data with the originals, so keeping them costs a few pointers.
     const TStringList lines = *flst;
@@ -100,25 +111,16 @@ TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArg
     const qint32 pointer = fundopointer;
     const bool modified = fmodified;
     const QString lastAction = flastaction;
-    TApplyResult result;
     try {
-        result = Run(operation, std::move(values), range, aOptions);
         TUndoRecord record;
         record.origin = TUndoOrigin::Step;
-        record.step.operation = operation.name;
-        record.step.arguments = aArguments;
-        record.step.wholeDocument = !aRange.has_value();
-        record.step.first = range.First;
-        record.step.last = range.Last;
-        record.step.hasSource = (operation.sourceUse & osReadsSource) != 0;
-        if (record.step.hasSource)
-            record.step.sourceText = aOptions.sourceText;
+        record.steps = aBody();
         TruncateRedo();
         fundohistory.append(*flst);
         fundorecords.append(std::move(record));
         fundopointer = qint32(fundohistory.size()) - 1;
         fmodified = true;
-        flastaction = aOptions.action.value_or(operation.name);
+        flastaction = aAction;
     } catch (...) {
         *flst = lines;
         fundohistory = history;
@@ -129,6 +131,48 @@ TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArg
         throw;
     }
     emit changed();
+}
+
+TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArguments,
+                              std::optional<TRange> aRange, const TApplyOptions &aOptions)
+{
+    std::vector<TOperationValue> values;
+    const TOperation &operation = Find(aOperation, aArguments, values);
+    const TRange range = Resolve(aRange);
+    TApplyResult result;
+    Transact(
+        [&] {
+            result = Run(operation, std::move(values), range, aOptions);
+            return QList<TRecipeStep>{
+                MakeStep(operation, aArguments, aRange, range, aOptions.sourceText)};
+        },
+        aOptions.action.value_or(operation.name));
+    return result;
+}
+
+TApplyResult TDocument::ApplyRecipe(const TRecipe &aRecipe, const TApplyOptions &aOptions)
+{
+    TApplyResult result;
+    Transact(
+        [&] {
+            TOperationContext context;
+            context.sourceText = aOptions.sourceText;
+            context.sourceLines = SplitLines(aOptions.sourceText);
+            RunRecipe(aRecipe, *flst, context);
+            result = {context.sourceOut, context.sourceOutWritten};
+            // A step that read the source given here keeps it, so that the recorded steps
+            // replay alone.
+            QList<TRecipeStep> steps(aRecipe.steps.begin(), aRecipe.steps.end());
+            for (TRecipeStep &step : steps) {
+                const TOperation *operation = FindOperation(step.operation);
+                if (!step.hasSource && operation && (operation->sourceUse & osReadsSource)) {
+                    step.hasSource = true;
+                    step.sourceText = aOptions.sourceText;
+                }
+            }
+            return steps;
+        },
+        aOptions.action.value_or(QStringLiteral("recipe")));
     return result;
 }
 
@@ -138,12 +182,19 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
     std::vector<TOperationValue> values;
     const TOperation &operation = Find(aOperation, aArguments, values);
     const TStringList lines = *flst;
+    const TRange range = Resolve(aRange);
+    TApplyResult result;
     try {
-        return Run(operation, std::move(values), Resolve(aRange), aOptions);
+        result = Run(operation, std::move(values), range, aOptions);
     } catch (...) {
         *flst = lines;
         throw;
     }
+    // The text did not change: the step joins the steps of the current snapshot.
+    if (fundopointer >= 0)
+        fundorecords[fundopointer].steps.append(
+            MakeStep(operation, aArguments, aRange, range, aOptions.sourceText));
+    return result;
 }
 
 void TDocument::PushUndo(TUndoOrigin aOrigin)
@@ -229,9 +280,10 @@ qint32 TDocument::ChainStart() const
 
 QList<TRecipeStep> TDocument::Steps() const
 {
+    // The chain starts with the steps that only read the text it starts from.
     QList<TRecipeStep> steps;
-    for (qint32 i = ChainStart() + 1; i <= fundopointer; ++i)
-        steps.append(fundorecords.at(i).step);
+    for (qint32 i = std::max(ChainStart(), 0); i <= fundopointer; ++i)
+        steps.append(fundorecords.at(i).steps);
     return steps;
 }
 

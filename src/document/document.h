@@ -4,6 +4,7 @@
 // that runs a row of the operation catalogue.
 #pragma once
 
+#include "document/recipe.h"
 #include "document/recipestep.h"
 #include "engine/operations.h"
 #include "engine/ttsengine.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class TIntegerList;
@@ -78,8 +80,13 @@ public:
     TApplyResult Apply(const QString &aOperation, const QStringList &aArguments,
                        std::optional<TRange> aRange = std::nullopt,
                        const TApplyOptions &aOptions = {});
-    // Runs an operation that only reads the lines (it writes the text source): no undo step,
-    // no recorded step, no change.
+    // Runs a recipe on the whole document as one transaction: every step is checked first,
+    // then run in order with one engine; the text goes into one undo step that records all of
+    // them. aOptions.sourceText is the text source of the steps that keep none of their own.
+    // On any failure (a bad step, a step's own error, a cancel) the document is as it was.
+    TApplyResult ApplyRecipe(const TRecipe &aRecipe, const TApplyOptions &aOptions = {});
+    // Runs an operation that only reads the lines (it writes the text source): no undo step
+    // and no change; it is recorded as a step of the current text.
     TApplyResult Read(const QString &aOperation, const QStringList &aArguments,
                       std::optional<TRange> aRange = std::nullopt,
                       const TApplyOptions &aOptions = {});
@@ -118,12 +125,22 @@ private:
     const TOperation &Find(const QString &aOperation, const QStringList &aArguments,
                            std::vector<TOperationValue> &aValues) const;
     TRange Resolve(std::optional<TRange> aRange) const;
+    // The step that running aOperation on aRange records.
+    static TRecipeStep MakeStep(const TOperation &aOperation, const QStringList &aArguments,
+                                std::optional<TRange> aRange, TRange aResolved,
+                                const QString &aSourceText);
+    // Runs aBody, which changes the lines and returns the steps it took, as one transaction:
+    // the undo step, the modified flag and the last action after it, all put back when it
+    // throws.
+    void Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction);
     // The index of the snapshot that starts the chain of steps at the undo pointer.
     qint32 ChainStart() const;
 
     struct TUndoRecord {
         TUndoOrigin origin = TUndoOrigin::External;
-        TRecipeStep step; // for TUndoOrigin::Step
+        // For TUndoOrigin::Step, the steps that made this text (one operation, or a recipe's
+        // steps); for any origin, then the steps that only read it.
+        QList<TRecipeStep> steps;
     };
 
     TStringList fOwnLines;

@@ -483,6 +483,33 @@ QString FormatRecipeStep(const TRecipeStep &aStep)
     return words.join(QLatin1Char(' '));
 }
 
+QString DescribeRecipeStep(const TRecipeStep &aStep)
+{
+    const TOperation *operation = FindOperation(aStep.operation);
+    QStringList words{operation && !operation->caption.isEmpty() ? operation->caption
+                                                                 : aStep.operation};
+    for (qsizetype i = 0; i < aStep.arguments.size(); ++i) {
+        // A yes-or-no option reads as its name when it is set, and is left out when not.
+        const bool isBool = operation && size_t(i) < operation->params.size() &&
+                            operation->params[size_t(i)].kind == TParamKind::Bool;
+        const QString &argument = aStep.arguments.at(i);
+        if (isBool && (argument == QLatin1String("true") || argument == QLatin1String("false"))) {
+            if (argument == QLatin1String("true"))
+                words << QString::fromLatin1(operation->params[size_t(i)].name).toLower();
+            continue;
+        }
+        words << QuoteRecipeWord(aStep.arguments.at(i));
+    }
+    QString lines;
+    if (aStep.wholeDocument)
+        lines = QStringLiteral("whole document");
+    else if (aStep.first == aStep.last)
+        lines = QStringLiteral("line %1").arg(aStep.first + 1);
+    else
+        lines = QStringLiteral("lines %1\u2013%2").arg(aStep.first + 1).arg(aStep.last + 1);
+    return words.join(QLatin1Char(' ')) + QStringLiteral(", ") + lines;
+}
+
 QString FormatRecipe(const std::vector<TRecipeStep> &aSteps, const QString &aComment)
 {
     QString text;

@@ -40,6 +40,11 @@ QString QuoteRecipeWord(const QString &aWord);
 // text block.
 QString FormatRecipeStep(const TRecipeStep &aStep);
 
+// One step as a person reads it in a list: the command's caption, its arguments as a recipe
+// writes them (a yes-or-no option by its name when set), and its lines, 1-based
+// ("Sort, lines 3–9"; "Prefix '> ', whole document"; "Sort Naturally descending, line 4").
+QString DescribeRecipeStep(const TRecipeStep &aStep);
+
 // The recipe text: aComment (each of its lines after "# ") when given, then one step a line;
 // a step that keeps the text source it read is followed by that text as a block.
 QString FormatRecipe(const std::vector<TRecipeStep> &aSteps, const QString &aComment = QString());

@@ -641,8 +641,8 @@ private slots:
                                  << 2 << QByteArray("sortfield: FIELD must be 1 or more (got 0)");
         QTest::newRow("negative seed") << QStringList{"shuffle", "-1"} << 2
                                        << QByteArray("shuffle: SEED must be 0 or more (got -1)");
-        QTest::newRow("no seed") << QStringList{"shuffle"} << 2
-                                 << QByteArray("shuffle takes 1 argument(s), 0 given");
+        QTest::newRow("two seeds") << QStringList{"shuffle", "1", "2"} << 2
+                                   << QByteArray("shuffle takes 1 argument(s), 2 given");
         QTest::newRow("empty delimiter")
             << QStringList{"sortfield", "", "1", "text", "false", "false"} << 1
             << QByteArray("The delimiter must not be empty.");
@@ -1156,6 +1156,17 @@ private slots:
         // standard's 64-bit Mersenne twister: the order does not depend on the machine.
         QVERIFY2(first.out.startsWith("94\n127\n175\n13\n64\n199\n"),
                  first.out.left(40).constData());
+        // --seed gives the SEED of a shuffle without one; without either, each run draws one.
+        QCOMPARE(runBatch({"--seed", "7", "shuffle"}, input).out, first.out);
+        QCOMPARE(runBatch({"shuffle", "--seed=8"}, input).out, other.out);
+        const Result drawn = runBatch({"shuffle"}, input);
+        QCOMPARE(drawn.exitCode, 0);
+        QVERIFY(drawn.out != runBatch({"shuffle"}, input).out);
+        for (const QStringList &wrong : {QStringList{"--seed", "7", "sort"},
+                                         QStringList{"--seed", "7", "shuffle", "8"},
+                                         QStringList{"--seed", "-1", "shuffle"},
+                                         QStringList{"--seed", "7", "-e", "sort"}})
+            QCOMPARE(runBatch(wrong, input).exitCode, 2);
     }
 };
 

@@ -269,12 +269,14 @@ private slots:
         d.Engine().ClipboardProc()(QStringLiteral("still mine"));
         QCOMPARE(owner, QString("still mine"));
 
-        // Reading pushes no snapshot and records no step.
+        // Reading pushes no snapshot; it is a step of the current text, so a recipe copies too.
         const TApplyResult copy = d.Read("substring", {"copy", "1", "1"});
         QVERIFY(copy.sourceOutWritten);
         QCOMPARE(copy.sourceOut, QString("a\r\nc\r\n"));
         QCOMPARE(d.UndoHistory().size(), 1);
-        QCOMPARE(d.Steps().size(), 1);
+        QCOMPARE(d.Steps().size(), 2);
+        QCOMPARE(d.Steps().at(1).operation, QString("substring"));
+        QCOMPARE(d.Steps().at(1).arguments, QStringList({"copy", "1", "1"}));
     }
 };
 

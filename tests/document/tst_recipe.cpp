@@ -199,6 +199,30 @@ private slots:
         QCOMPARE(QuoteRecipeWord(word), quoted);
     }
 
+    // How Action History shows a step: caption, arguments, lines counted from 1.
+    void describedForAList_data()
+    {
+        QTest::addColumn<TRecipeStep>("step");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << step("sort") << "Sort, whole document";
+        QTest::newRow("quoted text") << step("prefix", {"> "}) << "Prefix '> ', whole document";
+        QTest::newRow("one line") << ranged(step("reverse"), 3, 3) << "Reverse, line 4";
+        QTest::newRow("lines") << ranged(step("merge", {"alternate", "1"}), 2, 8)
+                               << "Merge alternate 1, lines 3\u20139";
+        QTest::newRow("options by name")
+            << step("sortnatural", {"true", "false"}) << "Sort Naturally matchcase, whole document";
+        QTest::newRow("no option set") << step("squeeze", {"false"})
+                                       << "Squeeze Duplicates, whole document";
+        QTest::newRow("line break") << step("suffix", {"a\nb"}) << "Suffix $'a\\nb', whole document";
+    }
+
+    void describedForAList()
+    {
+        QFETCH(TRecipeStep, step);
+        QFETCH(QString, text);
+        QCOMPARE(DescribeRecipeStep(step), text);
+    }
+
     void stepsReadAsTheRunnerReadsThem_data()
     {
         QTest::addColumn<QString>("line");

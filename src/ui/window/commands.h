@@ -73,6 +73,15 @@ void ExpandTemplateCommand(Tfrmmain &w);
 void DeleteLinesCommand(Tfrmmain &w);
 void FixSymbolsCommand(Tfrmmain &w);
 
+// Sort and Compare, and the recipes (sortcommands.cpp).
+// Asks for Match Case and Descending, those of the two that aOperation takes, in that order
+// (a sort or comparison of the catalogue), and runs it with them.
+void RunWithSortOptions(Tfrmmain &w, const char *aOperation, bool aMatchCase, bool aDescending);
+void SortByFieldCommand(Tfrmmain &w);
+void ShuffleCommand(Tfrmmain &w);
+void SaveRecipeCommand(Tfrmmain &w);
+void RunRecipeCommand(Tfrmmain &w);
+
 // The shell (frmmain.cpp).
 void AboutCommand(Tfrmmain &w);
 void AppearanceCommand(Tfrmmain &w);

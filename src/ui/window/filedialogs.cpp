@@ -33,6 +33,23 @@ QFileDialog *MakeSaveDialog(QWidget *aParent)
     return makeDialog(aParent, QFileDialog::AcceptSave);
 }
 
+QFileDialog *MakeRecipeDialog(QWidget *aParent, bool aSave)
+{
+    QFileDialog *dialog = makeDialog(aParent, aSave ? QFileDialog::AcceptSave
+                                                    : QFileDialog::AcceptOpen);
+    dialog->setObjectName(aSave ? QStringLiteral("RecipeSaveDialog")
+                                : QStringLiteral("RecipeOpenDialog"));
+    dialog->setWindowTitle(aSave ? QStringLiteral("Save Recipe") : QStringLiteral("Run Recipe"));
+    dialog->setNameFilters({QStringLiteral("Recipes (*.recipe)"), QStringLiteral("All files (*)")});
+    if (aSave) {
+        dialog->setDefaultSuffix(QStringLiteral("recipe"));
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
 QString ChooseFile(QFileDialog *aDialog)
 {
     if (aDialog->exec() != QDialog::Accepted || aDialog->selectedFiles().isEmpty())

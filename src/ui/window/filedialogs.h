@@ -10,6 +10,9 @@ class QWidget;
 
 QFileDialog *MakeOpenDialog(QWidget *aParent);
 QFileDialog *MakeSaveDialog(QWidget *aParent);
+// The dialogs of recipe files: they offer *.recipe files first; saving adds ".recipe" to a
+// name typed without an extension and asks before replacing a file.
+QFileDialog *MakeRecipeDialog(QWidget *aParent, bool aSave);
 
 // Shows the dialog; the file chosen, or an empty string when it was cancelled.
 QString ChooseFile(QFileDialog *aDialog);

@@ -64,6 +64,8 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
     fOpenDialog = MakeOpenDialog(this);
     fSaveDialog = MakeSaveDialog(this);
+    fRecipeOpenDialog = MakeRecipeDialog(this, false);
+    fRecipeSaveDialog = MakeRecipeDialog(this, true);
     BuildButtons();
     BuildMenus();
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
@@ -236,6 +238,12 @@ void Tfrmmain::BuildMenus()
                 menu->addSeparator();
         }
     }
+    // Each Action History menu, the template's and its copy, lists the steps when it opens.
+    const QList<QMenu *> menus = findChildren<QMenu *>();
+    for (QMenu *menu : menus) {
+        if (menu->title() == QLatin1String("Action History"))
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListSteps(menu); });
+    }
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
 }
@@ -399,8 +407,9 @@ void Tfrmmain::UpdateSelectedRange()
     fdocument->UpdateSelectedRange(fListBox->SelectedRows());
 }
 
-TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringList &aArguments,
-                                      const std::optional<QString> &aSource)
+TApplyResult Tfrmmain::Transaction(
+    bool aReadsSource, const std::optional<QString> &aSource,
+    const std::function<TApplyResult(const TApplyOptions &)> &aApply)
 {
     TApplyResult result;
     try {
@@ -408,20 +417,96 @@ TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringLi
         TApplyOptions options;
         // The window records its commands itself, by the rules of their rows.
         options.action = fdocument->LastAction();
-        const TOperation *operation = FindOperation(aOperation);
         if (aSource)
             options.sourceText = *aSource;
-        else if (operation && (operation->sourceUse & osReadsSource))
+        else if (aReadsSource)
             options.sourceText = GetSourceText();
-        WithProgress([&] {
-            result = fdocument->Apply(aOperation, aArguments, fdocument->MarkedRange(), options);
-        });
+        WithProgress([&] { result = aApply(options); });
     } catch (...) {
         // The command's finally part: the view is refreshed whatever happened.
         DocumentChanged();
         throw;
     }
     return result;
+}
+
+TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringList &aArguments,
+                                      const std::optional<QString> &aSource)
+{
+    const TOperation *operation = FindOperation(aOperation);
+    return Transaction(operation && (operation->sourceUse & osReadsSource), aSource,
+                       [&](const TApplyOptions &aOptions) {
+                           return fdocument->Apply(aOperation, aArguments,
+                                                   fdocument->MarkedRange(), aOptions);
+                       });
+}
+
+TApplyResult Tfrmmain::ApplyRecipe(const TRecipe &aRecipe)
+{
+    const bool readsSource = std::any_of(
+        aRecipe.steps.begin(), aRecipe.steps.end(), [](const TRecipeStep &aStep) {
+            const TOperation *operation = FindOperation(aStep.operation);
+            return !aStep.hasSource && operation && (operation->sourceUse & osReadsSource);
+        });
+    // A recipe that fails changes nothing, not even the modified flag.
+    const bool modified = fdocument->Modified();
+    TApplyResult result;
+    try {
+        result = Transaction(readsSource, std::nullopt, [&](const TApplyOptions &aOptions) {
+            return fdocument->ApplyRecipe(aRecipe, aOptions);
+        });
+    } catch (...) {
+        fdocument->setModified(modified);
+        SetStatusText(0, modified ? QStringLiteral("*") : QString());
+        throw;
+    }
+    if (result.sourceOutWritten)
+        SetSourceText(result.sourceOut);
+    DocumentChanged();
+    return result;
+}
+
+QStringList Tfrmmain::ActionHistory() const
+{
+    QStringList lines;
+    for (const TRecipeStep &step : fdocument->Steps())
+        lines << DescribeRecipeStep(step);
+    return lines;
+}
+
+void Tfrmmain::ListSteps(QMenu *aMenu)
+{
+    const QList<QAction *> actions = aMenu->actions();
+    for (QAction *action : actions) {
+        if (action->property("historyStep").toBool())
+            delete action;
+    }
+    auto add = [aMenu](const QString &aText) {
+        // Wide enough to read, never wider than the screen.
+        QAction *action = aMenu->addAction(
+            aMenu->fontMetrics().elidedText(aText, Qt::ElideMiddle, 480));
+        action->setProperty("historyStep", true);
+        action->setEnabled(false);
+        return action;
+    };
+    add(QString())->setSeparator(true);
+    // The steps are text to read, not commands: greyed text would be hard to read.
+    QPalette palette = aMenu->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    aMenu->setPalette(palette);
+    const QStringList steps = ActionHistory();
+    // The latest steps, which a user looks for, stay in a menu of reasonable height.
+    constexpr qsizetype kShown = 30;
+    if (fdocument->EarlierStepsLeftOut())
+        add(QStringLiteral("(earlier steps: before text was brought in)"));
+    if (steps.size() > kShown)
+        add(QStringLiteral("(%1 earlier steps)").arg(steps.size() - kShown));
+    if (steps.isEmpty())
+        add(QStringLiteral("(no steps since the text was opened or brought in)"));
+    for (qsizetype i = std::max<qsizetype>(0, steps.size() - kShown); i < steps.size(); ++i)
+        add(QStringLiteral("%1. %2").arg(i + 1).arg(steps.at(i)));
 }
 
 void Tfrmmain::DocumentChanged()

@@ -68,6 +68,13 @@ public:
     // text source is returned.
     TApplyResult ApplyOperation(const QString &aOperation, const QStringList &aArguments,
                                 const std::optional<QString> &aSource = std::nullopt);
+    // The same protocol for a recipe: its steps run on the whole document as one undo step,
+    // the ones without a text of their own reading the text source; what a step sent to the
+    // text source goes there.
+    TApplyResult ApplyRecipe(const TRecipe &aRecipe);
+    // The steps that lead to the current undo position, one line each ("Sort, lines 3–9"),
+    // as Actions › Action History lists them.
+    QStringList ActionHistory() const;
     // Records the named command as the last action.
     void RecordLastAction(const QString &aCommand);
 
@@ -110,6 +117,8 @@ public:
     bool FilterActive() const { return fFilterActive; }
     QFileDialog *OpenDialog() const { return fOpenDialog; }
     QFileDialog *SaveDialog() const { return fSaveDialog; }
+    QFileDialog *RecipeOpenDialog() const { return fRecipeOpenDialog; }
+    QFileDialog *RecipeSaveDialog() const { return fRecipeSaveDialog; }
     QPushButton *Button(const QString &aCaption) const;
     // The menu item at a path of captions from the menu bar down, "&Edit|Undo" or
     // "Action|Actions|Line Order|Sort"; nullptr when there is none.
@@ -136,6 +145,11 @@ private:
     QMenu *MenuAt(const QString &aPath);
     // What the row runs: its procedure or its catalogue operation.
     void Run(const TCommandRow &aCommand);
+    // Puts the steps of ActionHistory at the end of an Action History menu, after its commands.
+    void ListSteps(QMenu *aMenu);
+    // The command protocol around one transaction of the document.
+    TApplyResult Transaction(bool aReadsSource, const std::optional<QString> &aSource,
+                             const std::function<TApplyResult(const TApplyOptions &)> &aApply);
     void WheelTurned(QWheelEvent *aEvent);
     void VScrollChanged(int aValue);
     void HScrollChanged(int aValue);
@@ -158,6 +172,8 @@ private:
     QList<QPushButton *> fButtons;
     QFileDialog *fOpenDialog = nullptr;
     QFileDialog *fSaveDialog = nullptr;
+    QFileDialog *fRecipeOpenDialog = nullptr;
+    QFileDialog *fRecipeSaveDialog = nullptr;
     QAction *fObtainFromEditor = nullptr;
     QMenu *fActionsTemplate = nullptr;
     QMenu *fToolsTemplate = nullptr;

@@ -558,7 +558,7 @@ private slots:
         QVERIFY(actions && actions->menu());
         const QList<QAction *> groups = actions->menu()->actions();
         const QList<QAction *> templateGroups = w->ActionsTemplate()->actions();
-        QCOMPARE(groups.size(), 13);
+        QCOMPARE(groups.size(), 14);
         QCOMPARE(groups.size(), templateGroups.size());
         for (int g = 0; g < groups.size(); ++g) {
             QCOMPARE(groups[g]->text(), templateGroups[g]->text());

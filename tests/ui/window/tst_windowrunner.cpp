@@ -9,6 +9,8 @@
 #include "ui/commanddialogs/frmnumber.h"
 #include "ui/commanddialogs/frmparse.h"
 #include "ui/commanddialogs/frmreplace.h"
+#include "ui/commanddialogs/frmsortfield.h"
+#include "ui/commanddialogs/frmsortoptions.h"
 #include "ui/commanddialogs/frmsubstring.h"
 #include "ui/commanddialogs/frmtoken.h"
 #include "ui/dialogs/inputdialogs.h"
@@ -118,6 +120,21 @@ const std::vector<TCase> &cases()
         {"inflate", kText, -1, -1, {"2", "1"}},
         {"inflatepattern", kText, -1, -1, {"[1][1]", "[2][0]"}},
         {"inflatepattern", kText, -1, -1, {"1,2", "1,0"}},
+        {"sortnatural", "file10|file2|File1|a|b10b|b9b", -1, -1, {"false", "false"}},
+        {"sortnatural", "file10|file2|File1|a|b10b|b9b", 1, 5, {"true", "true"}},
+        {"sortnumeric", "10|-2.5|x|  3|+1|7.25", -1, -1, {"false"}},
+        {"sortnumeric", "10|-2.5|x|  3|+1|7.25", 0, 4, {"true"}},
+        {"sortfield", "c,3|a,10|b,2|d|e,1", -1, -1, {",", "2", "numeric", "false", "false"}},
+        {"sortcolumns", kText, -1, -1, {"2", "4", "text", "false", "true"}},
+        {"sortlength", kText, -1, -1, {"false"}},
+        {"sortlength", kText, 1, 5, {"true"}},
+        {"shuffle", "1|2|3|4|5|6|7|8", -1, -1, {"42"}},
+        {"squeeze", "a|a|A|b|b|a", -1, -1, {"false"}},
+        {"squeeze", "a|a|A|b|b|a", 1, 5, {"true"}},
+        {"countdupes", "a|b|A|a|c", -1, -1, {"false"}},
+        {"insource", "a|b|c|B|d", -1, -1, {"false"}, "b|d|d"},
+        {"notinsource", "a|b|c|B|d", 1, 4, {"true"}, "b|d|d"},
+        {"addfromsource", "a|b", -1, -1, {"false"}, "b|c|c|d"},
     };
     return table;
 }
@@ -360,6 +377,48 @@ const std::vector<TDialogCase> &dialogCases()
              d.setDeleteLinesAction(dlaClear);
          }),
          {"deletelinesbyregex", kText, -1, -1, {"false", "^[a-z]", "true"}}},
+        {"Sort and Compare|Sort Naturally...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) {
+             d.setTagMatchCase(true);
+             d.setTagDescending(true);
+         }),
+         {"sortnatural", "file10|file2|File1|a", -1, -1, {"true", "true"}}},
+        {"Sort and Compare|Sort Numerically...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagDescending(true); }),
+         {"sortnumeric", "10|-2.5|x|  3", -1, -1, {"true"}}},
+        {"Sort and Compare|Sort by Field...",
+         fill<TfrmSortField>([](TfrmSortField &d) {
+             d.setTagDelimiter(",");
+             d.setTagField(2);
+             d.setTagMode(sfmNatural);
+         }),
+         {"sortfield", "c,x10|a,x9|b,x1", -1, -1, {",", "2", "natural", "false", "false"}}},
+        {"Sort and Compare|Sort by Field...",
+         fill<TfrmSortField>([](TfrmSortField &d) {
+             d.setTagByColumns(true);
+             d.setTagFromColumn(3);
+             d.setTagToColumn(4);
+             d.setTagDescending(true);
+         }),
+         {"sortcolumns", "abcd|xyab|mnzz", 1, 2, {"3", "4", "text", "false", "true"}}},
+        {"Sort and Compare|Sort by Length...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagDescending(false); }),
+         {"sortlength", kText, -1, -1, {"false"}}},
+        {"Sort and Compare|Squeeze Duplicates...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagMatchCase(true); }),
+         {"squeeze", "a|a|A|b", -1, -1, {"true"}}},
+        {"Sort and Compare|Count Duplicates...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagMatchCase(false); }),
+         {"countdupes", "a|A|b", -1, -1, {"false"}}},
+        {"Sort and Compare|Lines Also in Source...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagMatchCase(true); }),
+         {"insource", "a|b|B", -1, -1, {"true"}, "b"}},
+        {"Sort and Compare|Lines Not in Source...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagMatchCase(false); }),
+         {"notinsource", "a|b|B", -1, -1, {"false"}, "b"}},
+        {"Sort and Compare|Add Lines Only in Source...",
+         fill<TfrmSortOptions>([](TfrmSortOptions &d) { d.setTagMatchCase(false); }),
+         {"addfromsource", "a|b", -1, -1, {"false"}, "B|c"}},
     };
     return table;
 }
@@ -392,6 +451,59 @@ private slots:
         QVERIFY(window.lines != lines(QString::fromUtf8(c.lines)) || !window.sourceOut.isEmpty());
     }
 
+    // The step the window records, saved with Save Recipe and run by the runner on the same
+    // file, gives the file the window saves, byte for byte; the text source goes with the
+    // recipe, and what a step sends to the source comes out as the runner's --source-out.
+    void recordedRecipeReplaysInTheRunner_data()
+    {
+        addRows(cases(), [](const TCase &c) { return c.operation; });
+    }
+
+    void recordedRecipeReplaysInTheRunner()
+    {
+        QFETCH(int, index);
+        const TCase &c = cases()[size_t(index)];
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Not all ASCII, and CR LF, so that encoding and line ends take part.
+        QStringList input = lines(QString::fromUtf8(c.lines));
+        input.append(QStringLiteral("caf\u00e9 \u00fcber"));
+        writeBytes(dir.filePath("in.txt"), TStringList(input).Text().toUtf8());
+
+        Tfrmmain w;
+        w.show();
+        chooseFile(dir.filePath("in.txt"));
+        menu(w, "&File|&Open");
+        QCOMPARE(doc(w), input);
+        if (c.first >= 0)
+            mark(w, {c.first, c.last});
+        setClipboard(sourceText(c.source));
+        TApplyResult result;
+        try {
+            result = w.ApplyOperation(c.operation, c.arguments);
+        } catch (const StrandloomError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        // The text source changes after the step: the recipe must not depend on it.
+        setClipboard(QStringLiteral("other|source"));
+        chooseFile(dir.filePath("step.recipe"));
+        menu(w, "&File|Save Recipe...");
+        chooseFile(dir.filePath("window.txt"));
+        menu(w, "&File|Save &As...");
+
+        QProcess p;
+        p.start(QStringLiteral(STRANDLOOM_BATCH),
+                {"--recipe", dir.filePath("step.recipe"), "--in", dir.filePath("in.txt"), "--out",
+                 dir.filePath("runner.txt"), "--source-out", dir.filePath("sourceout.txt")});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(readBytes(dir.filePath("runner.txt")), readBytes(dir.filePath("window.txt")));
+        if (result.sourceOutWritten)
+            QCOMPARE(QString::fromUtf8(readBytes(dir.filePath("sourceout.txt"))), result.sourceOut);
+        else
+            QVERIFY(!QFile::exists(dir.filePath("sourceout.txt")));
+    }
+
     void everyOperationHasACase()
     {
         std::set<QString> covered;
@@ -422,7 +534,11 @@ private slots:
         QString error;
         catchError(&error);
         c.answer();
-        click(w, c.button);
+        // A button caption, or a menu item of the Actions menu ("Group|Item").
+        if (QString::fromLatin1(c.button).contains(QLatin1Char('|')))
+            menu(w, QStringLiteral("Action|Actions|") + QString::fromLatin1(c.button));
+        else
+            click(w, c.button);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QTemporaryDir dir;
         const TOutcome runner = throughRunner(c.runner, dir);
