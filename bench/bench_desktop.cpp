@@ -58,6 +58,19 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
+// The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in bytes.
+qint64 residentBytes(const char *aField)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(aField))
+            return line.mid(qstrlen(aField) + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
 double paintMicroseconds(Tfrmmain &aWindow)
 {
     QImage image(aWindow.ListBox()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -138,5 +151,58 @@ int main(int argc, char *argv[])
                .arg((after - before) / 1e6, 0, 'f', 1)
                .arg(w.Document()->size())
                .arg(w.UndoHistory().size());
+    out.flush();
+
+    // Every command without a dialog, and the sorts and comparisons with their options, each
+    // with its refresh and repaint; Undo after each keeps the document as opened.
+    w.UnmarkAll();
+    setClipboard(QString());
+    const qint64 fileSize = QFileInfo(name).size();
+    auto timed = [&](const QString &aLabel, const std::function<void()> &aRun) {
+        timer.start();
+        aRun();
+        w.ListBox()->repaint();
+        QCoreApplication::processEvents();
+        out << QString("%1 %2 ms\n").arg(aLabel + ":", -34).arg(ms(timer), 8, 'f', 1);
+        out.flush();
+        w.RunCommand(FindCommand("Undo"));
+    };
+    for (const TCommandRow &row : CommandTable()) {
+        if (!row.handler && row.call.operation)
+            timed(QString::fromLatin1(row.name), [&] { w.Execute(row); });
+    }
+    // The text source for the comparisons: every tenth line.
+    QStringList source;
+    for (qsizetype i = 0; i < w.Document()->size(); i += 10)
+        source << w.Document()->at(i);
+    const QString sourceText = TStringList(source).Text();
+    const std::vector<std::pair<const char *, QStringList>> sorts = {
+        {"sortnatural", {"false", "false"}},
+        {"sortnumeric", {"false"}},
+        {"sortfield", {",", "2", "text", "false", "false"}},
+        {"sortcolumns", {"3", "10", "text", "false", "false"}},
+        {"sortlength", {"false"}},
+        {"shuffle", {"1"}},
+        {"squeeze", {"false"}},
+        {"countdupes", {"false"}},
+        {"insource", {"false"}},
+        {"notinsource", {"false"}},
+        {"addfromsource", {"false"}},
+    };
+    for (const auto &[operation, arguments] : sorts)
+        timed(QString::fromLatin1(operation), [&, op = operation, args = arguments] {
+            w.RunCommand([&] { w.ApplyOperation(QString::fromLatin1(op), args, sourceText); });
+        });
+
+    // Memory: five commands in a row, each kept as an undo step.
+    for (const char *label : {"Sort", "Reverse", "Upper Case", "Trim", "Swap"})
+        w.RunCommand(FindCommand(label));
+    out << QString("after Open and 5 undo steps (%1 snapshots): resident %2 MB (%3x the file), "
+                   "peak %4 MB (%5x)\n")
+               .arg(w.UndoHistory().size())
+               .arg(residentBytes("VmRSS:") / 1e6, 0, 'f', 1)
+               .arg(double(residentBytes("VmRSS:")) / fileSize, 0, 'f', 2)
+               .arg(residentBytes("VmHWM:") / 1e6, 0, 'f', 1)
+               .arg(double(residentBytes("VmHWM:")) / fileSize, 0, 'f', 2);
     return 0;
 }
