@@ -1,7 +1,8 @@
 // The desktop program on a document of 1,000,000 lines (about 60 MB): File|Open through its
 // dialog, one wheel step, Sort, Undo and Redo, each with the repaint it causes; a paint of the
 // line view at 10 and at 1,000,000 lines; and the heap cost of an undo snapshot whose lines did
-// not change. Run by hand: build/bench/bench_desktop.
+// not change; then every command without a dialog and the sorts and comparisons, and the memory
+// after five undo steps. Run by hand: build/bench/bench_desktop [part of a command's name].
 #include "../tests/ui/window/windowhelpers.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
@@ -158,7 +159,11 @@ int main(int argc, char *argv[])
     w.UnmarkAll();
     setClipboard(QString());
     const qint64 fileSize = QFileInfo(name).size();
+    // An argument runs only the commands whose names contain it (for a profile).
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     auto timed = [&](const QString &aLabel, const std::function<void()> &aRun) {
+        if (!aLabel.contains(only))
+            return;
         timer.start();
         aRun();
         w.ListBox()->repaint();
