@@ -176,6 +176,34 @@ private slots:
         QCOMPARE(w.ActionHistory(), expected.mid(0, 2));
     }
 
+    // Shuffle draws a seed each time and records it, so its step replays to the same order.
+    void shuffleRecordsItsSeed()
+    {
+        Tfrmmain w;
+        w.show();
+        QStringList start;
+        for (int i = 0; i < 60; ++i)
+            start << QString::number(i);
+        setDoc(w, start);
+        menu(w, "Action|Actions|Sort and Compare|Shuffle");
+        const QStringList first = doc(w);
+        menu(w, "Action|Actions|Sort and Compare|Shuffle");
+        const QList<TRecipeStep> steps = w.Model().Steps();
+        QCOMPARE(steps.size(), 2);
+        QVERIFY(steps[0].arguments != steps[1].arguments);
+        QVERIFY(first != start && doc(w) != first);
+        TDocument replay;
+        replay.Lines() = TStringList(start);
+        replay.Apply(steps[0].operation, steps[0].arguments);
+        QCOMPARE(QStringList(replay.Lines()), first);
+        replay.Apply(steps[1].operation, steps[1].arguments);
+        QCOMPARE(QStringList(replay.Lines()), doc(w));
+        QStringList sorted = doc(w);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QCOMPARE(sorted, start);
+    }
+
     void saveRecipeSaysWhatItLeavesOut()
     {
         QTemporaryDir dir;
