@@ -500,7 +500,8 @@ void Tfrmmain::ListSteps(QMenu *aMenu)
     // The latest steps, which a user looks for, stay in a menu of reasonable height.
     constexpr qsizetype kShown = 30;
     if (fdocument->EarlierStepsLeftOut())
-        add(QStringLiteral("(earlier steps: before text was brought in)"));
+        add(QStringLiteral("(earlier steps left out: text was pasted, inserted or edited in "
+                           "after them)"));
     if (steps.size() > kShown)
         add(QStringLiteral("(%1 earlier steps)").arg(steps.size() - kShown));
     if (steps.isEmpty())
