@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// The runner's own pseudo-operation that changes nothing: with --times it shows what reading
+// and writing a document cost on their own.
+constexpr const char *kIdentity = "identity";
 
 struct Options {
     QString in;
@@ -41,6 +44,7 @@ struct Options {
     bool hasRange = false;
     TRange range;
     const TOperation *operation = nullptr;
+    bool identity = false; // "identity": read and write back, nothing in between
     QStringList arguments;
     // Recipe mode: the --recipe files and -e steps, in the order given.
     struct RecipePart {
@@ -286,6 +290,12 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
                                          "--recipe FILE or -e STEP"));
     if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
+    if (words.first() == QLatin1String(kIdentity)) {
+        if (words.size() > 1)
+            return usageError(QStringLiteral("%1 takes no arguments").arg(kIdentity));
+        aOptions.identity = true;
+        return -1;
+    }
     aOptions.operation = FindOperation(words.first());
     if (!aOptions.operation)
         return usageError(QStringLiteral("unknown operation '%1'").arg(words.first()));
@@ -523,6 +533,8 @@ int main(int argc, char *argv[])
                           });
             });
         }
+    } else if (options.identity) {
+        code = run(options, [](TStringList &, TOperationContext &, ProgressLine &) {});
     } else {
         std::vector<TOperationValue> values;
         QString error;
