@@ -1,9 +1,11 @@
 // The runner's decoder cuts its input into slices just after a line end and decodes them on
 // several threads: forced to 2, 3 and 4 slices on a few kilobytes, it must give the lines that
-// were encoded, as it does on one slice.
+// were encoded, as it does on one slice. The writer encodes blocks of lines on several threads
+// the same way and must give the bytes of the whole text encoded at once.
 #include "batch/batchio.h"
 #include "support/parallel.h"
 
+#include <QBuffer>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -100,6 +102,44 @@ private slots:
             QVERIFY2(QStringList(document.lines) == expected, qPrintable(where));
             QVERIFY2(document.encoding == encoding, qPrintable(where));
             QVERIFY2(document.lineEnd == lineEnd, qPrintable(where));
+        }
+    }
+
+    void slicedEncodingWritesTheText_data()
+    {
+        QTest::addColumn<TFileEncoding>("encoding");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("UTF-8, LF") << TFileEncoding::Utf8NoBom << "\n";
+        QTest::newRow("UTF-8 with mark, CR LF") << TFileEncoding::Utf8 << "\r\n";
+        QTest::newRow("Windows-1252, CR LF") << TFileEncoding::Ansi << "\r\n";
+        QTest::newRow("UTF-16 LE, LF") << TFileEncoding::Utf16LE << "\n";
+        QTest::newRow("UTF-16 BE, CR") << TFileEncoding::Utf16BE << "\r";
+    }
+    void slicedEncodingWritesTheText()
+    {
+        QFETCH(TFileEncoding, encoding);
+        QFETCH(QString, lineBreak);
+        const bool ansi = encoding == TFileEncoding::Ansi;
+        QStringList lines = sampleLines(ansi, TBatchLineEnd::Lf, true);
+        // ASCII runs longer than a block of the narrowing, ending in a character outside ASCII
+        // (one above U+7FFF too), and for UTF-16 a lone surrogate, which it writes as it is.
+        lines << "abcdefghijklmnopqrstuvwxyz0123456789\u00e9"
+              << QStringLiteral("abcdefghijklmnopq") + (ansi ? QChar(0x20AC) : QChar(0x8000))
+              << QStringLiteral("0123456789abcdef\u00ff0123456789abcdef");
+        if (encoding == TFileEncoding::Utf16LE || encoding == TFileEncoding::Utf16BE)
+            lines << QStringLiteral("lone ") + QChar(0xD800) + "x";
+        // Enough lines for several rounds of blocks on every number of slices.
+        QStringList many;
+        while (many.size() < 80000)
+            many += lines;
+        const QByteArray expected = encode(many.join(lineBreak) + lineBreak, encoding);
+        const bool mark = encoding != TFileEncoding::Ansi && encoding != TFileEncoding::Utf8NoBom;
+        for (qsizetype slices : {1, 2, 3, 4}) {
+            const TParallelOverride split(slices, 0);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            WriteLines(buffer, many, encoding, mark, lineBreak);
+            QVERIFY2(buffer.data() == expected, qPrintable(QStringLiteral("%1 slices").arg(slices)));
         }
     }
 };
