@@ -306,8 +306,20 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 // What one run does to the document: one operation or a recipe.
 using Transform = std::function<void(TStringList &, TOperationContext &, ProgressLine &)>;
 
+// What one run reads and makes: the document, the lines as read, the source. The process
+// ends right after the run (std::_Exit in main), and whatever this holds is then simply left
+// to the system: freeing a million lines one by one would only delay the exit. run() is
+// called once per process; --in-place, which reads many files, does not go through it.
+struct RunData {
+    TBatchDocument input;
+    TStringList original;
+    TOperationContext context;
+};
+
 int run(const Options &aOptions, const Transform &aTransform)
 {
+    // Never freed, see RunData.
+    RunData &data = *new RunData;
     QElapsedTimer clock;
     clock.start();
     qint64 readMs = 0, operationMs = 0;
@@ -319,7 +331,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });
     try {
         // The second input is read on a thread of its own while the document is read here.
-        TOperationContext context;
+        TOperationContext &context = data.context;
         std::exception_ptr sourceFailure;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
@@ -335,10 +347,10 @@ int run(const Options &aOptions, const Transform &aTransform)
                 }
             });
         }
-        TBatchDocument input;
+        TBatchDocument &input = data.input;
         try {
             progress.setStep(QStringLiteral("reading"));
-            input = DecodeBatchDocument(ReadBatchInput(aOptions.in), aOptions.encoding);
+            input = ReadBatchDocument(aOptions.in, aOptions.encoding);
         } catch (...) {
             if (sourceReader.joinable())
                 sourceReader.join();
@@ -354,7 +366,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         // The lines as read stay alive to the end, as the window's undo history keeps them:
         // the process ends right after writing, so freeing each replaced line would be work
         // for nothing.
-        const TStringList original = document;
+        data.original = document;
         aTransform(document, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)
@@ -364,7 +376,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         const TFileEncoding encoding = BatchOutputEncoding(aOptions.outEncoding, input, withMark);
         const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
         QString problem;
-        if (!CheckEncodable(document, encoding, problem) ||
+        if (!CheckEncodable(document, encoding, problem, input.storage.get()) ||
             (sourceOut && !CheckEncodable(QStringList{context.sourceOut}, encoding, problem)))
             throw StrandloomError(problem);
 
