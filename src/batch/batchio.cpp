@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -642,6 +644,12 @@ public:
     {
         struct stat status;
         fPaced = !aTarget && !(fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode));
+        if (fPaced && S_ISFIFO(status.st_mode)) {
+            // A larger pipe wakes the reader less often; where the system allows no more,
+            // the pipe stays as it is.
+            fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeSize);
+            fPipeSize = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+        }
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool Cancelled() const { return fCancelled; }
@@ -684,7 +692,7 @@ private:
             return -1;
         }
         const ssize_t written = ::write(
-            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? PIPE_BUF : kSlice, aSize)));
+            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? pacedSlice() : kSlice, aSize)));
         if (written < 0 && errno == EINTR)
             return 0;
         if (written < 0)
@@ -692,10 +700,22 @@ private:
         return written;
     }
 
-private:
+    // What a pipe or terminal surely takes at once once it is ready: PIPE_BUF, or for a pipe
+    // the room its unread bytes leave, less two pages (the page being read and the one being
+    // filled may each be only partly used).
+    qint64 pacedSlice() const
+    {
+        int unread = 0;
+        if (fPipeSize <= 0 || ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
+            return PIPE_BUF;
+        return std::max<qint64>(PIPE_BUF, qint64(fPipeSize) - unread - 2 * 4096);
+    }
+
+    static constexpr int kPipeSize = 1 << 20;
     QIODevice *fTarget;
     qint64 fTotal;
     qint64 fWritten = 0;
+    int fPipeSize = -1;
     bool fPaced = false;
     bool fCancelled = false;
 };
