@@ -296,7 +296,7 @@ void *TBatchStorage::Allocate(size_t aBytes)
     return block;
 }
 
-bool TBatchStorage::Holds(QStringView aText) const
+std::pair<const char *, const char *> TBatchStorage::BlockOf(QStringView aText) const
 {
     const char *begin = reinterpret_cast<const char *>(aText.data());
     auto after = std::upper_bound(fBlocks.begin(), fBlocks.end(), begin,
@@ -304,10 +304,19 @@ bool TBatchStorage::Holds(QStringView aText) const
                                       return aAt < static_cast<const char *>(aBlock.first);
                                   });
     if (after == fBlocks.begin())
-        return false;
+        return {nullptr, nullptr};
     const auto &[block, bytes] = *std::prev(after);
     const char *start = static_cast<const char *>(block);
-    return begin >= start && begin + aText.size() * sizeof(char16_t) <= start + bytes;
+    if (begin >= start + bytes)
+        return {nullptr, nullptr};
+    return {start, start + bytes};
+}
+
+bool TBatchStorage::Holds(QStringView aText) const
+{
+    const auto [start, end] = BlockOf(aText);
+    const char *begin = reinterpret_cast<const char *>(aText.data());
+    return start && begin + aText.size() * qsizetype(sizeof(char16_t)) <= end;
 }
 
 namespace {
@@ -816,6 +825,15 @@ qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
     std::vector<qsizetype> found(static_cast<size_t>(ParallelSlices(aLines.size(), kParallelLines)),
                                  -1);
     ParallelFor(aLines.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
+        // Neighbouring lines mostly lie in one block: the last one found is tried first.
+        std::pair<const char *, const char *> block(nullptr, nullptr);
+        auto inDecoded = [&](const QString &aLine) {
+            const char *text = reinterpret_cast<const char *>(aLine.constData());
+            if (!(text >= block.first && text < block.second))
+                block = aDecoded->BlockOf(aLine);
+            return block.first &&
+                   text + aLine.size() * qsizetype(sizeof(char16_t)) <= block.second;
+        };
         for (qsizetype i = begin; i < end; ++i) {
             if (i + kAhead < end) // after a sort the lines lie all over memory
                 __builtin_prefetch(lines[i + kAhead].constData());
@@ -823,7 +841,7 @@ qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
             bool fits;
             if (!isUtf8(aEncoding))
                 fits = CanEncode(line, aEncoding);
-            else if (aDecoded && aDecoded->Holds(line))
+            else if (aDecoded && inDecoded(line))
                 fits = !cutsAPair(line);
             else
                 fits = loneSurrogate(line) < 0;

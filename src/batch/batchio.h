@@ -42,6 +42,8 @@ public:
     // True when aText lies in this storage: it is (part of) a line as it was decoded. Not
     // while another thread allocates.
     bool Holds(QStringView aText) const;
+    // The block that aText starts in, as its first and last byte, or two null pointers.
+    std::pair<const char *, const char *> BlockOf(QStringView aText) const;
 
 private:
     std::mutex fMutex;
