@@ -2,7 +2,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 cmake --build build -j2 --target strandloom-batch >/dev/null
-batch=build/src/batch/strandloom-batch
+# BENCH_BATCH=PATH times another build of the runner (an older one, to compare).
+batch=${BENCH_BATCH:-build/src/batch/strandloom-batch}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

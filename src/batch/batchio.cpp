@@ -5,16 +5,25 @@
 #include "support/parallel.h"
 #include "support/progress.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd)
 {
@@ -266,6 +275,342 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
     return document;
 }
 
+TBatchStorage::~TBatchStorage()
+{
+    for (const auto &[block, bytes] : fBlocks)
+        ::munmap(block, bytes);
+}
+
+void *TBatchStorage::Allocate(size_t aBytes)
+{
+    // Taken with its pages in place: cheaper than faulting them in one at a time.
+    void *block =
+        ::mmap(nullptr, aBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+               -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    const std::lock_guard<std::mutex> lock(fMutex);
+    // Kept in address order for Holds.
+    const std::pair<void *, size_t> entry(block, aBytes);
+    fBlocks.insert(std::upper_bound(fBlocks.begin(), fBlocks.end(), entry), entry);
+    return block;
+}
+
+std::pair<const char *, const char *> TBatchStorage::BlockOf(QStringView aText) const
+{
+    const char *begin = reinterpret_cast<const char *>(aText.data());
+    auto after = std::upper_bound(fBlocks.begin(), fBlocks.end(), begin,
+                                  [](const char *aAt, const std::pair<void *, size_t> &aBlock) {
+                                      return aAt < static_cast<const char *>(aBlock.first);
+                                  });
+    if (after == fBlocks.begin())
+        return {nullptr, nullptr};
+    const auto &[block, bytes] = *std::prev(after);
+    const char *start = static_cast<const char *>(block);
+    if (begin >= start + bytes)
+        return {nullptr, nullptr};
+    return {start, start + bytes};
+}
+
+bool TBatchStorage::Holds(QStringView aText) const
+{
+    const auto [start, end] = BlockOf(aText);
+    const char *begin = reinterpret_cast<const char *>(aText.data());
+    return start && begin + aText.size() * qsizetype(sizeof(char16_t)) <= end;
+}
+
+namespace {
+
+// Files smaller than this are read whole and decoded from memory.
+constexpr qint64 kStreamedFile = 4 << 20;
+// How much of a file each thread reads at a time, and how much is looked at first to find the
+// encoding's mark and the line end.
+constexpr qsizetype kReadChunk = 1 << 20;
+constexpr qsizetype kProbe = 1 << 16;
+
+// How a file is read that is decoded as it is read: where its text starts (after the mark), how
+// its lines end, and how a line's bytes become a string. Lines must end in LF (or CR LF).
+struct StreamPlan {
+    qint64 bodyStart = 0;
+    TBatchLineEnd lineEnd = TBatchLineEnd::Lf;
+    TFileEncoding encoding = TFileEncoding::Utf8NoBom;
+    bool checkUtf8 = false; // the text must be valid UTF-8, else it is read another way
+    qsizetype lineEstimate = 64; // bytes a line takes, on average, in the probe
+};
+
+QString fileReadError(const QString &aFileName, int aError)
+{
+    return fileError(QStringLiteral("Cannot read file"), aFileName, systemError(aError));
+}
+
+// Reads up to aSize bytes at aOffset; fewer only at the end of the file.
+qsizetype readAt(int aFd, char *aData, qsizetype aSize, qint64 aOffset, const QString &aFileName)
+{
+    qsizetype got = 0;
+    while (got < aSize) {
+        const ssize_t n = ::pread(aFd, aData + got, size_t(aSize - got), off_t(aOffset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw StrandloomError(fileReadError(aFileName, errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// Decides from the first bytes whether the file can be decoded as it is read: UTF-8 (with or
+// without its mark) or Windows-1252, lines ending in LF or CR LF. Anything else (UTF-16, no
+// LF among the first bytes) is read whole.
+std::optional<StreamPlan> planStream(QByteArrayView aProbe, std::optional<TFileEncoding> aForced)
+{
+    if (aForced && isUtf16(*aForced))
+        return std::nullopt;
+    StreamPlan plan;
+    const bool marked = aProbe.startsWith("\xEF\xBB\xBF");
+    if (aForced) {
+        plan.encoding = *aForced;
+        if (plan.encoding != TFileEncoding::Ansi)
+            plan.encoding = marked ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+        plan.bodyStart = plan.encoding == TFileEncoding::Utf8 ? 3 : 0;
+    } else {
+        if (aProbe.startsWith("\xFF\xFE") || aProbe.startsWith("\xFE\xFF"))
+            return std::nullopt;
+        plan.encoding = marked ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+        plan.bodyStart = marked ? 3 : 0;
+        plan.checkUtf8 = true;
+    }
+    const QByteArrayView body = aProbe.sliced(plan.bodyStart);
+    const qsizetype lf = body.indexOf('\n');
+    if (lf < 0)
+        return std::nullopt;
+    plan.lineEnd = lf > 0 && body[lf - 1] == '\r' ? TBatchLineEnd::CrLf : TBatchLineEnd::Lf;
+    plan.lineEstimate = std::max<qsizetype>(body.size() / (body.count('\n') + 1), 1);
+    return plan;
+}
+
+// Where the lines of one thread's part are decoded to: blocks of a few megabytes, taken from
+// the system ready to use, each holding many lines one after the other.
+class LineArena
+{
+public:
+    explicit LineArena(TBatchStorage &aStorage) : fStorage(aStorage) {}
+    // Room for aUnits units, contiguous.
+    char16_t *Room(qsizetype aUnits)
+    {
+        if (fEnd - fNext < aUnits) {
+            const size_t bytes = size_t(std::max(aUnits, kBlockUnits)) * sizeof(char16_t);
+            fNext = static_cast<char16_t *>(fStorage.Allocate(bytes));
+            fEnd = fNext + bytes / sizeof(char16_t);
+        }
+        return fNext;
+    }
+    // The aUnits units at Room() as a line that points into the block.
+    QString Take(qsizetype aUnits)
+    {
+        const QChar *text = reinterpret_cast<const QChar *>(fNext);
+        fNext += aUnits;
+        return QString::fromRawData(text, aUnits);
+    }
+
+private:
+    static constexpr qsizetype kBlockUnits = 2 << 20;
+    TBatchStorage &fStorage;
+    char16_t *fNext = nullptr;
+    char16_t *fEnd = nullptr;
+};
+
+// Widens aSize bytes to UTF-16 units at aOut when all of them are ASCII; false when one is not.
+bool widenAscii(const char *aData, qsizetype aSize, char16_t *aOut)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= aSize; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aData + i));
+        if (_mm_movemask_epi8(bytes))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(aOut + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(aOut + i + 8),
+                         _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < aSize; ++i) {
+        if (aData[i] & 0x80)
+            return false;
+        aOut[i] = char16_t(aData[i]);
+    }
+    return true;
+}
+
+// Decodes one line's bytes into the arena: ASCII is widened as it is, the rest decoded as the
+// plan says. A byte-order mark at the start of a line is a character. False when the plan asks
+// for valid UTF-8 and the line is not.
+class LineDecoder
+{
+public:
+    LineDecoder(const StreamPlan &aPlan, LineArena &aArena)
+        : fPlan(aPlan), fArena(aArena),
+          fUtf8(QStringConverter::Utf8,
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {}
+    bool Decode(const char *aData, qsizetype aSize, QString &aLine)
+    {
+        if (aSize == 0) {
+            aLine = QString::fromLatin1(aData, 0);
+            return true;
+        }
+        char16_t *out = fArena.Room(aSize + 1);
+        if (widenAscii(aData, aSize, out)) {
+            aLine = fArena.Take(aSize);
+            return true;
+        }
+        if (fPlan.encoding == TFileEncoding::Ansi) {
+            const QString text = decodeAnsi(aData, aSize);
+            std::memcpy(out, text.constData(), size_t(aSize) * sizeof(char16_t));
+            aLine = fArena.Take(aSize);
+            return true;
+        }
+        if (fPlan.checkUtf8 && !IsValidUtf8(QByteArrayView(aData, aSize)))
+            return false;
+        // UTF-8 never takes more units than bytes.
+        QChar *end = fUtf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(aData, aSize));
+        aLine = fArena.Take(end - reinterpret_cast<QChar *>(out));
+        return true;
+    }
+
+private:
+    const StreamPlan &fPlan;
+    LineArena &fArena;
+    QStringDecoder fUtf8;
+};
+
+// The lines of the file's text from aBegin to aEnd, decoded as they are read: the lines that
+// start in that part, the last of them read on to its end. False when a line is not valid
+// UTF-8 and the plan asks for it (or another slice found one).
+bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
+                 qint64 aBegin, qint64 aEnd, std::atomic<bool> &aInvalid, QStringList &aLines,
+                 TBatchStorage &aStorage)
+{
+    LineArena arena(aStorage);
+    LineDecoder decoder(aPlan, arena);
+    aLines.reserve(qsizetype((aEnd - aBegin) / aPlan.lineEstimate) * 21 / 20 + 16);
+    std::vector<char> buffer(static_cast<size_t>(kReadChunk));
+    qint64 at = aBegin; // the file offset of buffer[0]
+    qsizetype filled = 0;
+    auto fill = [&]() -> bool { // reads more after what the buffer holds; false at the end
+        if (filled == qsizetype(buffer.size()))
+            buffer.resize(buffer.size() * 2);
+        const qsizetype got =
+            readAt(aFd, buffer.data() + filled, qsizetype(buffer.size()) - filled, at + filled,
+                   aFileName);
+        filled += got;
+        return got > 0;
+    };
+    qsizetype start = 0;
+    // A part other than the first starts after the first line end at or after its beginning:
+    // the line that runs into it belongs to the part before.
+    if (aBegin > aPlan.bodyStart) {
+        at = aBegin - 1;
+        for (;;) {
+            if (!fill())
+                return true;
+            const char *lf = static_cast<const char *>(std::memchr(buffer.data(), '\n', size_t(filled)));
+            if (lf) {
+                start = lf - buffer.data() + 1;
+                break;
+            }
+            at += filled;
+            filled = 0;
+            if (at >= aEnd)
+                return true; // no line starts in this part
+        }
+    }
+    qsizetype count = 0;
+    bool atEnd = false;
+    while (at + start < aEnd) {
+        const char *lf = static_cast<const char *>(
+            std::memchr(buffer.data() + start, '\n', size_t(filled - start)));
+        if (!lf && !atEnd) {
+            // Keep the unfinished line, move it to the front, and read on.
+            std::memmove(buffer.data(), buffer.data() + start, size_t(filled - start));
+            at += start;
+            filled -= start;
+            start = 0;
+            atEnd = !fill();
+            continue;
+        }
+        const char *first = buffer.data() + start;
+        const char *stop = lf ? lf : buffer.data() + filled;
+        const char *textEnd = stop;
+        // Only a CR right before an LF is part of a CR LF line end; any other CR is text.
+        if (lf && aPlan.lineEnd == TBatchLineEnd::CrLf && textEnd > first && textEnd[-1] == '\r')
+            --textEnd;
+        QString line;
+        if (!decoder.Decode(first, textEnd - first, line)) {
+            aInvalid = true;
+            return false;
+        }
+        aLines.append(std::move(line));
+        if (!lf)
+            break; // the last line, without a line end
+        start = stop - buffer.data() + 1;
+        if (++count % kProgressLines == 0) {
+            if (aInvalid)
+                return false;
+            CheckProgress(at + start - aBegin, aEnd - aBegin);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEncoding> aForced)
+{
+    auto whole = [&] { return DecodeBatchDocument(ReadBatchInput(aFileName), aForced); };
+    if (aFileName.isEmpty())
+        return whole();
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot open file"), aFileName, file.errorString()));
+    const int fd = file.handle();
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < kStreamedFile)
+        return whole();
+    const qint64 size = status.st_size;
+    QByteArray probe(kProbe, Qt::Uninitialized);
+    probe.truncate(readAt(fd, probe.data(), kProbe, 0, aFileName));
+    const std::optional<StreamPlan> plan = planStream(probe, aForced);
+    if (!plan)
+        return whole();
+    // The text is cut into one part per core; each thread reads its part in chunks and decodes
+    // its lines into a list of its own; the lists are joined in order.
+    const qint64 body = size - plan->bodyStart;
+    std::vector<QStringList> parts(static_cast<size_t>(ParallelSlices(body, kParallelUnits)));
+    std::atomic<bool> invalid{false};
+    auto storage = std::make_shared<TBatchStorage>();
+    ParallelFor(body, kParallelUnits, [&](qsizetype s, qsizetype begin, qsizetype end) {
+        streamLines(fd, aFileName, *plan, plan->bodyStart + begin, plan->bodyStart + end,
+                    invalid, parts[size_t(s)], *storage);
+    });
+    if (invalid) {
+        // Not UTF-8 after all: read as a whole, which finds its encoding from every byte.
+        parts.clear();
+        return whole();
+    }
+    TBatchDocument document;
+    document.storage = std::move(storage);
+    document.encoding = plan->encoding;
+    document.hasMark = plan->bodyStart > 0;
+    document.lineEnd = plan->lineEnd;
+    document.lines = JoinParts(parts);
+    document.lines.setEncoding(plan->encoding);
+    return document;
+}
+
 QString EscapeControls(QStringView aText)
 {
     QString escaped;
@@ -308,6 +653,12 @@ public:
     {
         struct stat status;
         fPaced = !aTarget && !(fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode));
+        if (fPaced && S_ISFIFO(status.st_mode)) {
+            // A larger pipe wakes the reader less often; where the system allows no more,
+            // the pipe stays as it is.
+            fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeSize);
+            fPipeSize = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+        }
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool Cancelled() const { return fCancelled; }
@@ -350,7 +701,7 @@ private:
             return -1;
         }
         const ssize_t written = ::write(
-            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? PIPE_BUF : kSlice, aSize)));
+            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? pacedSlice() : kSlice, aSize)));
         if (written < 0 && errno == EINTR)
             return 0;
         if (written < 0)
@@ -358,10 +709,22 @@ private:
         return written;
     }
 
-private:
+    // What a pipe or terminal surely takes at once once it is ready: PIPE_BUF, or for a pipe
+    // the room its unread bytes leave, less two pages (the page being read and the one being
+    // filled may each be only partly used).
+    qint64 pacedSlice() const
+    {
+        int unread = 0;
+        if (fPipeSize <= 0 || ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
+            return PIPE_BUF;
+        return std::max<qint64>(PIPE_BUF, qint64(fPipeSize) - unread - 2 * 4096);
+    }
+
+    static constexpr int kPipeSize = 1 << 20;
     QIODevice *fTarget;
     qint64 fTotal;
     qint64 fWritten = 0;
+    int fPipeSize = -1;
     bool fPaced = false;
     bool fCancelled = false;
 };
@@ -431,6 +794,8 @@ namespace {
 // encoding can), or -1.
 qsizetype loneSurrogate(const QString &aLine)
 {
+    if (!HasSurrogate(aLine))
+        return -1;
     for (qsizetype at = 0; at < aLine.size(); ++at) {
         const QChar c = aLine.at(at);
         if (c.isHighSurrogate() && at + 1 < aLine.size() && aLine.at(at + 1).isLowSurrogate())
@@ -441,41 +806,90 @@ qsizetype loneSurrogate(const QString &aLine)
     return -1;
 }
 
+bool isUtf8(TFileEncoding aEncoding)
+{
+    return aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom;
+}
+
+// The first line that aEncoding cannot hold, or -1. The lines are looked at in slices, one per
+// core.
+qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
+                           const TBatchStorage *aDecoded)
+{
+    // A piece of decoded text: a lone surrogate can only stand at an end that cut a pair.
+    auto cutsAPair = [](const QString &aLine) {
+        return !aLine.isEmpty() && (aLine.front().isLowSurrogate() || aLine.back().isHighSurrogate());
+    };
+    constexpr qsizetype kAhead = 8;
+    const QString *lines = aLines.constData();
+    std::vector<qsizetype> found(static_cast<size_t>(ParallelSlices(aLines.size(), kParallelLines)),
+                                 -1);
+    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
+        // Neighbouring lines mostly lie in one block: the last one found is tried first.
+        std::pair<const char *, const char *> block(nullptr, nullptr);
+        auto inDecoded = [&](const QString &aLine) {
+            const char *text = reinterpret_cast<const char *>(aLine.constData());
+            if (!(text >= block.first && text < block.second))
+                block = aDecoded->BlockOf(aLine);
+            return block.first &&
+                   text + aLine.size() * qsizetype(sizeof(char16_t)) <= block.second;
+        };
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i + kAhead < end) // after a sort the lines lie all over memory
+                __builtin_prefetch(lines[i + kAhead].constData());
+            const QString &line = lines[i];
+            bool fits;
+            if (!isUtf8(aEncoding))
+                fits = CanEncode(line, aEncoding);
+            else if (aDecoded && inDecoded(line))
+                fits = !cutsAPair(line);
+            else
+                fits = loneSurrogate(line) < 0;
+            if (!fits) {
+                found[size_t(s)] = i;
+                return;
+            }
+        }
+    });
+    for (const qsizetype at : found) {
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage)
+bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
+                    const TBatchStorage *aDecoded)
 {
-    for (qsizetype i = 0; i < aLines.size(); ++i) {
-        const QString &line = aLines.at(i);
-        if (aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom) {
-            const qsizetype at = loneSurrogate(line);
-            if (at >= 0) {
-                aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "
-                                          "choose another --out-encoding")
-                               .arg(QString::number(line.at(at).unicode(), 16).toUpper())
-                               .arg(i + 1);
-                return false;
-            }
-            continue;
-        }
-        if (CanEncode(line, aEncoding))
-            continue;
-        for (qsizetype at = 0; at < line.size(); ++at) {
-            if (CanEncode(QStringView(line).sliced(at, 1), aEncoding))
-                continue;
-            char32_t code = line.at(at).unicode();
-            if (line.at(at).isHighSurrogate() && at + 1 < line.size() &&
-                line.at(at + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(line.at(at), line.at(at + 1));
-            const QString hex = QString::number(uint(code), 16).rightJustified(4, u'0').toUpper();
-            aMessage = QStringLiteral("windows-1252 cannot hold the character U+%1 in line %2; "
-                                      "choose another --out-encoding")
-                           .arg(hex)
-                           .arg(i + 1);
-            return false;
-        }
+    const qsizetype i = firstUnencodable(aLines, aEncoding, aDecoded);
+    if (i < 0)
+        return true;
+    const QString &line = aLines.at(i);
+    if (isUtf8(aEncoding)) {
+        const qsizetype at = loneSurrogate(line);
+        aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "
+                                  "choose another --out-encoding")
+                       .arg(QString::number(line.at(at).unicode(), 16).toUpper())
+                       .arg(i + 1);
+        return false;
     }
-    return true;
+    for (qsizetype at = 0; at < line.size(); ++at) {
+        if (CanEncode(QStringView(line).sliced(at, 1), aEncoding))
+            continue;
+        char32_t code = line.at(at).unicode();
+        if (line.at(at).isHighSurrogate() && at + 1 < line.size() &&
+            line.at(at + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(line.at(at), line.at(at + 1));
+        const QString hex = QString::number(uint(code), 16).rightJustified(4, u'0').toUpper();
+        aMessage = QStringLiteral("windows-1252 cannot hold the character U+%1 in line %2; "
+                                  "choose another --out-encoding")
+                       .arg(hex)
+                       .arg(i + 1);
+        break;
+    }
+    return false;
 }
 
 TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,

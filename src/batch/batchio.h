@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // How the lines of a document end. Every LF ends a line; CR LF when the first LF follows a CR
 // (a CR before an LF then belongs to the line end); CR alone only in a text without any LF.
@@ -23,10 +26,37 @@ bool ParseBatchEncoding(const QString &aName, TFileEncoding &aEncoding);
 // The names for a message: "utf-8, windows-1252, utf-16le, utf-16be".
 QString BatchEncodingNames();
 
+// Memory that the lines of a document read by ReadBatchDocument point into (each line a
+// QString::fromRawData view of it, so that decoding takes no allocation per line). Changing a
+// line copies it out first, as Qt does for such strings. Freed when the last document or copy
+// that holds it goes; lines taken from the document must not outlive it.
+class TBatchStorage
+{
+public:
+    TBatchStorage() = default;
+    ~TBatchStorage();
+    TBatchStorage(const TBatchStorage &) = delete;
+    TBatchStorage &operator=(const TBatchStorage &) = delete;
+    // aBytes of fresh memory, held until the storage goes. Safe on several threads at once.
+    void *Allocate(size_t aBytes);
+    // True when aText lies in this storage: it is (part of) a line as it was decoded. Not
+    // while another thread allocates.
+    bool Holds(QStringView aText) const;
+    // The block that aText starts in, as its first and last byte, or two null pointers.
+    std::pair<const char *, const char *> BlockOf(QStringView aText) const;
+
+private:
+    std::mutex fMutex;
+    std::vector<std::pair<void *, size_t>> fBlocks;
+};
+
 // A document as read: its lines (NUL is a character like any other), the encoding they were
 // read in (Utf8 for UTF-8 after a byte-order mark, Utf8NoBom without), whether a byte-order
 // mark stood in front, and its line end.
 struct TBatchDocument {
+    // What the lines point into, when they were streamed; declared before them, so that it
+    // goes after them.
+    std::shared_ptr<TBatchStorage> storage;
     TStringList lines;
     TFileEncoding encoding = TFileEncoding::Utf8NoBom;
     bool hasMark = false;
@@ -38,6 +68,13 @@ struct TBatchDocument {
 // chunks that report to CheckProgress (with a total of 0: unknown), so a cancel ends a read
 // that waits for more input.
 QByteArray ReadBatchInput(const QString &aFileName);
+
+// Reads and decodes a document, as DecodeBatchDocument(ReadBatchInput(aFileName), aForced)
+// does, without first holding all of a large file's bytes: a regular file in UTF-8 or
+// Windows-1252 with LF or CR LF line ends is read in chunks by one thread per core, each
+// decoding the lines of its part as it reads them.
+TBatchDocument ReadBatchDocument(const QString &aFileName,
+                                 std::optional<TFileEncoding> aForced = std::nullopt);
 
 // Decodes input bytes. Without aForced: a byte-order mark chooses UTF-8, UTF-16 LE or
 // UTF-16 BE, valid UTF-8 without one is UTF-8, anything else Windows-1252; bytes that the
@@ -86,8 +123,11 @@ private:
 };
 
 // True when aLines can be written in aEncoding; otherwise aMessage says which character of
-// which line (1-based) cannot.
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage);
+// which line (1-based) cannot. aDecoded, when given, holds the lines as they were read: what
+// lies in it came from decoding UTF-8 or Windows-1252 and can hold no lone surrogate, except
+// at its ends where a piece was cut out of a line, so for UTF-8 only those are looked at.
+bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
+                    const TBatchStorage *aDecoded = nullptr);
 
 // The encoding a result is written in and whether it starts with a byte-order mark: the
 // input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always

@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// The runner's own pseudo-operation that changes nothing: with --times it shows what reading
+// and writing a document cost on their own.
+constexpr const char *kIdentity = "identity";
 
 struct Options {
     QString in;
@@ -42,6 +45,7 @@ struct Options {
     bool hasRange = false;
     TRange range;
     const TOperation *operation = nullptr;
+    bool identity = false; // "identity": read and write back, nothing in between
     QStringList arguments;
     // Recipe mode: the --recipe files and -e steps, in the order given.
     struct RecipePart {
@@ -299,6 +303,12 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
                                          "--recipe FILE or -e STEP"));
     if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
+    if (words.first() == QLatin1String(kIdentity)) {
+        if (words.size() > 1)
+            return usageError(QStringLiteral("%1 takes no arguments").arg(kIdentity));
+        aOptions.identity = true;
+        return -1;
+    }
     aOptions.operation = FindOperation(words.first());
     if (!aOptions.operation)
         return usageError(QStringLiteral("unknown operation '%1'").arg(words.first()));
@@ -317,8 +327,20 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 // What one run does to the document: one operation or a recipe.
 using Transform = std::function<void(TStringList &, TOperationContext &, ProgressLine &)>;
 
+// What one run reads and makes: the document, the lines as read, the source. The process
+// ends right after the run (std::_Exit in main), and whatever this holds is then simply left
+// to the system: freeing a million lines one by one would only delay the exit. run() is
+// called once per process; --in-place, which reads many files, does not go through it.
+struct RunData {
+    TBatchDocument input;
+    TStringList original;
+    TOperationContext context;
+};
+
 int run(const Options &aOptions, const Transform &aTransform)
 {
+    // Never freed, see RunData.
+    RunData &data = *new RunData;
     QElapsedTimer clock;
     clock.start();
     qint64 readMs = 0, operationMs = 0;
@@ -330,7 +352,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });
     try {
         // The second input is read on a thread of its own while the document is read here.
-        TOperationContext context;
+        TOperationContext &context = data.context;
         std::exception_ptr sourceFailure;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
@@ -346,10 +368,10 @@ int run(const Options &aOptions, const Transform &aTransform)
                 }
             });
         }
-        TBatchDocument input;
+        TBatchDocument &input = data.input;
         try {
             progress.setStep(QStringLiteral("reading"));
-            input = DecodeBatchDocument(ReadBatchInput(aOptions.in), aOptions.encoding);
+            input = ReadBatchDocument(aOptions.in, aOptions.encoding);
         } catch (...) {
             if (sourceReader.joinable())
                 sourceReader.join();
@@ -365,7 +387,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         // The lines as read stay alive to the end, as the window's undo history keeps them:
         // the process ends right after writing, so freeing each replaced line would be work
         // for nothing.
-        const TStringList original = document;
+        data.original = document;
         aTransform(document, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)
@@ -375,7 +397,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         const TFileEncoding encoding = BatchOutputEncoding(aOptions.outEncoding, input, withMark);
         const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
         QString problem;
-        if (!CheckEncodable(document, encoding, problem) ||
+        if (!CheckEncodable(document, encoding, problem, input.storage.get()) ||
             (sourceOut && !CheckEncodable(QStringList{context.sourceOut}, encoding, problem)))
             throw StrandloomError(problem);
 
@@ -544,6 +566,8 @@ int main(int argc, char *argv[])
                           });
             });
         }
+    } else if (options.identity) {
+        code = run(options, [](TStringList &, TOperationContext &, ProgressLine &) {});
     } else {
         std::vector<TOperationValue> values;
         QString error;

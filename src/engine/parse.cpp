@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-void TTTSEngine::SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
+void TTTSEngine::SplitByDelimiter(const QString &Line, QStringView Delimiter, qint32 Action,
                                   bool MatchCase, QStringList &Fields)
 {
     Fields.clear();
     AppendFields(Line, Delimiter, Action, MatchCase, Fields);
 }
 
-void TTTSEngine::AppendFields(QStringView Line, QStringView Delimiter, qint32 Action,
+void TTTSEngine::AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
                               bool MatchCase, QStringList &Fields)
 {
     const qsizetype L = Line.size();
@@ -27,16 +27,14 @@ void TTTSEngine::AppendFields(QStringView Line, QStringView Delimiter, qint32 Ac
     };
     qsizetype S = 0; // start of the current field, 0-based
     for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {
-        const QStringView found = Line.mid(P, D);
-        QString field = P > S ? Line.mid(S, P - S).toString() : QString();
-        if (Action == paKeepOnTop)
-            field += found;
+        // A field kept with its delimiter is the text up to the delimiter's end.
+        const qsizetype fieldEnd = Action == paKeepOnTop ? P + D : P;
+        Fields.append(PieceOf(Line, S, fieldEnd - S));
         S = Action == paMoveToBottom ? P : P + D;
-        Fields.append(std::move(field));
         if (Action == paOwnLine)
-            Fields.append(found.toString());
+            Fields.append(PieceOf(Line, P, D));
     }
-    Fields.append(S >= L ? QString() : Line.mid(S).toString());
+    Fields.append(PieceOf(Line, S, L - S));
 }
 
 QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
@@ -56,9 +54,15 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
                     [&](qsizetype s, qsizetype begin, qsizetype end) {
                         QStringList &part = parts[size_t(s)];
                         part.reserve(end - begin);
+                        constexpr qsizetype kSample = 1024;
                         for (qsizetype i = begin; i < end; ++i) {
                             CheckProgressAt(i, begin, end);
                             AppendFields(source.at(i), aDelimiter, aDelimiterAction, true, part);
+                            // Room for the rest at the fields per line seen so far, so that
+                            // the list is not copied again and again as it grows.
+                            if (i == begin + kSample)
+                                part.reserve(part.size() * (end - begin) / (kSample + 1) * 11 /
+                                             10);
                         }
                     });
         lines = JoinParts(parts);

@@ -200,12 +200,13 @@ public:
     // Appends the fields of Line to Fields (after clearing it), split at every occurrence of
     // Delimiter, overlapping ones included; at least one field. Action 1 keeps the delimiter
     // on the field before it, 2 moves it to the field after it, 3 makes it a field of its own,
-    // anything else drops it.
-    static void SplitByDelimiter(QStringView Line, QStringView Delimiter, qint32 Action,
+    // anything else drops it. A line that is one field whole is that field (shared, not
+    // copied); other fields are one new string each (see PieceOf).
+    static void SplitByDelimiter(const QString &Line, QStringView Delimiter, qint32 Action,
                                  bool MatchCase, QStringList &Fields);
     // SplitByDelimiter without the clearing: the fields go after what Fields holds.
-    static void AppendFields(QStringView Line, QStringView Delimiter, qint32 Action, bool MatchCase,
-                             QStringList &Fields);
+    static void AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
+                             bool MatchCase, QStringList &Fields);
     static QString JoinList(const QStringList &Items, QStringView Separator);
 
     // The key-list field splitter: cuts at every separator outside double quotation marks.

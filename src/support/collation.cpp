@@ -336,13 +336,60 @@ private:
     qsizetype fThreadPart = kParallelSortPart;
 };
 
+// The different texts among some lines, the first line of each, and which of them each line
+// is. The lines are hashed on all cores, then looked up in an open-addressing table of
+// distinct texts.
+struct DistinctTexts {
+    QStringList texts;
+    std::vector<qsizetype> firstLine;
+    std::vector<qsizetype> textOf;
+};
+
+DistinctTexts distinctTexts(const QStringList &aLines)
+{
+    const qsizetype n = aLines.size();
+    std::vector<size_t> hashes(static_cast<size_t>(n));
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
+        }
+    });
+    size_t capacity = 16;
+    while (capacity < size_t(n) * 2)
+        capacity *= 2;
+    std::vector<qsizetype> table(capacity, -1); // the index of a distinct text, or -1
+    DistinctTexts result;
+    QStringList &distinct = result.texts;
+    std::vector<size_t> distinctHash;
+    result.textOf.resize(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        CheckProgressAt(i, 0, n);
+        const size_t hash = hashes[size_t(i)];
+        const QString &line = aLines.at(i);
+        size_t slot = hash & (capacity - 1);
+        while (table[slot] >= 0 &&
+               !(distinctHash[size_t(table[slot])] == hash && distinct.at(table[slot]) == line))
+            slot = (slot + 1) & (capacity - 1);
+        if (table[slot] < 0) {
+            table[slot] = distinct.size();
+            distinct.append(line);
+            result.firstLine.push_back(i);
+            distinctHash.push_back(hash);
+        }
+        result.textOf[size_t(i)] = table[slot];
+    }
+    return result;
+}
+
 // The positions of the lines in ascending collation order (equal lines keep their order);
 // aVisitNeighbours, when given, is called for each position k > 0 of that order with whether
 // the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
 // table; any other text through sort keys made once per line, as comparing keys bytewise is
 // far cheaper than collating at every comparison.
 std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
-                                   const std::function<void(qsizetype, bool)> &aVisitNeighbours)
+                                   const std::function<void(qsizetype, bool)> &aVisitNeighbours,
+                                   bool aDistinct = false)
 {
     const qsizetype n = aLines.size();
     std::vector<qsizetype> order(static_cast<size_t>(n));
@@ -360,6 +407,43 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             }
         }
         return order;
+    }
+    if (!aDistinct) {
+        // A sort key costs far more than a hash: only the different texts get one. They are
+        // ranked (texts that collate equal share a rank), and the lines then put in rank
+        // order by a counting sort, which keeps lines of equal rank in their order.
+        const DistinctTexts texts = distinctTexts(aLines);
+        const qsizetype m = texts.texts.size();
+        if (m < n) {
+            std::vector<bool> startsRun(static_cast<size_t>(m), true);
+            const std::vector<qsizetype> textOrder = sortedOrder(
+                texts.texts, aCaseSensitive,
+                [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; }, true);
+            std::vector<qsizetype> rankOfText(static_cast<size_t>(m));
+            qsizetype rank = -1;
+            for (qsizetype k = 0; k < m; ++k) {
+                if (startsRun[size_t(k)])
+                    ++rank;
+                rankOfText[size_t(textOrder[size_t(k)])] = rank;
+            }
+            auto rankOf = [&](qsizetype aLine) {
+                return rankOfText[size_t(texts.textOf[size_t(aLine)])];
+            };
+            std::vector<qsizetype> start(static_cast<size_t>(rank + 2), 0);
+            for (qsizetype i = 0; i < n; ++i)
+                ++start[size_t(rankOf(i) + 1)];
+            for (size_t r = 1; r < start.size(); ++r)
+                start[r] += start[r - 1];
+            for (qsizetype i = 0; i < n; ++i)
+                order[size_t(start[size_t(rankOf(i))]++)] = i;
+            if (aVisitNeighbours) {
+                for (qsizetype k = 1; k < n; ++k) {
+                    CheckProgressAt(k, 0, n);
+                    aVisitNeighbours(k, rankOf(order[size_t(k - 1)]) == rankOf(order[size_t(k)]));
+                }
+            }
+            return order;
+        }
     }
     // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
     std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
@@ -411,46 +495,18 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     if (n == 0)
         return classes;
     // Identical lines are equal under any collation: only the distinct texts need collating.
-    // The lines are hashed on all cores, then looked up in an open-addressing table of
-    // distinct texts.
-    std::vector<size_t> hashes(static_cast<size_t>(n));
-    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            CheckProgressAt(i, begin, end);
-            hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
-        }
-    });
-    size_t capacity = 16;
-    while (capacity < size_t(n) * 2)
-        capacity *= 2;
-    std::vector<qsizetype> table(capacity, -1); // the index of a distinct text, or -1
-    QStringList distinct;
-    std::vector<qsizetype> distinctLine; // the first line of each distinct text
-    std::vector<size_t> distinctHash;
-    std::vector<qsizetype> textOf(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        CheckProgressAt(i, 0, n);
-        const size_t hash = hashes[size_t(i)];
-        const QString &line = aLines.at(i);
-        size_t slot = hash & (capacity - 1);
-        while (table[slot] >= 0 &&
-               !(distinctHash[size_t(table[slot])] == hash && distinct.at(table[slot]) == line))
-            slot = (slot + 1) & (capacity - 1);
-        if (table[slot] < 0) {
-            table[slot] = distinct.size();
-            distinct.append(line);
-            distinctLine.push_back(i);
-            distinctHash.push_back(hash);
-        }
-        textOf[size_t(i)] = table[slot];
-    }
+    const DistinctTexts texts = distinctTexts(aLines);
+    const QStringList &distinct = texts.texts;
+    const std::vector<qsizetype> &distinctLine = texts.firstLine;
+    const std::vector<qsizetype> &textOf = texts.textOf;
 
     // Equal texts stand together in the sorted order, the first of them first (the sort is
     // stable): each run is one class, named after the first line of its first text.
     std::vector<bool> startsRun(static_cast<size_t>(distinct.size()), true);
     const std::vector<qsizetype> order =
-        sortedOrder(distinct, aCaseSensitive,
-                    [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; });
+        sortedOrder(
+            distinct, aCaseSensitive,
+            [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; }, true);
     std::vector<qsizetype> classOfText(static_cast<size_t>(distinct.size()));
     qsizetype runStart = 0;
     for (qsizetype k = 0; k < distinct.size(); ++k) {

@@ -2,6 +2,7 @@
 #include "support/fileencoding.h"
 
 #include "support/error.h"
+#include "support/parallel.h"
 #include "support/stringlist.h"
 
 #include <QDir>
@@ -16,6 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -203,9 +209,46 @@ QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding)
     return QByteArray();
 }
 
+namespace {
+
+// True when some unit of aText, masked with aMask, equals aValue (aEqual), or differs from it.
+bool anyUnitMatches(QStringView aText, char16_t aMask, char16_t aValue, bool aEqual)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(aText.data());
+    const qsizetype size = aText.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(short(aMask));
+    const __m128i value = _mm_set1_epi16(short(aValue));
+    const int none = aEqual ? 0 : 0xFFFF;
+    for (; i + 8 <= size; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, mask), value)) != none)
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (((units[i] & aMask) == aValue) == aEqual)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsAscii(QStringView aText)
+{
+    return !anyUnitMatches(aText, 0xFF80, 0, false);
+}
+
+bool HasSurrogate(QStringView aText)
+{
+    return anyUnitMatches(aText, 0xF800, 0xD800, true);
+}
+
 bool CanEncode(QStringView aText, TFileEncoding aEncoding)
 {
-    if (aEncoding != TFileEncoding::Ansi)
+    if (aEncoding != TFileEncoding::Ansi || IsAscii(aText))
         return true;
     for (QChar c : aText) {
         if (c != u'?' && ansiByte(c.unicode()) == '?')
@@ -246,50 +289,136 @@ void ReadDocumentFile(const QString &aFileName, TStringList &aList)
     aList = std::move(lines);
 }
 
+namespace {
+
+// Narrows aSize UTF-16 units to bytes at aOut when every one of them is ASCII; false when one
+// is not (what was written to aOut by then is left for the caller to overwrite).
+bool narrowAscii(const char16_t *aFrom, qsizetype aSize, char *aOut)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= aSize; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aFrom + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aFrom + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, zero)) != 0xFFFF)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(aOut + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < aSize; ++i) {
+        if (aFrom[i] >= 0x80)
+            return false;
+        aOut[i] = char(aFrom[i]);
+    }
+    return true;
+}
+
+// Encodes lines into a buffer: ASCII text is narrowed directly, anything else goes through the
+// encoding's own encoder. One per thread.
+class LineEncoder
+{
+public:
+    LineEncoder(TFileEncoding aEncoding, QStringView aLineBreak)
+        : fBreak(EncodeText(aLineBreak, aEncoding))
+    {
+        switch (aEncoding) {
+        case TFileEncoding::Utf8:
+        case TFileEncoding::Utf8NoBom:
+            fEncoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            fPerUnit = 3;
+            break;
+        case TFileEncoding::Utf16LE:
+        case TFileEncoding::Utf16BE:
+            fEncoder.emplace(aEncoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+            fPerUnit = 2;
+            break;
+        case TFileEncoding::Ansi:
+            break;
+        }
+    }
+    // The most bytes that lines of aUnits units in all, each with its break, can take.
+    qsizetype Bound(qint64 aUnits, qsizetype aLines) const
+    {
+        return qsizetype(aUnits * fPerUnit + qint64(aLines) * fBreak.size() + 16);
+    }
+    // Writes aLine and the line break at aOut; returns the end of what it wrote.
+    char *Put(char *aOut, QStringView aLine)
+    {
+        const auto *units = reinterpret_cast<const char16_t *>(aLine.data());
+        if (fPerUnit != 2 && narrowAscii(units, aLine.size(), aOut)) {
+            aOut += aLine.size();
+        } else if (fEncoder) {
+            aOut = fEncoder->appendToBuffer(aOut, aLine);
+        } else {
+            for (qsizetype i = 0; i < aLine.size(); ++i)
+                *aOut++ = ansiByte(units[i]);
+        }
+        std::memcpy(aOut, fBreak.constData(), size_t(fBreak.size()));
+        return aOut + fBreak.size();
+    }
+
+private:
+    QByteArray fBreak;
+    std::optional<QStringEncoder> fEncoder;
+    int fPerUnit = 1;
+};
+
+} // namespace
+
 void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEncoding,
                 bool aWithMark, QStringView aLineBreak)
 {
-    constexpr qsizetype kChunk = 1 << 20;
-    auto put = [&aDevice](const QByteArray &bytes) { WriteAll(aDevice, bytes); };
     if (aWithMark)
-        put(ByteOrderMark(aEncoding));
-    if (aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom) {
-        // Encoded line by line straight into the output buffer, without gathering the text
-        // first.
-        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QByteArray buffer(kChunk + 4096, Qt::Uninitialized);
+        WriteAll(aDevice, ByteOrderMark(aEncoding));
+    // Blocks of lines are encoded on every core at once, each into a buffer of its own, and
+    // written in order after each round: no copy of the whole text is ever held. The text of
+    // a line is fetched ahead, since after a sort the lines lie all over memory.
+    constexpr qsizetype kBlockLines = 16384;
+    constexpr qsizetype kAhead = 8;
+    const qsizetype count = aLines.size();
+    const QString *lines = aLines.constData();
+    const qsizetype threads = ParallelSlices(count, kParallelLines);
+    std::vector<QByteArray> buffers(static_cast<size_t>(ParallelThreads()));
+    std::vector<qsizetype> used(buffers.size());
+    auto encodeBlock = [&](qsizetype aSlot, qsizetype aBegin, qsizetype aEnd) {
+        LineEncoder encoder(aEncoding, aLineBreak);
+        qint64 units = 0;
+        for (qsizetype i = aBegin; i < aEnd; ++i)
+            units += lines[i].size();
+        QByteArray &buffer = buffers[size_t(aSlot)];
+        const qsizetype bound = encoder.Bound(units, aEnd - aBegin);
+        if (buffer.size() < bound)
+            buffer = QByteArray(bound, Qt::Uninitialized);
         char *out = buffer.data();
-        auto flush = [&] {
-            put(QByteArray::fromRawData(buffer.constData(), out - buffer.constData()));
-            out = buffer.data();
-        };
-        for (const QString &line : aLines) {
-            const qsizetype needed = encoder.requiredSpace(line.size() + aLineBreak.size());
-            if ((out - buffer.constData()) + needed > buffer.size()) {
-                flush();
-                if (needed > buffer.size())
-                    buffer.resize(needed);
-                out = buffer.data();
+        for (qsizetype i = aBegin; i < aEnd; ++i) {
+            if (i + kAhead < aEnd) {
+                const char *ahead = reinterpret_cast<const char *>(lines[i + kAhead].constData());
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
             }
-            out = encoder.appendToBuffer(out, line);
-            out = encoder.appendToBuffer(out, aLineBreak);
+            out = encoder.Put(out, lines[i]);
         }
-        if (out != buffer.constData())
-            flush();
-        return;
-    }
-    QString chunk;
-    chunk.reserve(kChunk + 1024);
-    for (const QString &line : aLines) {
-        chunk += line;
-        chunk += aLineBreak;
-        if (chunk.size() >= kChunk) {
-            put(EncodeText(chunk, aEncoding));
-            chunk.clear();
+        used[size_t(aSlot)] = out - buffer.constData();
+    };
+    for (qsizetype first = 0; first < count;) {
+        const qsizetype round = std::min(count - first, threads * kBlockLines);
+        if (threads == 1) {
+            encodeBlock(0, first, first + round);
+        } else {
+            ParallelFor(round, 0, [&](qsizetype s, qsizetype begin, qsizetype end) {
+                encodeBlock(s, first + begin, first + end);
+            });
         }
+        for (size_t s = 0; s < buffers.size(); ++s)
+            WriteAll(aDevice, QByteArray::fromRawData(buffers[s].constData(), used[s]));
+        std::fill(used.begin(), used.end(), 0);
+        first += round;
     }
-    if (!chunk.isEmpty())
-        put(EncodeText(chunk, aEncoding));
 }
 
 namespace {

@@ -37,6 +37,11 @@ TFileEncoding DetectFileEncoding(QByteArrayView aBytes, qsizetype *aMarkLength =
 
 QByteArray EncodeText(QStringView aText, TFileEncoding aEncoding);
 
+// True when every character of aText is ASCII (below U+0080).
+bool IsAscii(QStringView aText);
+// True when aText holds a surrogate (U+D800..U+DFFF), paired or not.
+bool HasSurrogate(QStringView aText);
+
 // True when every character of the lines can be written in aEncoding as it is (only the ANSI
 // code page lacks characters).
 bool CanEncode(QStringView aText, TFileEncoding aEncoding);

@@ -135,20 +135,22 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
     }
 }
 
-// The lists that the slices of a ParallelFor made, one after the other, moved into one.
+// The lists that the slices of a ParallelFor made, one after the other, moved into one: the
+// first list, grown to take the others.
 inline QStringList JoinParts(std::vector<QStringList> &aParts)
 {
-    if (aParts.size() == 1)
-        return std::move(aParts.front());
+    if (aParts.empty())
+        return QStringList();
     qsizetype total = 0;
     for (const QStringList &part : aParts)
         total += part.size();
-    QStringList joined;
+    QStringList joined = std::move(aParts.front());
+    aParts.front() = QStringList();
     joined.reserve(total);
-    for (QStringList &part : aParts) {
-        for (QString &line : part)
+    for (size_t p = 1; p < aParts.size(); ++p) {
+        for (QString &line : aParts[p])
             joined.append(std::move(line));
-        part = QStringList();
+        aParts[p] = QStringList();
     }
     return joined;
 }

@@ -53,6 +53,18 @@ qsizetype FindText(QStringView aText, QStringView aSymbol, qsizetype aFrom, bool
     return -1;
 }
 
+QString PieceOf(const QString &aLine, qsizetype aFrom, qsizetype aSize)
+{
+    if (aSize <= 0)
+        return QString();
+    if (aSize == aLine.size())
+        return aLine;
+    const QChar *text = aLine.constData() + aFrom;
+    if (!aLine.data_ptr().isMutable()) // raw data: no header of its own
+        return QString::fromRawData(text, aSize);
+    return QString(text, aSize);
+}
+
 QStringView TrimControls(QStringView aText)
 {
     qsizetype first = 0;

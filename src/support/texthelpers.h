@@ -27,6 +27,13 @@ qsizetype FindText(QStringView aText, QStringView aSymbol, qsizetype aFrom, bool
 
 // The text without the characters U+0020 and below at both ends; blank when nothing is left.
 QStringView TrimControls(QStringView aText);
+
+// aSize characters of aLine from aFrom (both within it), as a string: aLine itself (shared)
+// when that is all of it, a null string when nothing, and a copy otherwise, except that a
+// line held as raw data (QString::fromRawData: a literal, or the blocks the batch runner
+// decodes a file into and keeps to its end) lends the piece its text: raw data outlives the
+// lines made of it.
+QString PieceOf(const QString &aLine, qsizetype aFrom, qsizetype aSize);
 bool IsBlank(QStringView aText);
 
 // The decimal text as a 32-bit integer; anything else, a number too large included, throws

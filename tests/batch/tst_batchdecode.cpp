@@ -1,9 +1,13 @@
 // The runner's decoder cuts its input into slices just after a line end and decodes them on
 // several threads: forced to 2, 3 and 4 slices on a few kilobytes, it must give the lines that
-// were encoded, as it does on one slice.
+// were encoded, as it does on one slice. A large file is read and decoded in parts as it is
+// read, and must give what decoding its bytes at once gives. The writer encodes blocks of lines on several threads
+// the same way and must give the bytes of the whole text encoded at once.
 #include "batch/batchio.h"
 #include "support/parallel.h"
 
+#include <QBuffer>
+#include <QTemporaryDir>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -100,6 +104,140 @@ private slots:
             QVERIFY2(QStringList(document.lines) == expected, qPrintable(where));
             QVERIFY2(document.encoding == encoding, qPrintable(where));
             QVERIFY2(document.lineEnd == lineEnd, qPrintable(where));
+        }
+    }
+
+    void streamedFileReadsAsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("forced");
+        // Whether it is decoded as it is read; else it is read whole.
+        QTest::addColumn<bool>("streamed");
+        auto big = [](const QString &aLineBreak, bool aAnsi, qsizetype aLongLine = 0) {
+            QStringList lines = sampleLines(aAnsi, TBatchLineEnd::CrLf, false);
+            lines << QStringLiteral("\uFEFF a mark at the start of a line")
+                  << QStringLiteral("abcdefghijklmnopqrstuvwxyz\u00e9z");
+            QString text;
+            while (text.size() < (5 << 20))
+                text += lines.join(aLineBreak) + aLineBreak;
+            if (aLongLine > 0)
+                text.insert(text.size() / 3, QString(aLongLine, u'w'));
+            return text;
+        };
+        const QString lf = big("\n", false);
+        QTest::newRow("UTF-8, LF, no final line end") << lf.chopped(1).toUtf8() << "" << true;
+        QTest::newRow("UTF-8 with a mark, CR LF")
+            << QByteArray("\xEF\xBB\xBF") + big("\r\n", false).toUtf8() << "" << true;
+        QTest::newRow("a line longer than a read")
+            << big("\n", false, 3 << 20).toUtf8() << "" << true;
+        const QByteArray ansi = encode(big("\r\n", true), TFileEncoding::Ansi);
+        QTest::newRow("Windows-1252") << ansi << "" << false;
+        QTest::newRow("Windows-1252, forced") << ansi << "windows-1252" << true;
+        QByteArray late = lf.toUtf8();
+        late.insert(late.size() - 100, "caf\xe9");
+        QTest::newRow("not UTF-8 only near the end") << late << "" << false;
+        QTest::newRow("malformed UTF-8, forced") << late << "utf-8" << true;
+        QByteArray marked = QByteArray("\xEF\xBB\xBF") + late;
+        QTest::newRow("malformed UTF-8 after a mark") << marked << "" << false;
+        QTest::newRow("UTF-16 LE") << encode(big("\n", false), TFileEncoding::Utf16LE) << "" << false;
+        QTest::newRow("the first line end far in")
+            << (QByteArray(1 << 17, 'x') + lf.toUtf8()) << "" << false;
+    }
+    void streamedFileReadsAsItsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, forced);
+        QFETCH(bool, streamed);
+        std::optional<TFileEncoding> encoding;
+        if (!forced.isEmpty()) {
+            TFileEncoding named;
+            QVERIFY(ParseBatchEncoding(forced, named));
+            encoding = named;
+        }
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("big.txt"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const TBatchDocument whole = DecodeBatchDocument(bytes, encoding);
+        for (qsizetype slices : {1, 2, 3, 4}) {
+            const TParallelOverride split(slices, 0);
+            const TBatchDocument read = ReadBatchDocument(name, encoding);
+            const QString where = QStringLiteral("%1 slices").arg(slices);
+            QVERIFY2(read.lines.size() == whole.lines.size(), qPrintable(where));
+            QVERIFY2(QStringList(read.lines) == QStringList(whole.lines), qPrintable(where));
+            QVERIFY2(read.encoding == whole.encoding, qPrintable(where));
+            QVERIFY2(read.lines.Encoding() == whole.lines.Encoding(), qPrintable(where));
+            QVERIFY2(read.hasMark == whole.hasMark, qPrintable(where));
+            QVERIFY2(read.lineEnd == whole.lineEnd, qPrintable(where));
+            QVERIFY2(bool(read.storage) == streamed, qPrintable(where));
+        }
+    }
+
+    // Lines that point into what was decoded need only their ends looked at for a lone
+    // surrogate: a piece cut out of such a line can split a pair there.
+    void piecesOfDecodedLinesAreChecked()
+    {
+        QByteArray bytes;
+        while (bytes.size() < (5 << 20))
+            bytes += "smile \xF0\x9F\x98\x80\n";
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("big.txt"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const TBatchDocument read = ReadBatchDocument(name);
+        QVERIFY(read.storage);
+        const QString &line = read.lines.at(7);
+        QCOMPARE(line, QStringLiteral("smile \U0001F600"));
+        QVERIFY(read.storage->Holds(line));
+        const QString highAtEnd = QString::fromRawData(line.constData(), line.size() - 1);
+        const QString lowAtStart = QString::fromRawData(line.constData() + 7, 1);
+        QString problem;
+        QVERIFY(CheckEncodable(read.lines, TFileEncoding::Utf8NoBom, problem, read.storage.get()));
+        for (const QString &piece : {highAtEnd, lowAtStart}) {
+            QVERIFY(read.storage->Holds(piece));
+            QVERIFY(!CheckEncodable(QStringList{line, piece}, TFileEncoding::Utf8NoBom, problem,
+                                    read.storage.get()));
+            QVERIFY2(problem.contains(QLatin1String("in line 2")), qPrintable(problem));
+        }
+    }
+
+    void slicedEncodingWritesTheText_data()
+    {
+        QTest::addColumn<TFileEncoding>("encoding");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("UTF-8, LF") << TFileEncoding::Utf8NoBom << "\n";
+        QTest::newRow("UTF-8 with mark, CR LF") << TFileEncoding::Utf8 << "\r\n";
+        QTest::newRow("Windows-1252, CR LF") << TFileEncoding::Ansi << "\r\n";
+        QTest::newRow("UTF-16 LE, LF") << TFileEncoding::Utf16LE << "\n";
+        QTest::newRow("UTF-16 BE, CR") << TFileEncoding::Utf16BE << "\r";
+    }
+    void slicedEncodingWritesTheText()
+    {
+        QFETCH(TFileEncoding, encoding);
+        QFETCH(QString, lineBreak);
+        const bool ansi = encoding == TFileEncoding::Ansi;
+        QStringList lines = sampleLines(ansi, TBatchLineEnd::Lf, true);
+        // ASCII runs longer than a block of the narrowing, ending in a character outside ASCII
+        // (one above U+7FFF too), and for UTF-16 a lone surrogate, which it writes as it is.
+        lines << "abcdefghijklmnopqrstuvwxyz0123456789\u00e9"
+              << QStringLiteral("abcdefghijklmnopq") + (ansi ? QChar(0x20AC) : QChar(0x8000))
+              << QStringLiteral("0123456789abcdef\u00ff0123456789abcdef");
+        if (encoding == TFileEncoding::Utf16LE || encoding == TFileEncoding::Utf16BE)
+            lines << QStringLiteral("lone ") + QChar(0xD800) + "x";
+        // Enough lines for several rounds of blocks on every number of slices.
+        QStringList many;
+        while (many.size() < 80000)
+            many += lines;
+        const QByteArray expected = encode(many.join(lineBreak) + lineBreak, encoding);
+        const bool mark = encoding != TFileEncoding::Ansi && encoding != TFileEncoding::Utf8NoBom;
+        for (qsizetype slices : {1, 2, 3, 4}) {
+            const TParallelOverride split(slices, 0);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            WriteLines(buffer, many, encoding, mark, lineBreak);
+            QVERIFY2(buffer.data() == expected, qPrintable(QStringLiteral("%1 slices").arg(slices)));
         }
     }
 };

@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("arrow") << "\u2192" << false;
         QTest::newRow("CJK") << "\u65e5\u672c" << false;
         QTest::newRow("outside the BMP") << "\U0001F600" << false;
+        QTest::newRow("arrow after a long ASCII run") << "abcdefghijklmnopqrst\u2192" << false;
+        QTest::newRow("Latin-1 after a long ASCII run") << "abcdefghijklmnopqrst\u00e9" << true;
     }
     void canEncode()
     {

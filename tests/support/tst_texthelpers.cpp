@@ -10,6 +10,22 @@ class TestTextHelpers : public QObject
     Q_OBJECT
 
 private slots:
+    // A piece is the line itself when it is all of it, null when empty, its own copy of an
+    // ordinary line's text, and a view of a raw-data line's text.
+    void pieceOf()
+    {
+        const QString line = QString(QLatin1String("alpha,beta")); // a string of its own
+        QCOMPARE(PieceOf(line, 0, line.size()).constData(), line.constData());
+        QVERIFY(PieceOf(line, 3, 0).isNull());
+        const QString copied = PieceOf(line, 6, 4);
+        QCOMPARE(copied, QStringLiteral("beta"));
+        QVERIFY(copied.constData() != line.constData() + 6);
+        const QString raw = QString::fromRawData(line.constData(), line.size());
+        const QString viewed = PieceOf(raw, 6, 4);
+        QCOMPARE(viewed, QStringLiteral("beta"));
+        QCOMPARE(viewed.constData(), line.constData() + 6);
+    }
+
     void splitByChar_data()
     {
         QTest::addColumn<QString>("text");
