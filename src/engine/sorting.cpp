@@ -104,8 +104,26 @@ std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
     const size_t mask = size_t(qNextPowerOfTwo(quint64(n) * 2)) - 1; // at most half full
     std::vector<qsizetype> firstOf(mask + 1, -1);
     std::vector<qsizetype> classes(static_cast<size_t>(n));
+    // The table and the keys it points to are far apart in memory: each lookup asks for them
+    // some keys ahead, in three stages (the slot, then the first key's view, then its text),
+    // so that they are in the cache when the lookup comes to them.
+    constexpr qsizetype kAhead = 24;
     for (qsizetype i = 0; i < n; ++i) {
         CheckProgressAt(i, 0, n);
+        if (i + kAhead < n)
+            __builtin_prefetch(&firstOf[hashes[size_t(i + kAhead)] & mask]);
+        if (i + kAhead / 2 < n) {
+            const qsizetype first = firstOf[hashes[size_t(i + kAhead / 2)] & mask];
+            if (first >= 0) {
+                __builtin_prefetch(&hashes[size_t(first)]);
+                __builtin_prefetch(&aKeys[size_t(first)]);
+            }
+        }
+        if (i + kAhead / 4 < n) {
+            const qsizetype first = firstOf[hashes[size_t(i + kAhead / 4)] & mask];
+            if (first >= 0)
+                __builtin_prefetch(aKeys[size_t(first)].data());
+        }
         const size_t hash = hashes[size_t(i)];
         size_t slot = hash & mask;
         for (qsizetype first = firstOf[slot]; first >= 0; first = firstOf[slot]) {
