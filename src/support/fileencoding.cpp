@@ -279,12 +279,41 @@ QByteArray ReadFileBytes(const QString &aFileName)
     return bytes;
 }
 
+// The lines of a document's text. UTF-8 and Windows-1252 text is cut right after line feeds
+// into one slice per core, each decoded and split on a thread of its own: a line feed byte is
+// always a line feed in both, and a cut after one is a line break of the whole text as well,
+// so the slices' lines one after the other are the text's lines.
+static QStringList decodeFileLines(QByteArrayView aBytes, TFileEncoding aEncoding)
+{
+    const bool byteCuts = aEncoding == TFileEncoding::Ansi || aEncoding == TFileEncoding::Utf8 ||
+                          aEncoding == TFileEncoding::Utf8NoBom;
+    const qsizetype slices = byteCuts ? ParallelSlices(aBytes.size(), kParallelUnits) : 1;
+    if (slices == 1)
+        return SplitFileLines(decodeAs(aBytes, aEncoding));
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype s = 1; s < slices; ++s) {
+        const qsizetype from = std::max(cuts.back(), qsizetype(qint64(aBytes.size()) * s / slices));
+        const qsizetype lineFeed = aBytes.indexOf('\n', from);
+        cuts.push_back(lineFeed < 0 ? aBytes.size() : lineFeed + 1);
+    }
+    cuts.push_back(aBytes.size());
+    std::vector<QStringList> parts(static_cast<size_t>(slices));
+    ParallelFor(slices, 0, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        for (qsizetype s = aBegin; s < aEnd; ++s) {
+            const qsizetype from = cuts[size_t(s)];
+            parts[size_t(s)] = SplitFileLines(
+                decodeAs(aBytes.sliced(from, cuts[size_t(s) + 1] - from), aEncoding));
+        }
+    });
+    return JoinParts(parts);
+}
+
 void ReadDocumentFile(const QString &aFileName, TStringList &aList)
 {
     const QByteArray bytes = ReadFileBytes(aFileName);
     qsizetype markLength = 0;
     const TFileEncoding encoding = DetectFileEncoding(bytes, &markLength);
-    TStringList lines(SplitFileLines(decodeAs(QByteArrayView(bytes).sliced(markLength), encoding)));
+    TStringList lines(decodeFileLines(QByteArrayView(bytes).sliced(markLength), encoding));
     lines.setEncoding(encoding);
     aList = std::move(lines);
 }

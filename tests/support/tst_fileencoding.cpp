@@ -2,6 +2,7 @@
 // two-step writer with the files it must not replace or damage.
 #include "../testhelpers.h"
 #include "support/fileencoding.h"
+#include "support/parallel.h"
 #include "support/stringlist.h"
 
 #include <QDir>
@@ -139,6 +140,43 @@ private slots:
         QCOMPARE(list.Encoding(), encoding);
         WriteDocumentFile(name, list);
         QCOMPARE(readBytes(name), saved);
+    }
+
+    // A large document is decoded in slices cut after line feeds; any cut gives the lines of
+    // reading it whole.
+    void documentReadInSlices_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("LF") << QByteArray("one\ntwo\n\nthree\nfour\nfive\nsix\n");
+        QTest::newRow("CR LF, no final break") << QByteArray("a\r\nb\r\n\r\nc\r\nd\r\ne\r\nf");
+        QTest::newRow("mixed breaks") << QByteArray("a\rb\r\n\nc\r\rd\n\re\r\n\r\nf\r");
+        QTest::newRow("UTF-8 with marks inside")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx\n\xef\xbb\xbfy\r\ncaf\xc3\xa9\n\xe2\x86\x92\n");
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9\n\x80\r\nna\xefve\n\n\xff");
+        QTest::newRow("CR only") << QByteArray("a\rb\rc\rd\re\r");
+        QTest::newRow("one long line then many")
+            << QByteArray(300, 'x') + QByteArray("\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfea\0\n\0b\0\r\0\n\0c\0", 14);
+    }
+    void documentReadInSlices()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("doc.txt");
+        QVERIFY(writeBytes(name, bytes));
+        TStringList whole;
+        {
+            const TParallelOverride oneSlice(1, 0);
+            ReadDocumentFile(name, whole);
+        }
+        QVERIFY(!whole.isEmpty());
+        for (qsizetype slices : {2, 3, 5, 9}) {
+            const TParallelOverride split(slices, 0);
+            TStringList sliced;
+            ReadDocumentFile(name, sliced);
+            QCOMPARE(QStringList(sliced), QStringList(whole));
+            QCOMPARE(sliced.Encoding(), whole.Encoding());
+        }
     }
 
     void canEncode_data()
