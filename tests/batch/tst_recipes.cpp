@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,54 @@ private slots:
             QVERIFY2(after == alone.out, qPrintable(files[i]));
             QVERIFY(after != before[size_t(i)]);
         }
+    }
+
+    // Ctrl+C part-way through many files: the files done are done whole, the others keep their
+    // bytes, no temporary file stays behind, and the exit status says a signal ended the run.
+    void interruptedInPlace()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        std::vector<QByteArray> before;
+        for (int i = 0; i < 40; ++i) {
+            QByteArray content;
+            for (int line = 0; line < 40000; ++line)
+                content += QByteArray::number((line * 7919 + i) % 40000) + " of file\n";
+            const QString name = dir.filePath(QStringLiteral("f%1.txt").arg(i, 2, 10, QChar(u'0')));
+            QVERIFY(writeBytes(name, content));
+            files << name;
+            before.push_back(content);
+        }
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(STRANDLOOM_BATCH),
+                QStringList{"-e", "sort", "-e", "prefix x", "--in-place", "--jobs", "2",
+                            "--progress"} +
+                    files);
+        QVERIFY(p.waitForStarted());
+        // The first progress line: the run is under way.
+        QByteArray err;
+        while (!err.contains("files") && p.state() == QProcess::Running) {
+            p.waitForReadyRead(1000);
+            err += p.readAllStandardError();
+        }
+        QVERIFY2(err.contains("files"), err.constData());
+        QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
+        QVERIFY(p.waitForFinished(120000));
+        err += p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 128 + SIGINT);
+        QVERIFY2(err.contains("Cancelled."), err.constData());
+        int done = 0;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray after = readBytes(files[i]);
+            if (after == before[size_t(i)])
+                continue;
+            ++done;
+            const Result alone = runBatch({"-e", "sort", "-e", "prefix x"}, before[size_t(i)]);
+            QVERIFY2(after == alone.out, qPrintable(files[i]));
+        }
+        QVERIFY2(done < 40, "the signal came after the last file");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 40);
     }
 
     void dryRunWritesNothing()
