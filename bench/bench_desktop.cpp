@@ -2,7 +2,9 @@
 // dialog, one wheel step, Sort, Undo and Redo, each with the repaint it causes; a paint of the
 // line view at 10 and at 1,000,000 lines; and the heap cost of an undo snapshot whose lines did
 // not change; then every command without a dialog and the sorts and comparisons, and the memory
-// after five undo steps. Run by hand: build/bench/bench_desktop [part of a command's name].
+// after five undo steps. Run by hand: build/bench/bench_desktop [part of a command's name], or
+// build/bench/bench_desktop --write FILE, then --memory open|sort-undo|order|case FILE for the
+// memory of one scenario alone.
 #include "../tests/ui/window/windowhelpers.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
@@ -17,6 +19,8 @@
 #include <QWheelEvent>
 
 #include <malloc.h>
+
+#include <map>
 
 namespace {
 
@@ -91,8 +95,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const QString name = dir.filePath("1M.txt");
-    if (!writeDocument(name)) {
+    // A memory scenario reads a document written by an earlier run (--write FILE), so that
+    // making it costs this process nothing.
+    const bool memory = argc > 3 && QByteArray(argv[1]) == "--memory";
+    if (argc > 2 && QByteArray(argv[1]) == "--write")
+        return writeDocument(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    const QString name = memory ? QString::fromLocal8Bit(argv[3]) : dir.filePath("1M.txt");
+    if (!memory && !writeDocument(name)) {
         out << "cannot write " << name << "\n";
         return 1;
     }
@@ -102,6 +111,37 @@ int main(int argc, char *argv[])
     w.resize(1000, 700);
     w.show();
     QCoreApplication::processEvents();
+
+    // --memory SCENARIO: only the peak memory of Open and then the commands the scenario names,
+    // each run in a process of its own so that nothing else counts.
+    if (memory) {
+        const QByteArray scenario = argv[2];
+        const std::map<QByteArray, std::vector<const char *>> scenarios = {
+            {"open", {}},
+            {"sort-undo", {"Sort", "Undo", "Sort", "Undo", "Sort", "Undo", "Sort", "Undo", "Sort",
+                           "Undo"}},
+            {"order", {"Sort", "Reverse", "Swap", "Sort", "Reverse"}},
+            {"case", {"Upper Case", "Lower Case", "Upper Case", "Lower Case", "Upper Case"}},
+        };
+        const auto found = scenarios.find(scenario);
+        if (found == scenarios.end()) {
+            out << "scenarios: open, sort-undo, order, case\n";
+            return 2;
+        }
+        chooseFile(name);
+        w.RunCommand(FindCommand("Open"));
+        for (const char *command : found->second)
+            w.RunCommand(FindCommand(command));
+        const qint64 size = QFileInfo(name).size();
+        out << QString("%1: %2 snapshots, resident %3 MB (%4x the file), peak %5 MB (%6x)\n")
+                   .arg(QString::fromLatin1(scenario))
+                   .arg(w.UndoHistory().size())
+                   .arg(residentBytes("VmRSS:") / 1e6, 0, 'f', 1)
+                   .arg(double(residentBytes("VmRSS:")) / size, 0, 'f', 2)
+                   .arg(residentBytes("VmHWM:") / 1e6, 0, 'f', 1)
+                   .arg(double(residentBytes("VmHWM:")) / size, 0, 'f', 2);
+        return 0;
+    }
     setDoc(w, {"a", "few", "lines", "of", "text", "here", "and", "some", "more", "done"});
     w.RefreshView();
     out << QString("paint, 10 lines:        %1 us\n").arg(paintMicroseconds(w), 8, 'f', 1);

@@ -280,15 +280,20 @@ QByteArray ReadFileBytes(const QString &aFileName)
 }
 
 // The lines of a document's text. UTF-8 and Windows-1252 text is cut right after line feeds
-// into one slice per core, each decoded and split on a thread of its own: a line feed byte is
-// always a line feed in both, and a cut after one is a line break of the whole text as well,
-// so the slices' lines one after the other are the text's lines.
+// into pieces of a few megabytes, decoded and split on all cores: a line feed byte is always a
+// line feed in both, and a cut after one is a line break of the whole text as well, so the
+// pieces' lines one after the other are the text's lines. Only a piece at a time per core is
+// ever held as one string, not the whole text.
 static QStringList decodeFileLines(QByteArrayView aBytes, TFileEncoding aEncoding)
 {
     const bool byteCuts = aEncoding == TFileEncoding::Ansi || aEncoding == TFileEncoding::Utf8 ||
                           aEncoding == TFileEncoding::Utf8NoBom;
-    const qsizetype slices = byteCuts ? ParallelSlices(aBytes.size(), kParallelUnits) : 1;
-    if (slices == 1)
+    constexpr qsizetype kPieceBytes = 4 << 20;
+    const qsizetype slices =
+        byteCuts ? std::max(ParallelSlices(aBytes.size(), kParallelUnits),
+                            (aBytes.size() + kPieceBytes - 1) / kPieceBytes)
+                 : 1;
+    if (slices <= 1)
         return SplitFileLines(decodeAs(aBytes, aEncoding));
     std::vector<qsizetype> cuts{0};
     for (qsizetype s = 1; s < slices; ++s) {
