@@ -283,15 +283,29 @@ TBatchStorage::~TBatchStorage()
 
 void *TBatchStorage::Allocate(size_t aBytes)
 {
-    // Taken with its pages in place: cheaper than faulting them in one at a time.
-    void *block =
-        ::mmap(nullptr, aBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-               -1, 0);
-    if (block == MAP_FAILED)
+    // Whole huge pages where the system gives them (a fault and a page-table entry per 2 MB
+    // instead of per 4 kB), and the pages put in place at once rather than faulted in one by
+    // one.
+    constexpr size_t kHugePage = 2 << 20;
+    const size_t bytes = (aBytes + kHugePage - 1) / kHugePage * kHugePage;
+    void *mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(mapped);
+    char *block = reinterpret_cast<char *>((at + kHugePage - 1) / kHugePage * kHugePage);
+    const size_t head = size_t(block - static_cast<char *>(mapped));
+    if (head > 0)
+        ::munmap(mapped, head);
+    if (kHugePage - head > 0)
+        ::munmap(block + bytes, kHugePage - head);
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(block, bytes, MADV_POPULATE_WRITE);
+#endif
     const std::lock_guard<std::mutex> lock(fMutex);
-    // Kept in address order for Holds.
-    const std::pair<void *, size_t> entry(block, aBytes);
+    // Kept in address order for BlockOf.
+    const std::pair<void *, size_t> entry(block, bytes);
     fBlocks.insert(std::upper_bound(fBlocks.begin(), fBlocks.end(), entry), entry);
     return block;
 }
