@@ -283,15 +283,29 @@ TBatchStorage::~TBatchStorage()
 
 void *TBatchStorage::Allocate(size_t aBytes)
 {
-    // Taken with its pages in place: cheaper than faulting them in one at a time.
-    void *block =
-        ::mmap(nullptr, aBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-               -1, 0);
-    if (block == MAP_FAILED)
+    // Whole huge pages where the system gives them (a fault and a page-table entry per 2 MB
+    // instead of per 4 kB), and the pages put in place at once rather than faulted in one by
+    // one.
+    constexpr size_t kHugePage = 2 << 20;
+    const size_t bytes = (aBytes + kHugePage - 1) / kHugePage * kHugePage;
+    void *mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(mapped);
+    char *block = reinterpret_cast<char *>((at + kHugePage - 1) / kHugePage * kHugePage);
+    const size_t head = size_t(block - static_cast<char *>(mapped));
+    if (head > 0)
+        ::munmap(mapped, head);
+    if (kHugePage - head > 0)
+        ::munmap(block + bytes, kHugePage - head);
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(block, bytes, MADV_POPULATE_WRITE);
+#endif
     const std::lock_guard<std::mutex> lock(fMutex);
-    // Kept in address order for Holds.
-    const std::pair<void *, size_t> entry(block, aBytes);
+    // Kept in address order for BlockOf.
+    const std::pair<void *, size_t> entry(block, bytes);
     fBlocks.insert(std::upper_bound(fBlocks.begin(), fBlocks.end(), entry), entry);
     return block;
 }
@@ -321,11 +335,13 @@ bool TBatchStorage::Holds(QStringView aText) const
 
 namespace {
 
-// Files smaller than this are read whole and decoded from memory.
+// Files smaller than this are read whole and decoded from memory (a TParallelOverride's
+// minimum takes its place, so that tests reach the streamed path on small files).
 constexpr qint64 kStreamedFile = 4 << 20;
-// How much of a file each thread reads at a time, and how much is looked at first to find the
-// encoding's mark and the line end.
+// How much of a file each thread reads at a time: a quarter of its part, between these
+// bounds. And how much is looked at first to find the encoding's mark and the line end.
 constexpr qsizetype kReadChunk = 1 << 20;
+constexpr qsizetype kSmallestRead = 4096;
 constexpr qsizetype kProbe = 1 << 16;
 
 // How a file is read that is decoded as it is read: where its text starts (after the mark), how
@@ -496,7 +512,8 @@ bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
     LineArena arena(aStorage);
     LineDecoder decoder(aPlan, arena);
     aLines.reserve(qsizetype((aEnd - aBegin) / aPlan.lineEstimate) * 21 / 20 + 16);
-    std::vector<char> buffer(static_cast<size_t>(kReadChunk));
+    const qsizetype chunk = std::clamp<qsizetype>((aEnd - aBegin) / 4, kSmallestRead, kReadChunk);
+    std::vector<char> buffer(static_cast<size_t>(chunk));
     qint64 at = aBegin; // the file offset of buffer[0]
     qsizetype filled = 0;
     auto fill = [&]() -> bool { // reads more after what the buffer holds; false at the end
@@ -578,7 +595,7 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
             fileError(QStringLiteral("Cannot open file"), aFileName, file.errorString()));
     const int fd = file.handle();
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < kStreamedFile)
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < ParallelThreshold(kStreamedFile))
         return whole();
     const qint64 size = status.st_size;
     QByteArray probe(kProbe, Qt::Uninitialized);

@@ -386,8 +386,10 @@ int run(const Options &aOptions, const Transform &aTransform)
         readMs = clock.restart();
         // The lines as read stay alive to the end, as the window's undo history keeps them:
         // the process ends right after writing, so freeing each replaced line would be work
-        // for nothing.
-        data.original = document;
+        // for nothing. Lines that point into the decoded blocks free nothing when they go,
+        // and those blocks stay anyway: a second list of them would only take room.
+        if (!input.storage)
+            data.original = document;
         aTransform(document, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)

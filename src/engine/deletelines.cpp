@@ -84,16 +84,27 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
             const QRegularExpression own(aRegularExpression,
                                          QRegularExpression::DotMatchesEverythingOption);
             qint64 lastCheck = clock.elapsed();
+            // The clock is read every kStride lines while lines match quickly, and before every
+            // line once a stride took a millisecond or more.
+            constexpr qsizetype kStride = 32;
+            qsizetype stride = 1;
+            qsizetype sinceClock = stride;
+            qint64 lastClock = lastCheck;
             for (qsizetype i = begin; i < end; ++i) {
-                const qint64 now = clock.elapsed();
-                if (now > budget)
-                    throw StrandloomError(
-                        QStringLiteral("The regular expression takes too long on this text "
-                                       "(stopped at line %1); nothing was deleted.")
-                            .arg(Range.First + i + 1));
-                if (now - lastCheck >= 20 || (i - begin) % 4096 == 0) {
-                    CheckProgress(i - begin, end - begin);
-                    lastCheck = now;
+                if (++sinceClock >= stride) {
+                    const qint64 now = clock.elapsed();
+                    if (now > budget)
+                        throw StrandloomError(
+                            QStringLiteral("The regular expression takes too long on this text "
+                                           "(stopped at line %1); nothing was deleted.")
+                                .arg(Range.First + i + 1));
+                    if (now - lastCheck >= 20 || (i - begin) % 4096 < stride) {
+                        CheckProgress(i - begin, end - begin);
+                        lastCheck = now;
+                    }
+                    stride = now - lastClock >= 1 ? 1 : kStride;
+                    lastClock = now;
+                    sinceClock = 0;
                 }
                 const QRegularExpressionMatch match = own.match(lines.at(i));
                 // An invalid match is the library giving up, at its match limit for an

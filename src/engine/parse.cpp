@@ -14,27 +14,41 @@ void TTTSEngine::SplitByDelimiter(const QString &Line, QStringView Delimiter, qi
     AppendFields(Line, Delimiter, Action, MatchCase, Fields);
 }
 
-void TTTSEngine::AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
-                              bool MatchCase, QStringList &Fields)
+namespace {
+
+// Calls aField(from, size) for each field of aLine split at aDelimiter (see SplitByDelimiter).
+template <typename Field>
+void forEachField(QStringView aLine, QStringView aDelimiter, qint32 aAction, bool aMatchCase,
+                  Field aField)
 {
-    const qsizetype L = Line.size();
-    const qsizetype D = Delimiter.size();
+    const qsizetype L = aLine.size();
+    const qsizetype D = aDelimiter.size();
     // Every position is tried, so overlapping matches count.
     auto nextMatch = [&](qsizetype from) -> qsizetype {
         if (D == 0)
             return from < L ? from : -1; // an empty delimiter matches everywhere
-        return FindText(Line, Delimiter, from, MatchCase);
+        return FindText(aLine, aDelimiter, from, aMatchCase);
     };
     qsizetype S = 0; // start of the current field, 0-based
     for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {
         // A field kept with its delimiter is the text up to the delimiter's end.
-        const qsizetype fieldEnd = Action == paKeepOnTop ? P + D : P;
-        Fields.append(PieceOf(Line, S, fieldEnd - S));
-        S = Action == paMoveToBottom ? P : P + D;
-        if (Action == paOwnLine)
-            Fields.append(PieceOf(Line, P, D));
+        const qsizetype fieldEnd = aAction == paKeepOnTop ? P + D : P;
+        aField(S, fieldEnd - S);
+        S = aAction == paMoveToBottom ? P : P + D;
+        if (aAction == paOwnLine)
+            aField(P, D);
     }
-    Fields.append(PieceOf(Line, S, L - S));
+    aField(S, L - S);
+}
+
+} // namespace
+
+void TTTSEngine::AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
+                              bool MatchCase, QStringList &Fields)
+{
+    forEachField(Line, Delimiter, Action, MatchCase, [&](qsizetype aFrom, qsizetype aSize) {
+        Fields.append(PieceOf(Line, aFrom, aSize));
+    });
 }
 
 QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
@@ -45,27 +59,37 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
 void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        // Each slice of lines is split on a thread of its own into a list of its own; the
-        // lists are then joined in order.
+        // Two passes over slices of lines, each slice on a thread of its own: the first counts
+        // the fields, the second puts them straight into their places in one list made to size,
+        // which is never grown, copied or joined.
         const QStringList &source = lines;
-        std::vector<QStringList> parts(
-            static_cast<size_t>(ParallelSlices(source.size(), kParallelLines)));
-        ParallelFor(source.size(), kParallelLines,
-                    [&](qsizetype s, qsizetype begin, qsizetype end) {
-                        QStringList &part = parts[size_t(s)];
-                        part.reserve(end - begin);
-                        constexpr qsizetype kSample = 1024;
-                        for (qsizetype i = begin; i < end; ++i) {
-                            CheckProgressAt(i, begin, end);
-                            AppendFields(source.at(i), aDelimiter, aDelimiterAction, true, part);
-                            // Room for the rest at the fields per line seen so far, so that
-                            // the list is not copied again and again as it grows.
-                            if (i == begin + kSample)
-                                part.reserve(part.size() * (end - begin) / (kSample + 1) * 11 /
-                                             10);
-                        }
-                    });
-        lines = JoinParts(parts);
+        const qsizetype n = source.size();
+        std::vector<qsizetype> first(static_cast<size_t>(ParallelSlices(n, kParallelLines)) + 1, 0);
+        ParallelFor(n, kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
+            qsizetype count = 0;
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                forEachField(source.at(i), aDelimiter, aDelimiterAction, true,
+                             [&count](qsizetype, qsizetype) { ++count; });
+            }
+            first[size_t(s) + 1] = count;
+        });
+        for (size_t s = 1; s < first.size(); ++s)
+            first[s] += first[s - 1];
+        QStringList result(first.back());
+        QString *fields = result.data();
+        ParallelFor(n, kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
+            QString *out = fields + first[size_t(s)];
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                const QString &line = source.at(i);
+                forEachField(line, aDelimiter, aDelimiterAction, true,
+                             [&](qsizetype aFrom, qsizetype aSize) {
+                                 *out++ = PieceOf(line, aFrom, aSize);
+                             });
+            }
+        });
+        lines = std::move(result);
     });
 }
 

@@ -412,7 +412,8 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     // Blocks of lines are encoded on every core at once, each into a buffer of its own, and
     // written in order after each round: no copy of the whole text is ever held. The text of
     // a line is fetched ahead, since after a sort the lines lie all over memory.
-    constexpr qsizetype kBlockLines = 16384;
+    // (A TParallelOverride's minimum, for tests, makes the blocks small, though never tiny.)
+    const qsizetype blockLines = std::max<qsizetype>(ParallelThreshold(16384), 64);
     constexpr qsizetype kAhead = 8;
     const qsizetype count = aLines.size();
     const QString *lines = aLines.constData();
@@ -440,7 +441,7 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
         used[size_t(aSlot)] = out - buffer.constData();
     };
     for (qsizetype first = 0; first < count;) {
-        const qsizetype round = std::min(count - first, threads * kBlockLines);
+        const qsizetype round = std::min(count - first, threads * blockLines);
         if (threads == 1) {
             encodeBlock(0, first, first + round);
         } else {

@@ -1,7 +1,8 @@
 // The runner's decoder cuts its input into slices just after a line end and decodes them on
 // several threads: forced to 2, 3 and 4 slices on a few kilobytes, it must give the lines that
 // were encoded, as it does on one slice. A large file is read and decoded in parts as it is
-// read, and must give what decoding its bytes at once gives. The writer encodes blocks of lines on several threads
+// read (a file of any size, under the override), and must give what decoding its bytes at
+// once gives. The writer encodes blocks of lines on several threads
 // the same way and must give the bytes of the whole text encoded at once.
 #include "batch/batchio.h"
 #include "support/parallel.h"
@@ -118,7 +119,7 @@ private slots:
             lines << QStringLiteral("\uFEFF a mark at the start of a line")
                   << QStringLiteral("abcdefghijklmnopqrstuvwxyz\u00e9z");
             QString text;
-            while (text.size() < (5 << 20))
+            while (text.size() < (300 << 10))
                 text += lines.join(aLineBreak) + aLineBreak;
             if (aLongLine > 0)
                 text.insert(text.size() / 3, QString(aLongLine, u'w'));
@@ -129,7 +130,7 @@ private slots:
         QTest::newRow("UTF-8 with a mark, CR LF")
             << QByteArray("\xEF\xBB\xBF") + big("\r\n", false).toUtf8() << "" << true;
         QTest::newRow("a line longer than a read")
-            << big("\n", false, 3 << 20).toUtf8() << "" << true;
+            << big("\n", false, 200 << 10).toUtf8() << "" << true;
         const QByteArray ansi = encode(big("\r\n", true), TFileEncoding::Ansi);
         QTest::newRow("Windows-1252") << ansi << "" << false;
         QTest::newRow("Windows-1252, forced") << ansi << "windows-1252" << true;
@@ -179,13 +180,14 @@ private slots:
     void piecesOfDecodedLinesAreChecked()
     {
         QByteArray bytes;
-        while (bytes.size() < (5 << 20))
+        while (bytes.size() < (100 << 10))
             bytes += "smile \xF0\x9F\x98\x80\n";
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("big.txt"));
         QFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
+        const TParallelOverride split(2, 0);
         const TBatchDocument read = ReadBatchDocument(name);
         QVERIFY(read.storage);
         const QString &line = read.lines.at(7);
@@ -226,9 +228,10 @@ private slots:
               << QStringLiteral("0123456789abcdef\u00ff0123456789abcdef");
         if (encoding == TFileEncoding::Utf16LE || encoding == TFileEncoding::Utf16BE)
             lines << QStringLiteral("lone ") + QChar(0xD800) + "x";
-        // Enough lines for several rounds of blocks on every number of slices.
+        // Enough lines for several rounds of blocks on every number of slices (a test's
+        // override makes blocks of 64 lines).
         QStringList many;
-        while (many.size() < 80000)
+        while (many.size() < 2000)
             many += lines;
         const QByteArray expected = encode(many.join(lineBreak) + lineBreak, encoding);
         const bool mark = encoding != TFileEncoding::Ansi && encoding != TFileEncoding::Utf8NoBom;
