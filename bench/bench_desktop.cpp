@@ -122,6 +122,7 @@ int main(int argc, char *argv[])
                            "Undo"}},
             {"order", {"Sort", "Reverse", "Swap", "Sort", "Reverse"}},
             {"case", {"Upper Case", "Lower Case", "Upper Case", "Lower Case", "Upper Case"}},
+            {"double", {"Double Space"}},
         };
         const auto found = scenarios.find(scenario);
         if (found == scenarios.end()) {

@@ -2,6 +2,8 @@
 // indent it.
 #include "engine/ttsengine.h"
 
+#include <algorithm>
+
 namespace {
 
 // Number of blanks at the start of the line.
@@ -28,33 +30,40 @@ QString reindented(const QString &aLine, qsizetype aOld, qsizetype aBlanks)
     return result;
 }
 
-// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters. The text
-// between runs is copied in slices, and a line whose runs all keep their length is returned
-// as it is.
+// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters. A first pass
+// finds the result's length, so the new line is made once at its size and filled; a line whose
+// runs all keep their length is returned as it is.
 template <typename Keep> QString rewriteRuns(const QString &aLine, QChar aChar, Keep aKeep)
 {
-    QString result;
-    bool changed = false;
-    qsizetype copied = 0; // aLine[0 .. copied) is accounted for in result
-    for (qsizetype i = aLine.indexOf(aChar); i >= 0 && i < aLine.size();) {
-        qsizetype end = i;
-        while (end < aLine.size() && aLine[end] == aChar)
-            ++end;
-        const qsizetype keep = aKeep(end - i);
-        if (keep != end - i) {
-            if (!changed) {
-                result.reserve(aLine.size());
-                changed = true;
-            }
-            result.append(QStringView(aLine).mid(copied, i - copied));
-            result.resize(result.size() + keep, aChar);
-            copied = end;
+    const QChar *data = aLine.constData();
+    const qsizetype size = aLine.size();
+    // Calls aRun(start, end, kept) for each run of aChar.
+    auto forEachRun = [&](auto aRun) {
+        for (qsizetype i = aLine.indexOf(aChar); i >= 0;) {
+            qsizetype end = i;
+            while (end < size && data[end] == aChar)
+                ++end;
+            aRun(i, end, aKeep(end - i));
+            i = end < size ? aLine.indexOf(aChar, end) : -1;
         }
-        i = aLine.indexOf(aChar, end);
-    }
+    };
+    qsizetype growth = 0;
+    bool changed = false;
+    forEachRun([&](qsizetype aStart, qsizetype aEnd, qsizetype aKept) {
+        changed = changed || aKept != aEnd - aStart;
+        growth += aKept - (aEnd - aStart);
+    });
     if (!changed)
         return aLine;
-    result.append(QStringView(aLine).mid(copied));
+    QString result(size + growth, Qt::Uninitialized);
+    QChar *out = result.data();
+    qsizetype copied = 0; // aLine[0 .. copied) is in the result
+    forEachRun([&](qsizetype aStart, qsizetype aEnd, qsizetype aKept) {
+        out = std::copy(data + copied, data + aStart, out);
+        out = std::fill_n(out, aKept, aChar);
+        copied = aEnd;
+    });
+    std::copy(data + copied, data + size, out);
     return result;
 }
 
