@@ -123,6 +123,7 @@ std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
             const qsizetype first = firstOf[hashes[size_t(i + kAhead / 4)] & mask];
             if (first >= 0)
                 __builtin_prefetch(aKeys[size_t(first)].data());
+            __builtin_prefetch(aKeys[size_t(i + kAhead / 4)].data());
         }
         const size_t hash = hashes[size_t(i)];
         size_t slot = hash & mask;

@@ -363,8 +363,28 @@ DistinctTexts distinctTexts(const QStringList &aLines)
     QStringList &distinct = result.texts;
     std::vector<size_t> distinctHash;
     result.textOf.resize(static_cast<size_t>(n));
+    // The table, the texts it points to and the lines are far apart in memory: each lookup asks
+    // for what it will read some lines ahead, in three stages (the slot; then the distinct
+    // text's entry and hash; then both texts), so that it is in the cache when it comes to it.
+    constexpr qsizetype kAhead = 24;
+    auto entryAt = [&](qsizetype aLine) { return table[hashes[size_t(aLine)] & (capacity - 1)]; };
     for (qsizetype i = 0; i < n; ++i) {
         CheckProgressAt(i, 0, n);
+        if (i + kAhead < n)
+            __builtin_prefetch(&table[hashes[size_t(i + kAhead)] & (capacity - 1)]);
+        if (i + kAhead / 2 < n) {
+            const qsizetype entry = entryAt(i + kAhead / 2);
+            if (entry >= 0) {
+                __builtin_prefetch(&distinctHash[size_t(entry)]);
+                __builtin_prefetch(&distinct.at(entry));
+            }
+        }
+        if (i + kAhead / 4 < n) {
+            const qsizetype entry = entryAt(i + kAhead / 4);
+            if (entry >= 0)
+                __builtin_prefetch(distinct.at(entry).constData());
+            __builtin_prefetch(aLines.at(i + kAhead / 4).constData());
+        }
         const size_t hash = hashes[size_t(i)];
         const QString &line = aLines.at(i);
         size_t slot = hash & (capacity - 1);
