@@ -76,6 +76,18 @@ qint64 residentBytes(const char *aField)
     return 0;
 }
 
+// "resident X MB (Yx the file), peak Z MB (Wx)" for a file of aFileSize bytes.
+QString memoryReport(qint64 aFileSize)
+{
+    const qint64 resident = residentBytes("VmRSS:");
+    const qint64 peak = residentBytes("VmHWM:");
+    return QString("resident %1 MB (%2x the file), peak %3 MB (%4x)")
+        .arg(resident / 1e6, 0, 'f', 1)
+        .arg(double(resident) / aFileSize, 0, 'f', 2)
+        .arg(peak / 1e6, 0, 'f', 1)
+        .arg(double(peak) / aFileSize, 0, 'f', 2);
+}
+
 double paintMicroseconds(Tfrmmain &aWindow)
 {
     QImage image(aWindow.ListBox()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -133,14 +145,10 @@ int main(int argc, char *argv[])
         w.RunCommand(FindCommand("Open"));
         for (const char *command : found->second)
             w.RunCommand(FindCommand(command));
-        const qint64 size = QFileInfo(name).size();
-        out << QString("%1: %2 snapshots, resident %3 MB (%4x the file), peak %5 MB (%6x)\n")
+        out << QString("%1: %2 snapshots, %3\n")
                    .arg(QString::fromLatin1(scenario))
                    .arg(w.UndoHistory().size())
-                   .arg(residentBytes("VmRSS:") / 1e6, 0, 'f', 1)
-                   .arg(double(residentBytes("VmRSS:")) / size, 0, 'f', 2)
-                   .arg(residentBytes("VmHWM:") / 1e6, 0, 'f', 1)
-                   .arg(double(residentBytes("VmHWM:")) / size, 0, 'f', 2);
+                   .arg(memoryReport(QFileInfo(name).size()));
         return 0;
     }
     setDoc(w, {"a", "few", "lines", "of", "text", "here", "and", "some", "more", "done"});
@@ -243,12 +251,8 @@ int main(int argc, char *argv[])
     // Memory: five commands in a row, each kept as an undo step.
     for (const char *label : {"Sort", "Reverse", "Upper Case", "Trim", "Swap"})
         w.RunCommand(FindCommand(label));
-    out << QString("after Open and 5 undo steps (%1 snapshots): resident %2 MB (%3x the file), "
-                   "peak %4 MB (%5x)\n")
+    out << QString("after Open and 5 undo steps (%1 snapshots): %2\n")
                .arg(w.UndoHistory().size())
-               .arg(residentBytes("VmRSS:") / 1e6, 0, 'f', 1)
-               .arg(double(residentBytes("VmRSS:")) / fileSize, 0, 'f', 2)
-               .arg(residentBytes("VmHWM:") / 1e6, 0, 'f', 1)
-               .arg(double(residentBytes("VmHWM:")) / fileSize, 0, 'f', 2);
+               .arg(memoryReport(fileSize));
     return 0;
 }

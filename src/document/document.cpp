@@ -164,8 +164,7 @@ TApplyResult TDocument::ApplyRecipe(const TRecipe &aRecipe, const TApplyOptions 
             // replay alone.
             QList<TRecipeStep> steps(aRecipe.steps.begin(), aRecipe.steps.end());
             for (TRecipeStep &step : steps) {
-                const TOperation *operation = FindOperation(step.operation);
-                if (!step.hasSource && operation && (operation->sourceUse & osReadsSource)) {
+                if (ReadsGivenSource(step)) {
                     step.hasSource = true;
                     step.sourceText = aOptions.sourceText;
                 }

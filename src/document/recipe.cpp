@@ -483,6 +483,12 @@ QString FormatRecipeStep(const TRecipeStep &aStep)
     return words.join(QLatin1Char(' '));
 }
 
+bool ReadsGivenSource(const TRecipeStep &aStep)
+{
+    const TOperation *operation = FindOperation(aStep.operation);
+    return !aStep.hasSource && operation && (operation->sourceUse & osReadsSource);
+}
+
 QString DescribeRecipeStep(const TRecipeStep &aStep)
 {
     const TOperation *operation = FindOperation(aStep.operation);

@@ -40,6 +40,10 @@ QString QuoteRecipeWord(const QString &aWord);
 // text block.
 QString FormatRecipeStep(const TRecipeStep &aStep);
 
+// True when the step reads the text source and keeps none of its own: it reads what the run
+// is given (the runner's --source, the window's text source).
+bool ReadsGivenSource(const TRecipeStep &aStep);
+
 // One step as a person reads it in a list: the command's caption, its arguments as a recipe
 // writes them (a yes-or-no option by its name when set), and its lines, 1-based
 // ("Sort, lines 3–9"; "Prefix '> ', whole document"; "Sort Naturally descending, line 4").

@@ -241,8 +241,15 @@ void Tfrmmain::BuildMenus()
     // Each Action History menu, the template's and its copy, lists the steps when it opens.
     const QList<QMenu *> menus = findChildren<QMenu *>();
     for (QMenu *menu : menus) {
-        if (menu->title() == QLatin1String("Action History"))
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListSteps(menu); });
+        if (menu->title() != QLatin1String("Action History"))
+            continue;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListSteps(menu); });
+        // The steps are text to read, not commands: greyed text would be hard to read.
+        QPalette palette = menu->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+        menu->setPalette(palette);
     }
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
@@ -443,11 +450,8 @@ TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringLi
 
 TApplyResult Tfrmmain::ApplyRecipe(const TRecipe &aRecipe)
 {
-    const bool readsSource = std::any_of(
-        aRecipe.steps.begin(), aRecipe.steps.end(), [](const TRecipeStep &aStep) {
-            const TOperation *operation = FindOperation(aStep.operation);
-            return !aStep.hasSource && operation && (operation->sourceUse & osReadsSource);
-        });
+    const bool readsSource =
+        std::any_of(aRecipe.steps.begin(), aRecipe.steps.end(), &ReadsGivenSource);
     // A recipe that fails changes nothing, not even the modified flag.
     const bool modified = fdocument->Modified();
     TApplyResult result;
@@ -490,12 +494,6 @@ void Tfrmmain::ListSteps(QMenu *aMenu)
         return action;
     };
     add(QString())->setSeparator(true);
-    // The steps are text to read, not commands: greyed text would be hard to read.
-    QPalette palette = aMenu->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
-    aMenu->setPalette(palette);
     const QStringList steps = ActionHistory();
     // The latest steps, which a user looks for, stay in a menu of reasonable height.
     constexpr qsizetype kShown = 30;
