@@ -4,7 +4,8 @@
 // not change; then every command without a dialog and the sorts and comparisons, and the memory
 // after five undo steps. Run by hand: build/bench/bench_desktop [part of a command's name], or
 // build/bench/bench_desktop --write FILE, then --memory open|sort-undo|order|case FILE for the
-// memory of one scenario alone.
+// memory of one scenario alone. BENCH_REPEAT=N runs each chosen command N more times (and
+// undoes it) before the timed run, so that a profile is mostly that command.
 #include "../tests/ui/window/windowhelpers.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
@@ -213,6 +214,12 @@ int main(int argc, char *argv[])
     auto timed = [&](const QString &aLabel, const std::function<void()> &aRun) {
         if (!aLabel.contains(only))
             return;
+        for (int r = qEnvironmentVariableIntValue("BENCH_REPEAT"); r > 0; --r) {
+            aRun();
+            w.ListBox()->repaint();
+            QCoreApplication::processEvents();
+            w.RunCommand(FindCommand("Undo"));
+        }
         timer.start();
         aRun();
         w.ListBox()->repaint();

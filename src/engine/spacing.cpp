@@ -3,6 +3,7 @@
 #include "engine/ttsengine.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,39 +31,57 @@ QString reindented(const QString &aLine, qsizetype aOld, qsizetype aBlanks)
     return result;
 }
 
-// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters. A first pass
-// finds the result's length, so the new line is made once at its size and filled; a line whose
-// runs all keep their length is returned as it is.
+// Rebuilds the line run by run of aChar: a run of n becomes aKeep(n) characters. The runs are
+// found first, with the result's length, so the new line is made once at its size and filled;
+// a line whose runs all keep their length is returned as it is.
 template <typename Keep> QString rewriteRuns(const QString &aLine, QChar aChar, Keep aKeep)
 {
-    const QChar *data = aLine.constData();
+    const char16_t *data = reinterpret_cast<const char16_t *>(aLine.constData());
     const qsizetype size = aLine.size();
-    // Calls aRun(start, end, kept) for each run of aChar.
-    auto forEachRun = [&](auto aRun) {
-        for (qsizetype i = aLine.indexOf(aChar); i >= 0;) {
-            qsizetype end = i;
-            while (end < size && data[end] == aChar)
-                ++end;
-            aRun(i, end, aKeep(end - i));
-            i = end < size ? aLine.indexOf(aChar, end) : -1;
-        }
+    const char16_t c = aChar.unicode();
+    // The runs are found in one pass, a plain scan: lines are short and their runs close
+    // together, where a search call per run costs more than it saves. Most lines have few
+    // runs; the rest keep theirs on the heap.
+    struct Run {
+        qsizetype start, end;
     };
+    constexpr size_t kLocalRuns = 32;
+    Run local[kLocalRuns];
+    std::vector<Run> more;
+    size_t runs = 0;
     qsizetype growth = 0;
     bool changed = false;
-    forEachRun([&](qsizetype aStart, qsizetype aEnd, qsizetype aKept) {
-        changed = changed || aKept != aEnd - aStart;
-        growth += aKept - (aEnd - aStart);
-    });
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != c)
+            continue;
+        qsizetype end = i + 1;
+        while (end < size && data[end] == c)
+            ++end;
+        const qsizetype kept = aKeep(end - i);
+        changed = changed || kept != end - i;
+        growth += kept - (end - i);
+        if (runs < kLocalRuns) {
+            local[runs] = {i, end};
+        } else {
+            if (more.empty())
+                more.assign(local, local + kLocalRuns);
+            more.push_back({i, end});
+        }
+        ++runs;
+        i = end;
+    }
     if (!changed)
         return aLine;
+    const Run *found = more.empty() ? local : more.data();
     QString result(size + growth, Qt::Uninitialized);
-    QChar *out = result.data();
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
     qsizetype copied = 0; // aLine[0 .. copied) is in the result
-    forEachRun([&](qsizetype aStart, qsizetype aEnd, qsizetype aKept) {
-        out = std::copy(data + copied, data + aStart, out);
-        out = std::fill_n(out, aKept, aChar);
-        copied = aEnd;
-    });
+    for (size_t r = 0; r < runs; ++r) {
+        const auto [start, end] = found[r];
+        out = std::copy(data + copied, data + start, out);
+        out = std::fill_n(out, aKeep(end - start), c);
+        copied = end;
+    }
     std::copy(data + copied, data + size, out);
     return result;
 }

@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 QLocale collationLocale()
@@ -50,15 +54,37 @@ namespace {
 // Printable ASCII, the characters the fast comparison below knows.
 constexpr char16_t kFirstAscii = 0x20;
 constexpr char16_t kLastAscii = 0x7E;
+// How many lines ahead a pass over lines asks for the text it will read: after a sort the
+// lines lie all over memory.
+constexpr qsizetype kLinesAhead = 8;
+
+} // namespace
 
 bool IsPrintableAscii(QStringView aText)
 {
-    for (QChar c : aText) {
-        if (c.unicode() < kFirstAscii || c.unicode() > kLastAscii)
+    const char16_t *data = aText.utf16();
+    const qsizetype size = aText.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: c - 0x20, taken unsigned, is at most 0x5E for printable ASCII,
+    // and the saturating subtraction of 0x5E leaves zero exactly then.
+    const __m128i first = _mm_set1_epi16(short(kFirstAscii));
+    const __m128i span = _mm_set1_epi16(short(kLastAscii - kFirstAscii));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(units, first), span);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] < kFirstAscii || data[i] > kLastAscii)
             return false;
     }
     return true;
 }
+
+namespace {
 
 // Lines of printable ASCII need no collation library. Unless the locale joins characters
 // (contractions such as a Danish "aa"), each such character is one collation element with
@@ -220,10 +246,15 @@ public:
     {
         const qsizetype n = fLines.size();
         std::vector<AsciiItem> items(static_cast<size_t>(n));
-        for (qsizetype i = 0; i < n; ++i) {
-            CheckProgressAt(i, 0, n);
-            items[size_t(i)] = {fCollation.packedRanks(fLines.at(i), 0), fLines.at(i), i};
-        }
+        const QString *lines = fLines.constData();
+        ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                if (i + kLinesAhead < end)
+                    __builtin_prefetch(lines[i + kLinesAhead].constData());
+                items[size_t(i)] = {fCollation.packedRanks(lines[i], 0), lines[i], i};
+            }
+        });
         int budget = 2;
         for (qsizetype m = n; m > 1; m >>= 1)
             budget += 2;
@@ -402,6 +433,27 @@ DistinctTexts distinctTexts(const QStringList &aLines)
     return result;
 }
 
+// Whether every line is printable ASCII: the lines are looked at on all cores, and every slice
+// stops once any has found one that is not.
+bool allPrintableAscii(const QStringList &aLines)
+{
+    const QString *lines = aLines.constData();
+    std::atomic<bool> other{false};
+    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i + kLinesAhead < end)
+                __builtin_prefetch(lines[i + kLinesAhead].constData());
+            if (!IsPrintableAscii(lines[i])) {
+                other = true;
+                return;
+            }
+            if (i % 4096 == 0 && other)
+                return;
+        }
+    });
+    return !other;
+}
+
 // The positions of the lines in ascending collation order (equal lines keep their order);
 // aVisitNeighbours, when given, is called for each position k > 0 of that order with whether
 // the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
@@ -414,9 +466,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     const qsizetype n = aLines.size();
     std::vector<qsizetype> order(static_cast<size_t>(n));
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
-    const bool allAscii =
-        ascii.usable() && std::all_of(aLines.cbegin(), aLines.cend(),
-                                      [](const QString &line) { return IsPrintableAscii(line); });
+    const bool allAscii = ascii.usable() && allPrintableAscii(aLines);
     if (allAscii) {
         order = AsciiSorter(ascii, aLines).order();
         if (aVisitNeighbours) {

@@ -13,6 +13,9 @@
 const QCollator &DefaultCollator();
 
 int DefaultCompare(const QString &a, const QString &b);
+// Whether the text is printable ASCII (U+0020 to U+007E) only: such lines are compared by a
+// rank table instead of the collator.
+bool IsPrintableAscii(QStringView aText);
 
 // Sorts ascending by the default comparison; lines that compare equal keep their order.
 void SortByDefaultCompare(QStringList &aLines);

@@ -34,6 +34,9 @@ private slots:
             << QStringList{"a---b  c"} << QStringList{"a-b  c"};
         QTest::newRow("double") << dbl << QStringList{"a b", "a  b"}
                                 << QStringList{"a  b", "a    b"};
+        QTest::newRow("more runs than a line usually has")
+            << dbl << QStringList{QString("x ").repeated(40) + " "}
+            << QStringList{QString("x  ").repeated(39) + "x    "};
         QTest::newRow("half") << half << QStringList{"a     b", "a  b", "a b", "   "}
                               << QStringList{"a   b", "a b", "a b", "  "};
         QTest::newRow("no space") << none << QStringList{" a b ", "   "} << QStringList{"ab", ""};

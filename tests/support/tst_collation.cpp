@@ -33,6 +33,31 @@ private slots:
     // Large inputs are sorted in slices on several threads and merged, lines of plain ASCII
     // without the collation library: the result must be the same ordered, stable sort, and
     // the equality classes must be those of the collator, with and without case.
+    // The test looks at several characters at a time: a character outside the range is found
+    // wherever it stands, and both ends of the range are inside it.
+    void printableAscii_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("printable");
+        const QString base = QStringLiteral("abcdefghijklmnopq");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("ends of the range") << QString(base).replace(3, 1, u' ').replace(12, 1, u'~')
+                                           << true;
+        for (const char16_t other : {u'\u001f', u'\u007f', u'\u0080', u'\u00e9', u'\uffff'}) {
+            for (qsizetype at = 0; at < base.size(); ++at) {
+                QString text = base;
+                text[at] = QChar(other);
+                QTest::addRow("U+%04X at %d", unsigned(other), int(at)) << text << false;
+            }
+        }
+    }
+    void printableAscii()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, printable);
+        QCOMPARE(IsPrintableAscii(text), printable);
+    }
+
     void largeInputsAgreeWithTheCollator_data()
     {
         QTest::addColumn<QStringList>("words");
