@@ -56,14 +56,6 @@ std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompa
     return order;
 }
 
-void applyOrder(TStringList &aLines, const std::vector<qsizetype> &aOrder)
-{
-    QStringList sorted;
-    sorted.reserve(aLines.size());
-    for (qsizetype i : aOrder)
-        sorted.append(std::move(aLines[i]));
-    aLines = std::move(sorted);
-}
 
 std::vector<QStringView> lineViews(const QStringList &aLines)
 {
@@ -481,7 +473,7 @@ void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint
                 bool aMatchCase, bool aDescending)
 {
     if (aMode == sfmNumeric) {
-        applyOrder(aLines, numericOrder(aKeys, aDescending));
+        ApplyLineOrder(aLines, numericOrder(aKeys, aDescending));
         return;
     }
     if (aMode != sfmNatural && aMode != sfmText)
@@ -491,7 +483,7 @@ void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint
     const std::vector<qsizetype> ranks =
         aMode == sfmNatural ? naturalRanks(distinct.texts, aMatchCase)
                             : CollationRanks(ownedTexts(distinct.texts), aMatchCase);
-    applyOrder(aLines, distinct.order(ranks, aDescending));
+    ApplyLineOrder(aLines, distinct.order(ranks, aDescending));
 }
 
 // Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
@@ -553,7 +545,7 @@ void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescendin
 void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        applyOrder(lines, numericOrder(lineViews(lines), aDescending));
+        ApplyLineOrder(lines, numericOrder(lineViews(lines), aDescending));
     });
 }
 
@@ -600,7 +592,7 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
 void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        applyOrder(lines,
+        ApplyLineOrder(lines,
                    stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
                        return sign(lines.at(a).size() - lines.at(b).size());
                    }));

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -223,11 +224,14 @@ void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
 }
 
 // A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
-// text is held here too, so that the next word is one memory access away.
+// text is held here too, so that the next word is one memory access away. 24 bytes: a line's
+// length and position fit 32 bits (results are capped far below that, see CheckResultSize).
 struct AsciiItem {
     quint64 key;
-    QStringView text;
-    qsizetype line;
+    const QChar *data;
+    qint32 size;
+    qint32 line;
+    QStringView text() const { return QStringView(data, size); }
 };
 
 // Sorts lines of printable ASCII by a three-way radix quicksort on their packed ranks, nine
@@ -252,7 +256,8 @@ public:
                 CheckProgressAt(i, begin, end);
                 if (i + kLinesAhead < end)
                     __builtin_prefetch(lines[i + kLinesAhead].constData());
-                items[size_t(i)] = {fCollation.packedRanks(lines[i], 0), lines[i], i};
+                items[size_t(i)] = {fCollation.packedRanks(lines[i], 0), lines[i].constData(),
+                                   qint32(lines[i].size()), qint32(i)};
             }
         });
         int budget = 2;
@@ -275,7 +280,7 @@ private:
     // The whole comparison from the word at aDepth on, then the original order.
     bool less(const AsciiItem &a, const AsciiItem &b, qsizetype aDepth) const
     {
-        const int c = fCollation.compare(a.text, b.text, aDepth * kWord);
+        const int c = fCollation.compare(a.text(), b.text(), aDepth * kWord);
         return c < 0 || (c == 0 && a.line < b.line);
     }
 
@@ -316,7 +321,7 @@ private:
             }
             ++aDepth;
             for (AsciiItem *item = first; item != last; ++item)
-                item->key = fCollation.packedRanks(item->text, aDepth * kWord);
+                item->key = fCollation.packedRanks(item->text(), aDepth * kWord);
         }
         if (helper.joinable()) {
             helper.join();
@@ -466,7 +471,8 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     const qsizetype n = aLines.size();
     std::vector<qsizetype> order(static_cast<size_t>(n));
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
-    const bool allAscii = ascii.usable() && allPrintableAscii(aLines);
+    const bool allAscii = ascii.usable() && n <= std::numeric_limits<qint32>::max() &&
+                          allPrintableAscii(aLines);
     if (allAscii) {
         order = AsciiSorter(ascii, aLines).order();
         if (aVisitNeighbours) {
@@ -550,11 +556,21 @@ void SortByDefaultCompare(QStringList &aLines)
 {
     if (aLines.size() < 2)
         return;
-    const std::vector<qsizetype> order = sortedOrder(aLines, false, {});
+    ApplyLineOrder(aLines, sortedOrder(aLines, false, {}));
+}
+
+void ApplyLineOrder(QStringList &aLines, const std::vector<qsizetype> &aOrder)
+{
     QStringList sorted;
-    sorted.reserve(aLines.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(aLines[i]));
+    sorted.reserve(qsizetype(aOrder.size()));
+    if (aLines.isDetached()) {
+        for (qsizetype i : aOrder)
+            sorted.append(std::move(aLines[i]));
+    } else {
+        const QStringList &shared = aLines;
+        for (qsizetype i : aOrder)
+            sorted.append(shared.at(i));
+    }
     aLines = std::move(sorted);
 }
 

@@ -19,6 +19,10 @@ bool IsPrintableAscii(QStringView aText);
 
 // Sorts ascending by the default comparison; lines that compare equal keep their order.
 void SortByDefaultCompare(QStringList &aLines);
+// Puts the lines in the order aOrder lists their positions in (each position once). A list that
+// shares its lines with another (an undo step, the engine's copy of its range) is read, not
+// detached: the result is then the only second list.
+void ApplyLineOrder(QStringList &aLines, const std::vector<qsizetype> &aOrder);
 
 // Groups the lines by the locale collation, with or without case: lines that compare equal get
 // the same class number. Classes are numbered by their first line's position, from 0.

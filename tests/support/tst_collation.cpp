@@ -108,6 +108,21 @@ private slots:
         }
     }
 
+    // Whether the list shares its lines with another or not, the order is applied, and a list
+    // it shares them with keeps its own.
+    void lineOrderApplied()
+    {
+        const QStringList original{"c", "a", "b", "a"};
+        QStringList shared = original;
+        ApplyLineOrder(shared, {1, 3, 2, 0});
+        QCOMPARE(shared, (QStringList{"a", "a", "b", "c"}));
+        QCOMPARE(original, (QStringList{"c", "a", "b", "a"}));
+        QStringList own = original;
+        own.detach();
+        ApplyLineOrder(own, {2, 0, 3, 1});
+        QCOMPARE(own, (QStringList{"b", "c", "a", "a"}));
+    }
+
     void compareIgnoresCaseOnly()
     {
         QCOMPARE(DefaultCompare("abc", "ABC"), 0);
