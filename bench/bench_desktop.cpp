@@ -254,6 +254,12 @@ int main(int argc, char *argv[])
         timed(QString::fromLatin1(operation), [&, op = operation, args = arguments] {
             w.RunCommand([&] { w.ApplyOperation(QString::fromLatin1(op), args, sourceText); });
         });
+    // Sort once the lines lie all over memory: after a shuffle, kept as an undo step.
+    if (QStringLiteral("Sort after Shuffle").contains(only)) {
+        w.RunCommand([&] { w.ApplyOperation(QStringLiteral("shuffle"), {"1"}, QString()); });
+        timed(QStringLiteral("Sort after Shuffle"), [&] { w.RunCommand(FindCommand("Sort")); });
+        w.RunCommand(FindCommand("Undo"));
+    }
 
     // Memory: five commands in a row, each kept as an undo step.
     for (const char *label : {"Sort", "Reverse", "Upper Case", "Trim", "Swap"})

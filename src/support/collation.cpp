@@ -567,9 +567,19 @@ void ApplyLineOrder(QStringList &aLines, const std::vector<qsizetype> &aOrder)
         for (qsizetype i : aOrder)
             sorted.append(std::move(aLines[i]));
     } else {
-        const QStringList &shared = aLines;
-        for (qsizetype i : aOrder)
-            sorted.append(shared.at(i));
+        // Each copy counts a reference in the line's header, and in a window's document the
+        // lines lie all over memory: the entries, then the headers, are asked for ahead.
+        const QString *from = std::as_const(aLines).constData();
+        const size_t n = aOrder.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (k + 2 * kLinesAhead < n)
+                __builtin_prefetch(from + aOrder[k + 2 * kLinesAhead]);
+            if (k + kLinesAhead < n)
+                __builtin_prefetch( // d_ptr() only reads, but this Qt has no const one
+                    const_cast<QString::DataPointer &>(from[aOrder[k + kLinesAhead]].data_ptr())
+                        .d_ptr());
+            sorted.append(from[aOrder[k]]);
+        }
     }
     aLines = std::move(sorted);
 }
