@@ -422,6 +422,7 @@ public:
         }
         return fNext;
     }
+    void NoteSurrogates() { fStorage.NoteSurrogates(); }
     // The aUnits units at Room() as a line that points into the block.
     QString Take(qsizetype aUnits)
     {
@@ -493,6 +494,8 @@ public:
         // UTF-8 never takes more units than bytes.
         QChar *end = fUtf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(aData, aSize));
         aLine = fArena.Take(end - reinterpret_cast<QChar *>(out));
+        if (end - reinterpret_cast<QChar *>(out) > 0 && HasSurrogate(aLine))
+            fArena.NoteSurrogates();
         return true;
     }
 
@@ -839,6 +842,8 @@ qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
     };
     constexpr qsizetype kAhead = 8;
     const QString *lines = aLines.constData();
+    // Decoded text without a surrogate: any piece of it fits UTF-8, unread.
+    const bool decodedFits = isUtf8(aEncoding) && aDecoded && !aDecoded->HoldsSurrogates();
     std::vector<qsizetype> found(static_cast<size_t>(ParallelSlices(aLines.size(), kParallelLines)),
                                  -1);
     ParallelFor(aLines.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
@@ -852,14 +857,14 @@ qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
                    text + aLine.size() * qsizetype(sizeof(char16_t)) <= block.second;
         };
         for (qsizetype i = begin; i < end; ++i) {
-            if (i + kAhead < end) // after a sort the lines lie all over memory
+            if (i + kAhead < end && !decodedFits) // after a sort the lines lie all over memory
                 __builtin_prefetch(lines[i + kAhead].constData());
             const QString &line = lines[i];
             bool fits;
             if (!isUtf8(aEncoding))
                 fits = CanEncode(line, aEncoding);
             else if (aDecoded && inDecoded(line))
-                fits = !cutsAPair(line);
+                fits = decodedFits || !cutsAPair(line);
             else
                 fits = loneSurrogate(line) < 0;
             if (!fits) {

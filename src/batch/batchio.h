@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,8 +45,13 @@ public:
     bool Holds(QStringView aText) const;
     // The block that aText starts in, as its first and last byte, or two null pointers.
     std::pair<const char *, const char *> BlockOf(QStringView aText) const;
+    // Whether any text decoded into this storage holds a surrogate (a character beyond
+    // U+FFFF): only then can a piece of it start or end inside a pair.
+    bool HoldsSurrogates() const { return fSurrogates; }
+    void NoteSurrogates() { fSurrogates = true; }
 
 private:
+    std::atomic<bool> fSurrogates{false};
     std::mutex fMutex;
     std::vector<std::pair<void *, size_t>> fBlocks;
 };

@@ -176,12 +176,15 @@ private slots:
     }
 
     // Lines that point into what was decoded need only their ends looked at for a lone
-    // surrogate: a piece cut out of such a line can split a pair there.
+    // surrogate: a piece cut out of such a line can split a pair there. Only the last line
+    // holds a pair, so the part decoded last must make the pieces be looked at.
     void piecesOfDecodedLinesAreChecked()
     {
         QByteArray bytes;
         while (bytes.size() < (100 << 10))
-            bytes += "smile \xF0\x9F\x98\x80\n";
+            bytes += "plain text\n";
+        const qsizetype last = bytes.count('\n');
+        bytes += "smile \xF0\x9F\x98\x80\n";
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("big.txt"));
         QFile file(name);
@@ -190,7 +193,7 @@ private slots:
         const TParallelOverride split(2, 0);
         const TBatchDocument read = ReadBatchDocument(name);
         QVERIFY(read.storage);
-        const QString &line = read.lines.at(7);
+        const QString &line = read.lines.at(last);
         QCOMPARE(line, QStringLiteral("smile \U0001F600"));
         QVERIFY(read.storage->Holds(line));
         const QString highAtEnd = QString::fromRawData(line.constData(), line.size() - 1);
@@ -199,9 +202,9 @@ private slots:
         QVERIFY(CheckEncodable(read.lines, TFileEncoding::Utf8NoBom, problem, read.storage.get()));
         for (const QString &piece : {highAtEnd, lowAtStart}) {
             QVERIFY(read.storage->Holds(piece));
-            QVERIFY(!CheckEncodable(QStringList{line, piece}, TFileEncoding::Utf8NoBom, problem,
-                                    read.storage.get()));
-            QVERIFY2(problem.contains(QLatin1String("in line 2")), qPrintable(problem));
+            QVERIFY(!CheckEncodable(QStringList{read.lines.first(), line, piece},
+                                    TFileEncoding::Utf8NoBom, problem, read.storage.get()));
+            QVERIFY2(problem.contains(QLatin1String("in line 3")), qPrintable(problem));
         }
     }
 
