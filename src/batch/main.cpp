@@ -325,7 +325,7 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 }
 
 // What one run does to the document: one operation or a recipe.
-using Transform = std::function<void(TStringList &, TOperationContext &, ProgressLine &)>;
+using Transform = std::function<void(TBatchDocument &, TOperationContext &, ProgressLine &)>;
 
 // What one run reads and makes: the document, the lines as read, the source. The process
 // ends right after the run (std::_Exit in main), and whatever this holds is then simply left
@@ -390,7 +390,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         // and those blocks stay anyway: a second list of them would only take room.
         if (!input.storage)
             data.original = document;
-        aTransform(document, context, progress);
+        aTransform(input, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)
             throw TCancelledError();
@@ -560,28 +560,34 @@ int main(int argc, char *argv[])
         if (options.inPlace) {
             code = runInPlace(options, recipe);
         } else {
-            code = run(options, [&recipe](TStringList &aDocument, TOperationContext &aContext,
+            code = run(options, [&recipe](TBatchDocument &aDocument, TOperationContext &aContext,
                                           ProgressLine &aProgress) {
-                RunRecipe(recipe, aDocument, aContext,
+                RunRecipe(recipe, aDocument.lines, aContext,
                           [&aProgress](size_t, const TRecipeStep &aStep) {
                               aProgress.setStep(aStep.operation);
                           });
             });
         }
     } else if (options.identity) {
-        code = run(options, [](TStringList &, TOperationContext &, ProgressLine &) {});
+        code = run(options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {});
     } else {
         std::vector<TOperationValue> values;
         QString error;
         if (!ParseOperationArgs(*options.operation, options.arguments, values, error))
             return usageError(error);
         const TOperationArgs arguments(std::move(values));
-        code = run(options, [&](TStringList &aDocument, TOperationContext &aContext,
+        code = run(options, [&](TBatchDocument &aDocument, TOperationContext &aContext,
                                 ProgressLine &aProgress) {
+            TStringList &lines = aDocument.lines;
             const TRange range =
-                options.hasRange ? options.range : TRange{0, std::max(aDocument.Count() - 1, 0)};
+                options.hasRange ? options.range : TRange{0, std::max(lines.Count() - 1, 0)};
             TTTSEngine engine;
-            engine.setStrings(&aDocument);
+            engine.setStrings(&lines);
+            // A failed operation ends the run, so the engine may change the lines where they
+            // are; each line read from a file has its decoded text to itself until then.
+            if (const std::shared_ptr<TBatchStorage> storage = aDocument.storage)
+                engine.setWorkInPlace(
+                    [storage](const QString &aLine) { return storage->Holds(aLine); });
             aProgress.setStep(options.operation->name);
             options.operation->run(engine, range, arguments, aContext);
         });

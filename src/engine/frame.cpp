@@ -17,11 +17,23 @@ void TTTSEngine::LoadRange(TRange Range)
         throw ListIndexError(Range.First);
     if (Range.Last >= count)
         throw ListIndexError(std::max(Range.First, count));
+    if (fInPlace && Range.First == 0 && Range.Last == count - 1) {
+        flst = std::move(*fstrings);
+        *fstrings = TStringList();
+        fTaken = true;
+        return;
+    }
     flst = fstrings->mid(Range.First, qsizetype(Range.Last) - Range.First + 1);
 }
 
 void TTTSEngine::StoreRange(TRange Range)
 {
+    if (fTaken) {
+        fTaken = false;
+        *fstrings = std::move(flst);
+        flst = TStringList();
+        return;
+    }
     if (NoLines())
         return;
     TStringList &strings = *fstrings;
@@ -61,6 +73,20 @@ void TTTSEngine::StoreRange(TRange Range)
     // Released, not just emptied: clear() would keep a pointer's worth of capacity per line
     // alive in the engine after every command.
     work = QStringList();
+}
+
+void TTTSEngine::Rewrite(QString &aLine, QString aNew) const
+{
+    // Only a text of its own (not the old line, nor a piece it lends), over an old text that
+    // is lent (raw data) and given up by its owner.
+    if (fInPlace && aNew.data_ptr().d_ptr() && !aLine.data_ptr().d_ptr() &&
+        aNew.size() <= aLine.size() && fInPlace(aLine)) {
+        QChar *text = const_cast<QChar *>(aLine.constData());
+        std::copy_n(aNew.constData(), aNew.size(), text);
+        aLine = QString::fromRawData(text, aNew.size());
+        return;
+    }
+    aLine = std::move(aNew);
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

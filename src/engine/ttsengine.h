@@ -35,6 +35,15 @@ public:
     // program. The engine itself knows no clipboard.
     const TLogProc &ClipboardProc() const { return fclipboard; }
     void setClipboardProc(TLogProc aProc) { fclipboard = std::move(aProc); }
+    // For a caller that drops the document when an operation fails (the batch runner): an
+    // operation on the whole document takes its lines instead of sharing them, so that changing
+    // them copies no list, and a line rewritten one by one goes over its old text when
+    // aRewritable says that text is the caller's to give (held by this line alone, writable)
+    // and the new text fits in it. After a failed operation the document is then empty.
+    void setWorkInPlace(std::function<bool(const QString &)> aRewritable)
+    {
+        fInPlace = std::move(aRewritable);
+    }
 
     // Line order.
     void TTSSort(TRange Range);
@@ -255,13 +264,13 @@ protected:
     // line alone: it may read what it captured but change nothing outside.
     template <typename Rule> void ForEachLine(TRange Range, Rule aRule)
     {
-        RunFrame(Range, [&aRule](TStringList &lines) {
+        RunFrame(Range, [this, &aRule](TStringList &lines) {
             QString *data = lines.data(); // detached here, once, before any thread starts
             ParallelFor(lines.size(), kParallelLines,
                         [&](qsizetype, qsizetype begin, qsizetype end) {
                             for (qsizetype i = begin; i < end; ++i) {
                                 CheckProgressAt(i, begin, end);
-                                data[i] = aRule(std::as_const(data[i]));
+                                Rewrite(data[i], aRule(std::as_const(data[i])));
                             }
                         });
         });
@@ -269,11 +278,11 @@ protected:
     // ForEachLine for a rule with state of its own: one line after the other, top down.
     template <typename Rule> void ForEachLineInOrder(TRange Range, Rule aRule)
     {
-        RunFrame(Range, [&aRule](TStringList &lines) {
+        RunFrame(Range, [this, &aRule](TStringList &lines) {
             const qsizetype n = lines.size();
             for (qsizetype i = 0; i < n; ++i) {
                 CheckProgressAt(i, 0, n);
-                lines[i] = aRule(std::as_const(lines[i]));
+                Rewrite(lines[i], aRule(std::as_const(lines[i])));
             }
         });
     }
@@ -289,6 +298,7 @@ protected:
             StoreRange(Range);
         } catch (...) {
             flst = TStringList();
+            fTaken = false;
             throw;
         }
     }
@@ -307,8 +317,13 @@ protected:
         return sum;
     }
 
+    // Puts aNew in place of aLine: over aLine's text when working in place allows it.
+    void Rewrite(QString &aLine, QString aNew) const;
+
     TStringList *fstrings = nullptr;
     TStringList flst;
+    std::function<bool(const QString &)> fInPlace;
+    bool fTaken = false; // flst holds the document's lines, taken by LoadRange
     TLogProc flog;
     TLogProc fclipboard;
     qint64 fregexbudget = 10'000;

@@ -1088,6 +1088,60 @@ private slots:
         QCOMPARE(r.out, mark + EncodeText(lines.join(lineEnd) + lineEnd, code));
     }
 
+    // A file of several megabytes is decoded into blocks that its lines point into, and a line
+    // rewritten by an operation goes back over its old text when it fits. Every result must
+    // be what the same operation gives on the same text read from standard input, where no
+    // line is rewritten in place: shorter, equal and longer results, lines left alone, empty
+    // lines, characters beyond U+FFFF, a part of the document, and an operation that fails.
+    void rewrittenLinesInPlace_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("uppercase") << QStringList{"uppercase"};
+        QTest::newRow("replace, shorter") << QStringList{"replace", "fox", "f", "true"};
+        QTest::newRow("replace, longer") << QStringList{"replace", "x", "xyz", "true"};
+        QTest::newRow("trim") << QStringList{"trim"};
+        QTest::newRow("single space") << QStringList{"singlechar", " "};
+        QTest::newRow("number") << QStringList{"number", "1", "1", "false", "0", "", "\t", "10", "6"};
+        QTest::newRow("part of the document") << QStringList{"--range", "1000:90000", "lowercase"};
+        QTest::newRow("a failing operation")
+            << QStringList{"deletelinesbyregex", "false", "(", "false"};
+    }
+    void rewrittenLinesInPlace()
+    {
+        QFETCH(QStringList, args);
+        QByteArray text;
+        for (int i = 0; text.size() < (6 << 20); ++i) {
+            switch (i % 5) {
+            case 0:
+                text += "  The quick brown fox  " + QByteArray::number(i) + "\n";
+                break;
+            case 1:
+                text += "caf\xC3\xA9 x \xF0\x9F\x98\x80 smile   and  more\n";
+                break;
+            case 2:
+                text += "\n";
+                break;
+            case 3:
+                text += "UPPER lower Mixed " + QByteArray::number(i * 7) + "   \n";
+                break;
+            default:
+                text += "x\n";
+            }
+        }
+        QTemporaryDir dir;
+        const QString name = dir.filePath("big.txt");
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        const Result fromFile = runBatch(QStringList{"--in", name} + args);
+        const Result fromInput = runBatch(args, text);
+        QCOMPARE(fromFile.exitCode, fromInput.exitCode);
+        QCOMPARE(fromFile.err, fromInput.err);
+        QVERIFY(fromFile.out == fromInput.out);
+        if (fromFile.exitCode == 0)
+            QVERIFY(fromFile.out != text);
+    }
+
     // One line of 200 MB, changed and written back whole.
     void hugeSingleLine()
     {
