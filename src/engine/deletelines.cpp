@@ -14,15 +14,15 @@ namespace {
 void actOnPicked(TStringList &aLines, const std::vector<char> &aPicked, bool aInvert,
                  bool aKeepBlanks)
 {
-    QStringList result;
-    result.reserve(aLines.size());
-    for (qsizetype i = 0; i < aLines.size(); ++i) {
-        if (bool(aPicked[size_t(i)]) == aInvert)
-            result.append(aLines.at(i));
-        else if (aKeepBlanks)
-            result.append(QString());
+    auto kept = [&](qsizetype i) { return bool(aPicked[size_t(i)]) == aInvert; };
+    if (!aKeepBlanks) {
+        TTTSEngine::KeepLines(aLines, kept);
+        return;
     }
-    aLines = std::move(result);
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        if (!kept(i))
+            aLines[i] = QString();
+    }
 }
 
 bool lineMatches(const QString &aLine, const QString &aMatch, TLocationFlag aFlag, bool aMatchCase)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 // First and Last line index of the range an operation works on, 0-based and inclusive.
 struct TRange {
@@ -225,17 +226,39 @@ public:
     static QString ReplaceWithOptions(const QString &aLine, QStringView aSearch,
                                       QStringView aReplacement, quint8 aFlags);
 
-    // Keeps the lines of aLines for which aKeep(index) holds, in their order.
+    // Keeps the lines of aLines for which aKeep(index) holds, in their order. A list that
+    // shares its lines with another (the document, an undo step) is read into a new one; a
+    // list of its own closes up in place, once every line has been judged (a judgement may
+    // read the line before it).
     template <typename Keep> static void KeepLines(TStringList &aLines, Keep aKeep)
     {
-        QStringList kept;
-        kept.reserve(aLines.size());
-        for (qsizetype i = 0; i < aLines.size(); ++i) {
-            CheckProgressAt(i, 0, aLines.size());
-            if (aKeep(i))
-                kept.append(aLines.at(i));
+        const qsizetype n = aLines.size();
+        if (!aLines.isDetached()) {
+            QStringList kept;
+            kept.reserve(n);
+            for (qsizetype i = 0; i < n; ++i) {
+                CheckProgressAt(i, 0, n);
+                if (aKeep(i))
+                    kept.append(aLines.at(i));
+            }
+            aLines = std::move(kept);
+            return;
         }
-        aLines = std::move(kept);
+        std::vector<char> keep(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            CheckProgressAt(i, 0, n);
+            keep[size_t(i)] = aKeep(i);
+        }
+        QString *data = aLines.data();
+        qsizetype out = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!keep[size_t(i)])
+                continue;
+            if (out != i)
+                data[out] = std::move(data[i]);
+            ++out;
+        }
+        aLines.resize(out);
     }
 
     // The most lines and characters a result may have. Larger results are refused before

@@ -1088,12 +1088,14 @@ private slots:
         QCOMPARE(r.out, mark + EncodeText(lines.join(lineEnd) + lineEnd, code));
     }
 
-    // A file of several megabytes is decoded into blocks that its lines point into, and a line
-    // rewritten by an operation goes back over its old text when it fits. Every result must
-    // be what the same operation gives on the same text read from standard input, where no
-    // line is rewritten in place: shorter, equal and longer results, lines left alone, empty
-    // lines, characters beyond U+FFFF, a part of the document, and an operation that fails.
-    void rewrittenLinesInPlace_data()
+    // A file of several megabytes is decoded into blocks that its lines point into; the engine
+    // takes its lines and works on them in place: a line rewritten by an operation goes back
+    // over its old text when it fits, kept lines close up. Every result must be what the same
+    // operation gives on the same text read from standard input, where nothing is done in
+    // place: shorter, equal and longer results, lines left alone, empty lines, characters
+    // beyond U+FFFF, lines kept by a look at the line before, a part of the document, and an
+    // operation that fails.
+    void workingInPlace_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("uppercase") << QStringList{"uppercase"};
@@ -1103,10 +1105,14 @@ private slots:
         QTest::newRow("single space") << QStringList{"singlechar", " "};
         QTest::newRow("number") << QStringList{"number", "1", "1", "false", "0", "", "\t", "10", "6"};
         QTest::newRow("part of the document") << QStringList{"--range", "1000:90000", "lowercase"};
+        QTest::newRow("squeeze") << QStringList{"squeeze", "true"};
+        QTest::newRow("no dupes") << QStringList{"nodupes", "true"};
+        QTest::newRow("delete lines by regex")
+            << QStringList{"deletelinesbyregex", "false", "^x|smile", "false"};
         QTest::newRow("a failing operation")
             << QStringList{"deletelinesbyregex", "false", "(", "false"};
     }
-    void rewrittenLinesInPlace()
+    void workingInPlace()
     {
         QFETCH(QStringList, args);
         QByteArray text;
@@ -1125,7 +1131,7 @@ private slots:
                 text += "UPPER lower Mixed " + QByteArray::number(i * 7) + "   \n";
                 break;
             default:
-                text += "x\n";
+                text += "x\nx\n";
             }
         }
         QTemporaryDir dir;
