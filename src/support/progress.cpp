@@ -67,6 +67,9 @@ bool PollProgress()
     TProgressState *state = tCurrent;
     if (!state)
         return true;
+    // What the hook heard last belongs to its own thread: another one only asks for a stop.
+    if (state->owner != std::this_thread::get_id())
+        return !state->cancelled.load(std::memory_order_relaxed);
     try {
         return callHook(state, state->lastDone, state->lastTotal);
     } catch (...) {
