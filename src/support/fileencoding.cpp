@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -410,22 +411,31 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     if (aWithMark)
         WriteAll(aDevice, ByteOrderMark(aEncoding));
     // Blocks of lines are encoded on every core at once, each into a buffer of its own, and
-    // written in order after each round: no copy of the whole text is ever held. The text of
-    // a line is fetched ahead, since after a sort the lines lie all over memory.
-    // (A TParallelOverride's minimum, for tests, makes the blocks small, though never tiny.)
+    // written in order, a round at a time: while one round is written, the next is encoded on
+    // a thread of its own into a second set of buffers. No copy of the whole text is ever
+    // held. The text of a line is fetched ahead, since after a sort the lines lie all over
+    // memory. (A TParallelOverride's minimum, for tests, makes the blocks small, though never
+    // tiny.)
     const qsizetype blockLines = std::max<qsizetype>(ParallelThreshold(16384), 64);
     constexpr qsizetype kAhead = 8;
     const qsizetype count = aLines.size();
     const QString *lines = aLines.constData();
     const qsizetype threads = ParallelSlices(count, kParallelLines);
-    std::vector<QByteArray> buffers(static_cast<size_t>(ParallelThreads()));
-    std::vector<qsizetype> used(buffers.size());
-    auto encodeBlock = [&](qsizetype aSlot, qsizetype aBegin, qsizetype aEnd) {
+    struct Round {
+        std::vector<QByteArray> buffers;
+        std::vector<qsizetype> used;
+    };
+    std::array<Round, 2> rounds;
+    for (Round &round : rounds) {
+        round.buffers.resize(static_cast<size_t>(threads));
+        round.used.resize(static_cast<size_t>(threads));
+    }
+    auto encodeBlock = [&](Round &aRound, qsizetype aSlot, qsizetype aBegin, qsizetype aEnd) {
         LineEncoder encoder(aEncoding, aLineBreak);
         qint64 units = 0;
         for (qsizetype i = aBegin; i < aEnd; ++i)
             units += lines[i].size();
-        QByteArray &buffer = buffers[size_t(aSlot)];
+        QByteArray &buffer = aRound.buffers[size_t(aSlot)];
         const qsizetype bound = encoder.Bound(units, aEnd - aBegin);
         if (buffer.size() < bound)
             buffer = QByteArray(bound, Qt::Uninitialized);
@@ -438,21 +448,56 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
             }
             out = encoder.Put(out, lines[i]);
         }
-        used[size_t(aSlot)] = out - buffer.constData();
+        aRound.used[size_t(aSlot)] = out - buffer.constData();
     };
-    for (qsizetype first = 0; first < count;) {
-        const qsizetype round = std::min(count - first, threads * blockLines);
+    auto encodeRound = [&](Round &aRound, qsizetype aFirst, qsizetype aSize) {
         if (threads == 1) {
-            encodeBlock(0, first, first + round);
-        } else {
-            ParallelFor(round, 0, [&](qsizetype s, qsizetype begin, qsizetype end) {
-                encodeBlock(s, first + begin, first + end);
-            });
+            encodeBlock(aRound, 0, aFirst, aFirst + aSize);
+            return;
         }
-        for (size_t s = 0; s < buffers.size(); ++s)
-            WriteAll(aDevice, QByteArray::fromRawData(buffers[s].constData(), used[s]));
-        std::fill(used.begin(), used.end(), 0);
-        first += round;
+        ParallelFor(aSize, 0, [&](qsizetype s, qsizetype begin, qsizetype end) {
+            encodeBlock(aRound, s, aFirst + begin, aFirst + end);
+        });
+    };
+    auto roundSize = [&](qsizetype aFirst) { return std::min(count - aFirst, threads * blockLines); };
+    if (count > 0)
+        encodeRound(rounds[0], 0, roundSize(0));
+    for (qsizetype first = 0, current = 0; first < count; current ^= 1) {
+        Round &round = rounds[size_t(current)];
+        Round &following = rounds[size_t(current ^ 1)];
+        const qsizetype next = first + roundSize(first);
+        std::thread encoder;
+        std::exception_ptr failure;
+        if (next < count) {
+            try {
+                encoder = std::thread([&, next] {
+                    try {
+                        encodeRound(following, next, roundSize(next));
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            } catch (...) {
+                // No thread to be had: the next round is encoded after this one is written.
+            }
+        }
+        try {
+            for (size_t s = 0; s < round.buffers.size(); ++s)
+                WriteAll(aDevice, QByteArray::fromRawData(round.buffers[s].constData(),
+                                                          round.used[s]));
+        } catch (...) {
+            if (encoder.joinable())
+                encoder.join();
+            throw;
+        }
+        std::fill(round.used.begin(), round.used.end(), 0);
+        if (encoder.joinable())
+            encoder.join();
+        else if (next < count)
+            encodeRound(following, next, roundSize(next));
+        if (failure)
+            std::rethrow_exception(failure);
+        first = next;
     }
 }
 
