@@ -610,6 +610,9 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
     // its lines into a list of its own; the lists are joined in order.
     const qint64 body = size - plan->bodyStart;
     std::vector<QStringList> parts(static_cast<size_t>(ParallelSlices(body, kParallelUnits)));
+    // The first part's list is made large enough for all the lines, so that joining the parts
+    // only appends the others to it (room not written to takes no memory).
+    parts.front().reserve(qsizetype(body / plan->lineEstimate) * 21 / 20 + 16);
     std::atomic<bool> invalid{false};
     auto storage = std::make_shared<TBatchStorage>();
     ParallelFor(body, kParallelUnits, [&](qsizetype s, qsizetype begin, qsizetype end) {
