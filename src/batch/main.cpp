@@ -584,10 +584,13 @@ int main(int argc, char *argv[])
             TTTSEngine engine;
             engine.setStrings(&lines);
             // A failed operation ends the run, so the engine may change the lines where they
-            // are; each line read from a file has its decoded text to itself until then.
+            // are; each line read from a file has its decoded text to itself until then. Text
+            // with a surrogate stays out of the decoded blocks: the check before writing takes
+            // what they hold to be decoded text, whose pieces can only cut a pair at their ends.
             if (const std::shared_ptr<TBatchStorage> storage = aDocument.storage)
-                engine.setWorkInPlace(
-                    [storage](const QString &aLine) { return storage->Holds(aLine); });
+                engine.setWorkInPlace([storage](const QString &aOld, const QString &aNew) {
+                    return storage->Holds(aOld) && !HasSurrogate(aNew);
+                });
             aProgress.setStep(options.operation->name);
             options.operation->run(engine, range, arguments, aContext);
         });

@@ -80,7 +80,7 @@ void TTTSEngine::Rewrite(QString &aLine, QString aNew) const
     // Only a text of its own (not the old line, nor a piece it lends), over an old text that
     // is lent (raw data) and given up by its owner.
     if (fInPlace && aNew.data_ptr().d_ptr() && !aLine.data_ptr().d_ptr() &&
-        aNew.size() <= aLine.size() && fInPlace(aLine)) {
+        aNew.size() <= aLine.size() && fInPlace(aLine, aNew)) {
         QChar *text = const_cast<QChar *>(aLine.constData());
         std::copy_n(aNew.constData(), aNew.size(), text);
         aLine = QString::fromRawData(text, aNew.size());

@@ -38,10 +38,11 @@ public:
     void setClipboardProc(TLogProc aProc) { fclipboard = std::move(aProc); }
     // For a caller that drops the document when an operation fails (the batch runner): an
     // operation on the whole document takes its lines instead of sharing them, so that changing
-    // them copies no list, and a line rewritten one by one goes over its old text when
-    // aRewritable says that text is the caller's to give (held by this line alone, writable)
-    // and the new text fits in it. After a failed operation the document is then empty.
-    void setWorkInPlace(std::function<bool(const QString &)> aRewritable)
+    // them copies no list, and a line rewritten one by one goes over its old text when the new
+    // text fits in it and aRewritable(old, new) says the old text is the caller's to give (held
+    // by this line alone, writable) and may take the new one. After a failed operation the
+    // document may then be empty or partly changed.
+    void setWorkInPlace(std::function<bool(const QString &, const QString &)> aRewritable)
     {
         fInPlace = std::move(aRewritable);
     }
@@ -345,7 +346,7 @@ protected:
 
     TStringList *fstrings = nullptr;
     TStringList flst;
-    std::function<bool(const QString &)> fInPlace;
+    std::function<bool(const QString &, const QString &)> fInPlace;
     bool fTaken = false; // flst holds the document's lines, taken by LoadRange
     TLogProc flog;
     TLogProc fclipboard;

@@ -1101,6 +1101,8 @@ private slots:
         QTest::newRow("uppercase") << QStringList{"uppercase"};
         QTest::newRow("replace, shorter") << QStringList{"replace", "fox", "f", "true"};
         QTest::newRow("replace, longer") << QStringList{"replace", "x", "xyz", "true"};
+        QTest::newRow("replace by a character beyond U+FFFF")
+            << QStringList{"replace", "fox", "f\U0001F98A", "true"};
         QTest::newRow("trim") << QStringList{"trim"};
         QTest::newRow("single space") << QStringList{"singlechar", " "};
         QTest::newRow("number") << QStringList{"number", "1", "1", "false", "0", "", "\t", "10", "6"};
