@@ -56,7 +56,6 @@ std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompa
     return order;
 }
 
-
 std::vector<QStringView> lineViews(const QStringList &aLines)
 {
     return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
@@ -593,9 +592,9 @@ void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 {
     RunFrame(Range, [&](TStringList &lines) {
         ApplyLineOrder(lines,
-                   stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
-                       return sign(lines.at(a).size() - lines.at(b).size());
-                   }));
+                       stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
+                           return sign(lines.at(a).size() - lines.at(b).size());
+                       }));
     });
 }
 

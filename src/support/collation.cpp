@@ -257,7 +257,7 @@ public:
                 if (i + kLinesAhead < end)
                     __builtin_prefetch(lines[i + kLinesAhead].constData());
                 items[size_t(i)] = {fCollation.packedRanks(lines[i], 0), lines[i].constData(),
-                                   qint32(lines[i].size()), qint32(i)};
+                                    qint32(lines[i].size()), qint32(i)};
             }
         });
         int budget = 2;
@@ -471,8 +471,8 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     const qsizetype n = aLines.size();
     std::vector<qsizetype> order(static_cast<size_t>(n));
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
-    const bool allAscii = ascii.usable() && n <= std::numeric_limits<qint32>::max() &&
-                          allPrintableAscii(aLines);
+    const bool allAscii =
+        ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines);
     if (allAscii) {
         order = AsciiSorter(ascii, aLines).order();
         if (aVisitNeighbours) {

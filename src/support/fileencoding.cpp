@@ -459,7 +459,9 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
             encodeBlock(aRound, s, aFirst + begin, aFirst + end);
         });
     };
-    auto roundSize = [&](qsizetype aFirst) { return std::min(count - aFirst, threads * blockLines); };
+    auto roundSize = [&](qsizetype aFirst) {
+        return std::min(count - aFirst, threads * blockLines);
+    };
     if (count > 0)
         encodeRound(rounds[0], 0, roundSize(0));
     for (qsizetype first = 0, current = 0; first < count; current ^= 1) {
@@ -483,8 +485,8 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
         }
         try {
             for (size_t s = 0; s < round.buffers.size(); ++s)
-                WriteAll(aDevice, QByteArray::fromRawData(round.buffers[s].constData(),
-                                                          round.used[s]));
+                WriteAll(aDevice,
+                         QByteArray::fromRawData(round.buffers[s].constData(), round.used[s]));
         } catch (...) {
             if (encoder.joinable())
                 encoder.join();

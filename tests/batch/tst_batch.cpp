@@ -1105,7 +1105,8 @@ private slots:
             << QStringList{"replace", "fox", "f\U0001F98A", "true"};
         QTest::newRow("trim") << QStringList{"trim"};
         QTest::newRow("single space") << QStringList{"singlechar", " "};
-        QTest::newRow("number") << QStringList{"number", "1", "1", "false", "0", "", "\t", "10", "6"};
+        QTest::newRow("number") << QStringList{"number", "1",  "1",  "false", "0",
+                                               "",       "\t", "10", "6"};
         QTest::newRow("part of the document") << QStringList{"--range", "1000:90000", "lowercase"};
         QTest::newRow("squeeze") << QStringList{"squeeze", "true"};
         QTest::newRow("no dupes") << QStringList{"nodupes", "true"};

@@ -41,8 +41,8 @@ private slots:
         QTest::addColumn<bool>("printable");
         const QString base = QStringLiteral("abcdefghijklmnopq");
         QTest::newRow("empty") << QString() << true;
-        QTest::newRow("ends of the range") << QString(base).replace(3, 1, u' ').replace(12, 1, u'~')
-                                           << true;
+        QTest::newRow("ends of the range")
+            << QString(base).replace(3, 1, u' ').replace(12, 1, u'~') << true;
         for (const char16_t other : {u'\u001f', u'\u007f', u'\u0080', u'\u00e9', u'\uffff'}) {
             for (qsizetype at = 0; at < base.size(); ++at) {
                 QString text = base;
