@@ -30,9 +30,6 @@ private slots:
         QCOMPARE(input, sorted);
     }
 
-    // Large inputs are sorted in slices on several threads and merged, lines of plain ASCII
-    // without the collation library: the result must be the same ordered, stable sort, and
-    // the equality classes must be those of the collator, with and without case.
     // The test looks at several characters at a time: a character outside the range is found
     // wherever it stands, and both ends of the range are inside it.
     void printableAscii_data()
@@ -58,6 +55,9 @@ private slots:
         QCOMPARE(IsPrintableAscii(text), printable);
     }
 
+    // Large inputs are sorted in slices on several threads and merged, lines of plain ASCII
+    // without the collation library: the result must be the same ordered, stable sort, and
+    // the equality classes must be those of the collator, with and without case.
     void largeInputsAgreeWithTheCollator_data()
     {
         QTest::addColumn<QStringList>("words");
