@@ -5,6 +5,7 @@
 #include "support/parallel.h"
 #include "support/stringlist.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -314,13 +315,52 @@ static QStringList decodeFileLines(QByteArrayView aBytes, TFileEncoding aEncodin
     return JoinParts(parts);
 }
 
+QStringView LineEndText(TLineEnd aLineEnd)
+{
+    switch (aLineEnd) {
+    case TLineEnd::CrLf:
+        return u"\r\n";
+    case TLineEnd::Cr:
+        return u"\r";
+    case TLineEnd::Lf:
+        break;
+    }
+    return u"\n";
+}
+
+TLineEnd DetectLineEnd(QByteArrayView aBytes, TFileEncoding aEncoding)
+{
+    if (aEncoding != TFileEncoding::Utf16LE && aEncoding != TFileEncoding::Utf16BE) {
+        const qsizetype lf = aBytes.indexOf('\n');
+        if (lf >= 0)
+            return lf > 0 && aBytes[lf - 1] == '\r' ? TLineEnd::CrLf : TLineEnd::Lf;
+        return aBytes.contains('\r') ? TLineEnd::Cr : TLineEnd::Lf;
+    }
+    const bool little = aEncoding == TFileEncoding::Utf16LE;
+    auto unitAt = [&](qsizetype aIndex) {
+        const uchar low = uchar(aBytes[2 * aIndex + (little ? 0 : 1)]);
+        const uchar high = uchar(aBytes[2 * aIndex + (little ? 1 : 0)]);
+        return char16_t(low | high << 8);
+    };
+    bool sawCr = false;
+    for (qsizetype i = 0, units = aBytes.size() / 2; i < units; ++i) {
+        const char16_t unit = unitAt(i);
+        if (unit == u'\n')
+            return i > 0 && unitAt(i - 1) == u'\r' ? TLineEnd::CrLf : TLineEnd::Lf;
+        sawCr = sawCr || unit == u'\r';
+    }
+    return sawCr ? TLineEnd::Cr : TLineEnd::Lf;
+}
+
 void ReadDocumentFile(const QString &aFileName, TStringList &aList)
 {
     const QByteArray bytes = ReadFileBytes(aFileName);
     qsizetype markLength = 0;
     const TFileEncoding encoding = DetectFileEncoding(bytes, &markLength);
-    TStringList lines(decodeFileLines(QByteArrayView(bytes).sliced(markLength), encoding));
+    const QByteArrayView text = QByteArrayView(bytes).sliced(markLength);
+    TStringList lines(decodeFileLines(text, encoding));
     lines.setEncoding(encoding);
+    lines.setLineEnd(DetectLineEnd(text, encoding));
     aList = std::move(lines);
 }
 
@@ -847,16 +887,25 @@ void WriteAll(QIODevice &aDevice, const QByteArray &aBytes)
         throw StrandloomError(aDevice.errorString());
 }
 
-void WriteDocumentFile(const QString &aFileName, const QStringList &aLines, TFileEncoding aEncoding)
+void WriteDocumentFile(const QString &aFileName, const QStringList &aLines, TFileEncoding aEncoding,
+                       TLineEnd aLineEnd)
 {
     WriteFileAtomically(aFileName, [&](QIODevice &device) {
-        WriteLines(device, aLines, aEncoding, true, u"\r\n");
+        WriteLines(device, aLines, aEncoding, true, LineEndText(aLineEnd));
     });
 }
 
 void WriteDocumentFile(const QString &aFileName, const TStringList &aList)
 {
-    WriteDocumentFile(aFileName, aList, aList.Encoding());
+    WriteDocumentFile(aFileName, aList, aList.Encoding(), aList.LineEnd());
+}
+
+QByteArray DocumentFileBytes(const TStringList &aList)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteLines(buffer, aList, aList.Encoding(), true, LineEndText(aList.LineEnd()));
+    return buffer.data();
 }
 
 void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)

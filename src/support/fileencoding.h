@@ -15,6 +15,17 @@ class TStringList;
 // is valid UTF-8).
 enum class TFileEncoding { Ansi, Utf8, Utf16LE, Utf16BE, Utf8NoBom };
 
+// The line break that a document's lines are written with. Text the program makes itself (a
+// new document, the clipboard, a text source it writes) uses LF, this platform's own.
+enum class TLineEnd { Lf, CrLf, Cr };
+
+// "\n", "\r\n" or "\r".
+QStringView LineEndText(TLineEnd aLineEnd);
+
+// The line end of a file's text (after its byte-order mark) in aEncoding: its first LF, CR LF
+// when a CR stands right before it; with no LF, a CR means CR; with no break at all, LF.
+TLineEnd DetectLineEnd(QByteArrayView aBytes, TFileEncoding aEncoding);
+
 // Windows-1252. Characters the code page lacks become '?'.
 QString DecodeAnsi(QByteArrayView aBytes);
 QByteArray EncodeAnsi(QStringView aText);
@@ -47,10 +58,10 @@ bool HasSurrogate(QStringView aText);
 bool CanEncode(QStringView aText, TFileEncoding aEncoding);
 bool CanEncode(const QStringList &aLines, TFileEncoding aEncoding);
 
-// Reads the whole file, then replaces aList's lines and encoding: the encoding is
-// DetectFileEncoding's, and a NUL is a character like any other (SplitFileLines), so that
-// saving the list again loses nothing. On a failure aList is left as it was and a
-// StrandloomError is thrown.
+// Reads the whole file, then replaces aList's lines, encoding and line end: the encoding is
+// DetectFileEncoding's, the line end DetectLineEnd's, and a NUL is a character like any other
+// (SplitFileLines), so that saving the list again loses nothing. On a failure aList is left as it
+// was and a StrandloomError is thrown.
 void ReadDocumentFile(const QString &aFileName, TStringList &aList);
 
 // Writes the lines, each followed by aLineBreak, in aEncoding, optionally after its
@@ -58,12 +69,14 @@ void ReadDocumentFile(const QString &aFileName, TStringList &aList);
 void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEncoding,
                 bool aWithMark, QStringView aLineBreak);
 
-// Writes aList in its remembered encoding, with its byte-order mark and CR LF after every
-// line. The target is replaced only once the whole file is written.
+// Writes aList in its remembered encoding, with its byte-order mark and its line end after
+// every line. The target is replaced only once the whole file is written.
 void WriteDocumentFile(const QString &aFileName, const TStringList &aList);
-// The same for lines in an encoding chosen for this one write.
-void WriteDocumentFile(const QString &aFileName, const QStringList &aLines,
-                       TFileEncoding aEncoding);
+// The same for lines in an encoding and with a line end chosen for this one write.
+void WriteDocumentFile(const QString &aFileName, const QStringList &aLines, TFileEncoding aEncoding,
+                       TLineEnd aLineEnd);
+// The bytes WriteDocumentFile would write for aList.
+QByteArray DocumentFileBytes(const TStringList &aList);
 
 // A file written in two steps: what goes into Device() replaces the file's content only at
 // Commit(); a writer destroyed without Commit() leaves the file as it was. The content waits

@@ -72,12 +72,12 @@ QString TStringList::Text() const
 {
     qsizetype total = 0;
     for (const QString &line : *this)
-        total += line.size() + 2;
+        total += line.size() + 1;
     QString text;
     text.reserve(total);
     for (const QString &line : *this) {
         text += line;
-        text += QLatin1String("\r\n");
+        text += QLatin1Char('\n');
     }
     return text;
 }

@@ -1,6 +1,6 @@
 // TStringList: the list of lines that holds the document, every snapshot and every work list.
-// It remembers the encoding of the file it was read from, and has a text form: every line
-// followed by CR LF.
+// It remembers the encoding and the line end of the file it was read from, and has a text
+// form: every line followed by LF.
 #pragma once
 
 #include "support/fileencoding.h"
@@ -30,17 +30,21 @@ public:
     // The line at aIndex; a bad index throws "List index out of bounds (N)".
     const QString &Get(qint32 aIndex) const;
 
-    // Every line followed by CR LF; the empty text for no lines.
+    // Every line followed by LF; the empty text for no lines.
     QString Text() const;
     // Replaces the lines by those of aText (see SplitLines); the encoding stays.
     void setText(QStringView aText);
 
     TFileEncoding Encoding() const { return fEncoding; }
     void setEncoding(TFileEncoding aEncoding) { fEncoding = aEncoding; }
+    // The line break its file is written with.
+    TLineEnd LineEnd() const { return fLineEnd; }
+    void setLineEnd(TLineEnd aLineEnd) { fLineEnd = aLineEnd; }
 
-    // Replaces the lines and the encoding, as an assignment from another list does.
+    // Replaces the lines, the encoding and the line end, as an assignment from another list does.
     void Assign(const TStringList &aSource) { *this = aSource; }
 
 private:
     TFileEncoding fEncoding = TFileEncoding::Ansi;
+    TLineEnd fLineEnd = TLineEnd::Lf;
 };

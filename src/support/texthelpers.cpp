@@ -141,5 +141,5 @@ void ReadTextFileLines(const QString &aFileName, QStringList &aList, const TProg
 
 void WriteTextFile(const QString &aFileName, const QString &aText, TFileEncoding aEncoding)
 {
-    SaveBytesToFile(aFileName, EncodeText(aText + QLatin1String("\r\n"), aEncoding));
+    SaveBytesToFile(aFileName, EncodeText(aText + QLatin1Char('\n'), aEncoding));
 }

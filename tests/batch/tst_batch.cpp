@@ -474,10 +474,10 @@ private slots:
             << QByteArray("X\nY\n") << QByteArray("a,X,b\nc\n") << QByteArray();
         QTest::newRow("cuttoken") << QStringList{"cuttoken", "2", ",", "true"}
                                   << QByteArray("a,b,c\nd\n") << QByteArray()
-                                  << QByteArray("a,b\nd\n") << QByteArray("c\r\n");
+                                  << QByteArray("a,b\nd\n") << QByteArray("c\n");
         QTest::newRow("substring copy")
             << QStringList{"substring", "0", "1", "2"} << QByteArray("abc\nde\n") << QByteArray()
-            << QByteArray("abc\nde\n") << QByteArray("ab\r\nde\r\n");
+            << QByteArray("abc\nde\n") << QByteArray("ab\nde\n");
         QTest::newRow("substring paste")
             << QStringList{"substring", "1", "2", "3"} << QByteArray("abcd\nwxyz\n")
             << QByteArray("1\n2\n") << QByteArray("a1d\nw2z\n") << QByteArray();
@@ -501,7 +501,7 @@ private slots:
             << QByteArray("1\n2\n3\n") << QByteArray("A\nB\n1\nC\nD\n2\n3\n") << QByteArray();
         QTest::newRow("substring copy by name")
             << QStringList{"substring", "copy", "1", "2"} << QByteArray("abc\nde\n") << QByteArray()
-            << QByteArray("abc\nde\n") << QByteArray("ab\r\nde\r\n");
+            << QByteArray("abc\nde\n") << QByteArray("ab\nde\n");
         QTest::newRow("deletelinesbymatch, location by number")
             << QStringList{"deletelinesbymatch", "false", "1", "false", "true"}
             << QByteArray("#a\nb\n#c\n") << QByteArray("#\n") << QByteArray("b\n") << QByteArray();

@@ -272,7 +272,7 @@ private slots:
         // Reading pushes no snapshot; it is a step of the current text, so a recipe copies too.
         const TApplyResult copy = d.Read("substring", {"copy", "1", "1"});
         QVERIFY(copy.sourceOutWritten);
-        QCOMPARE(copy.sourceOut, QString("a\r\nc\r\n"));
+        QCOMPARE(copy.sourceOut, QString("a\nc\n"));
         QCOMPARE(d.UndoHistory().size(), 1);
         QCOMPARE(d.Steps().size(), 2);
         QCOMPARE(d.Steps().at(1).operation, QString("substring"));

@@ -44,8 +44,8 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("cut 2") << true << 2 << QStringList{"a,b", "d"} << "c\r\n";
-        QTest::newRow("copy 0") << false << 0 << QStringList{"a,b,c", "d"} << "a\r\nd\r\n";
+        QTest::newRow("cut 2") << true << 2 << QStringList{"a,b", "d"} << "c\n";
+        QTest::newRow("copy 0") << false << 0 << QStringList{"a,b,c", "d"} << "a\nd\n";
         QTest::newRow("copy beyond every line") << false << 7 << QStringList{"a,b,c", "d"} << "";
     }
     void copyAndCutFillTheClipboard()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TFileEncoding)
+Q_DECLARE_METATYPE(TLineEnd)
 
 class TestStringList : public QObject
 {
@@ -39,11 +40,14 @@ private slots:
         QCOMPARE(list.Encoding(), TFileEncoding::Utf16BE);
     }
 
-    void textEndsEveryLineWithCrLf()
+    // The text form is the program's own: LF, whatever line end the list's file has.
+    void textEndsEveryLineWithLf()
     {
         QCOMPARE(TStringList().Text(), QString());
-        QCOMPARE(TStringList({""}).Text(), QString("\r\n"));
-        QCOMPARE(TStringList({"a", "", "b"}).Text(), QString("a\r\n\r\nb\r\n"));
+        QCOMPARE(TStringList({""}).Text(), QString("\n"));
+        TStringList crlf{"a", "", "b"};
+        crlf.setLineEnd(TLineEnd::CrLf);
+        QCOMPARE(crlf.Text(), QString("a\n\nb\n"));
     }
 
     void getChecksTheIndex()
@@ -122,29 +126,39 @@ private slots:
     void writeDocument_data()
     {
         QTest::addColumn<TFileEncoding>("encoding");
+        QTest::addColumn<TLineEnd>("lineEnd");
         QTest::addColumn<QByteArray>("bytes");
         const QStringList lines{"\u0141a", ""};
         QTest::newRow("ANSI replaces what it lacks")
-            << TFileEncoding::Ansi << QByteArray("?a\r\n\r\n");
-        QTest::newRow("UTF-8") << TFileEncoding::Utf8
+            << TFileEncoding::Ansi << TLineEnd::CrLf << QByteArray("?a\r\n\r\n");
+        QTest::newRow("UTF-8") << TFileEncoding::Utf8 << TLineEnd::CrLf
                                << QByteArray("\xef\xbb\xbf\xc5\x81"
                                              "a\r\n\r\n");
-        QTest::newRow("UTF-16 LE")
-            << TFileEncoding::Utf16LE << QByteArray("\xff\xfe\x41\x01\x61\0\r\0\n\0\r\0\n\0", 14);
-        QTest::newRow("UTF-16 BE")
-            << TFileEncoding::Utf16BE << QByteArray("\xfe\xff\x01\x41\0\x61\0\r\0\n\0\r\0\n", 14);
+        QTest::newRow("UTF-8, LF") << TFileEncoding::Utf8NoBom << TLineEnd::Lf
+                                   << QByteArray("\xc5\x81"
+                                                 "a\n\n");
+        QTest::newRow("ANSI, CR") << TFileEncoding::Ansi << TLineEnd::Cr << QByteArray("?a\r\r");
+        QTest::newRow("UTF-16 LE") << TFileEncoding::Utf16LE << TLineEnd::CrLf
+                                   << QByteArray("\xff\xfe\x41\x01\x61\0\r\0\n\0\r\0\n\0", 14);
+        QTest::newRow("UTF-16 BE") << TFileEncoding::Utf16BE << TLineEnd::CrLf
+                                   << QByteArray("\xfe\xff\x01\x41\0\x61\0\r\0\n\0\r\0\n", 14);
+        QTest::newRow("UTF-16 BE, LF") << TFileEncoding::Utf16BE << TLineEnd::Lf
+                                       << QByteArray("\xfe\xff\x01\x41\0\x61\0\n\0\n", 10);
     }
     void writeDocument()
     {
         QFETCH(TFileEncoding, encoding);
+        QFETCH(TLineEnd, lineEnd);
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString name = dir.filePath("doc.txt");
         QVERIFY(writeBytes(name, "previous content, longer than the new one"));
         TStringList list{"\u0141a", ""};
         list.setEncoding(encoding);
+        list.setLineEnd(lineEnd);
         WriteDocumentFile(name, list);
         QCOMPARE(readBytes(name), bytes);
+        QCOMPARE(DocumentFileBytes(list), bytes);
     }
 
     void roundTripKeepsTheEncoding_data()
@@ -153,8 +167,7 @@ private slots:
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("UTF-8 with CR LF")
             << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n") << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
-        QTest::newRow("ANSI with LF")
-            << QByteArray("one\ntw\xf6") << QByteArray("one\r\ntw\xf6\r\n");
+        QTest::newRow("ANSI with LF") << QByteArray("one\ntw\xf6") << QByteArray("one\ntw\xf6\n");
     }
     void roundTripKeepsTheEncoding()
     {

@@ -154,12 +154,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("utf8");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("two lines") << "a\r\nb" << false << QByteArray("a\r\nb\r\n");
-        QTest::newRow("empty") << "" << false << QByteArray("\r\n");
+        // The text's own breaks stay; the one after it is LF.
+        QTest::newRow("two lines") << "a\r\nb" << false << QByteArray("a\r\nb\n");
+        QTest::newRow("empty") << "" << false << QByteArray("\n");
         QTest::newRow("ANSI with replacement")
-            << "\u20ac\u00e9\u0141\u0081" << false << QByteArray("\x80\xe9?\x81\r\n");
+            << "\u20ac\u00e9\u0141\u0081" << false << QByteArray("\x80\xe9?\x81\n");
         QTest::newRow("UTF-8 without a mark")
-            << "\u00e9\u0141" << true << QByteArray("\xc3\xa9\xc5\x81\r\n");
+            << "\u00e9\u0141" << true << QByteArray("\xc3\xa9\xc5\x81\n");
     }
     void writeTextFile()
     {

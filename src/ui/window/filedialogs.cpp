@@ -12,7 +12,6 @@ QFileDialog *makeDialog(QWidget *aParent, QFileDialog::AcceptMode aMode)
                                                            : QStringLiteral("SaveDialog1"));
     // The toolkit's own dialog, so that it behaves the same everywhere and tests can drive it.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(aMode);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Offer the last choice again.
@@ -43,7 +42,6 @@ QFileDialog *MakeRecipeDialog(QWidget *aParent, bool aSave)
     dialog->setNameFilters({QStringLiteral("Recipes (*.recipe)"), QStringLiteral("All files (*)")});
     if (aSave) {
         dialog->setDefaultSuffix(QStringLiteral("recipe"));
-        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFile);
     }

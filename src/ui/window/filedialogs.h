@@ -1,5 +1,6 @@
 // The program's open-file and save-file dialogs: no file-type filter, no default extension, a
-// name that does not exist yet may be typed, and no question before overwriting. Each dialog
+// name that does not exist yet may be typed, and a save dialog asks before it replaces an
+// existing file. Each dialog
 // remembers the last name chosen in it and offers it at its next use.
 #pragma once
 
@@ -11,7 +12,7 @@ class QWidget;
 QFileDialog *MakeOpenDialog(QWidget *aParent);
 QFileDialog *MakeSaveDialog(QWidget *aParent);
 // The dialogs of recipe files: they offer *.recipe files first; saving adds ".recipe" to a
-// name typed without an extension and asks before replacing a file.
+// name typed without an extension.
 QFileDialog *MakeRecipeDialog(QWidget *aParent, bool aSave);
 
 // Shows the dialog; the file chosen, or an empty string when it was cancelled.

@@ -198,6 +198,7 @@ void Tfrmedit::LoadFromFile()
         ReadDocumentFile(name, lines);
         setTagText(lines.Text());
         fEncoding = lines.Encoding();
+        fLineEnd = lines.LineEnd();
     } catch (const StrandloomError &e) {
         QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());
     }
@@ -213,7 +214,7 @@ void Tfrmedit::SaveToFile()
         TFileEncoding encoding = fEncoding;
         if (!ChooseSaveEncoding(this, CanEncode(lines, encoding), encoding))
             return;
-        WriteDocumentFile(name, lines, encoding);
+        WriteDocumentFile(name, lines, encoding, fLineEnd);
         fEncoding = encoding;
     } catch (const StrandloomError &e) {
         QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());

@@ -35,6 +35,9 @@ public:
     // Windows-1252 unless set.
     TFileEncoding tagEncoding() const { return fEncoding; }
     void setTagEncoding(TFileEncoding aValue) { fEncoding = aValue; }
+    // The line end its file is written with.
+    TLineEnd tagLineEnd() const { return fLineEnd; }
+    void setTagLineEnd(TLineEnd aValue) { fLineEnd = aValue; }
 
     QPlainTextEdit *Memo() const { return memoText; }
 
@@ -50,6 +53,7 @@ private:
     QFileDialog *fOpenDialog;
     QFileDialog *fSaveDialog;
     TFileEncoding fEncoding = TFileEncoding::Ansi;
+    TLineEnd fLineEnd = TLineEnd::Lf;
     QThread *fLoader = nullptr;
     QTextDocument *fLoaded = nullptr; // made by fLoader
     static qsizetype sBackgroundLoadSize;

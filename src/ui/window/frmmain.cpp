@@ -18,6 +18,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
@@ -599,6 +600,16 @@ bool Tfrmmain::eventFilter(QObject *watched, QEvent *event)
         return true; // no other control scrolls
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmmain::closeEvent(QCloseEvent *event)
+{
+    bool close = false;
+    Guard(this, [&] { close = MayDiscardChanges(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Tfrmmain::WheelTurned(QWheelEvent *aEvent)

@@ -92,8 +92,17 @@ public:
     void RepeatLastAction();
     void NewDocument();
     void OpenDocument();
-    void SaveDocument();
-    void SaveDocumentAs();
+    // True when the document was written; false when the user cancelled (the file dialog or
+    // the encoding question). A failed write throws, and leaves the file as it was.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    // Before the document's text is replaced or the window closes: asks "Save changes to
+    // NAME?" (Save, Discard, Cancel) when the document is modified. True when the caller may
+    // go on: nothing to lose, the user discarded the changes, or they were saved. Cancel, or a
+    // save that failed (its message shown) or was cancelled, gives false.
+    bool MayDiscardChanges();
+    // The name the user knows the document by: its file's name, or "Untitled".
+    QString DocumentTitle() const;
     void setSourceIsEditor(bool aEditor);
     void setFilterActive(bool aActive);
     TStringList &EditorBuffer() { return fEditorSource; }
@@ -135,6 +144,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildLayout();

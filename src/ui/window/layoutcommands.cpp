@@ -150,12 +150,8 @@ void EditFilterCommand(Tfrmmain &w)
 
 void HexViewCommand(Tfrmmain &w)
 {
-    // One byte per code unit of the document's text: its low 8 bits.
-    const QString text = w.Document()->Text();
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = char(text.at(i).unicode() & 0xFF);
+    // The bytes Save would write: the encoding, its byte-order mark and the line ends.
     Tfrmbinaryview view(&w);
-    view.Frame()->setData(bytes);
+    view.Frame()->setData(DocumentFileBytes(*w.Document()));
     view.exec();
 }

@@ -1,5 +1,6 @@
 // The text source (clipboard or editor buffer), the Source menu, and the document files.
 #include "support/texthelpers.h"
+#include "ui/dialogs/errorreport.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commands.h"
 #include "ui/window/filedialogs.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -31,7 +34,7 @@ bool saveDocumentFile(QWidget *aParent, const QString &aFileName, TStringList &a
         return false;
     if (aTakeName)
         aTakeName->setFileName(aFileName);
-    WriteDocumentFile(aFileName, aList, encoding);
+    WriteDocumentFile(aFileName, aList, encoding, aList.LineEnd());
     aList.setEncoding(encoding);
     return true;
 }
@@ -69,11 +72,13 @@ void OpenEditorCommand(Tfrmmain &w)
     Tfrmedit editor(&w);
     editor.setTagText(w.EditorSource().Text());
     editor.setTagEncoding(w.EditorSource().Encoding());
+    editor.setTagLineEnd(w.EditorSource().LineEnd());
     if (editor.exec() != QDialog::Accepted)
         return;
     // The window's text may come from a file loaded in it: its NULs are kept, as in any file.
     w.EditorBuffer() = SplitFileLines(editor.tagText());
     w.EditorBuffer().setEncoding(editor.tagEncoding());
+    w.EditorBuffer().setLineEnd(editor.tagLineEnd());
 }
 
 void LoadFileIntoClipboardCommand(Tfrmmain &w)
@@ -121,17 +126,56 @@ void PasteClipboardTextToFileCommand(Tfrmmain &w)
         WriteTextFile(name, text, encoding);
 }
 
+bool Tfrmmain::MayDiscardChanges()
+{
+    if (!fdocument->Modified())
+        return true;
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Strandloom"),
+                         QStringLiteral("Save changes to %1?").arg(DocumentTitle()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("SaveChangesQuestion"));
+    question.setDefaultButton(QMessageBox::Save);
+    question.setEscapeButton(QMessageBox::Cancel);
+    switch (question.exec()) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        try {
+            return SaveDocument();
+        } catch (...) {
+            ReportCurrentError(this);
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+QString Tfrmmain::DocumentTitle() const
+{
+    const QString name = fdocument->FileName();
+    return name.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(name).fileName();
+}
+
 void Tfrmmain::NewDocument()
 {
-    // The document keeps its encoding: Save writes the new text as the old file was written.
+    if (!MayDiscardChanges())
+        return;
+    // A new document has no file: Save asks for a name. It keeps the encoding, and its lines
+    // end in LF, as text the program makes does.
     flst->clear();
+    flst->setLineEnd(TLineEnd::Lf);
+    fdocument->setFileName(QString());
     ClearUndoHistory();
     ClearModified();
     fdocument->PushUndo(TUndoOrigin::Fresh);
+    RefreshView();
 }
 
 void Tfrmmain::OpenDocument()
 {
+    if (!MayDiscardChanges())
+        return;
     const QString name = ChooseFile(fOpenDialog);
     if (!name.isEmpty()) {
         // The whole file is read before anything changes, so a file that cannot be read leaves
@@ -150,25 +194,25 @@ void Tfrmmain::OpenDocument()
     fdocument->PushUndo(TUndoOrigin::Fresh);
 }
 
-void Tfrmmain::SaveDocument()
+bool Tfrmmain::SaveDocument()
 {
-    if (fdocument->FileName().isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
+    if (fdocument->FileName().isEmpty())
+        return SaveDocumentAs();
     if (!saveDocumentFile(this, fdocument->FileName(), *flst))
-        return;
+        return false;
     TruncateRedo();
     ClearModified();
+    return true;
 }
 
-void Tfrmmain::SaveDocumentAs()
+bool Tfrmmain::SaveDocumentAs()
 {
     const QString name = ChooseFile(fSaveDialog);
     if (name.isEmpty())
-        return;
+        return false;
     if (!saveDocumentFile(this, name, *flst, fdocument))
-        return;
+        return false;
     TruncateRedo();
     ClearModified();
+    return true;
 }

@@ -106,12 +106,12 @@ private slots:
         setDoc(*w, {"a", "b", "c", "d"});
         mark(*w, {1});
         click(*w, "Copy");
-        QCOMPARE(clipboard(), QString("b\r\n"));
+        QCOMPARE(clipboard(), QString("b\n"));
         QVERIFY(w->UndoHistory().isEmpty());
         QVERIFY(!w->Modified());
         setClipboard("other");
         click(*w, "Cut");
-        QCOMPARE(clipboard(), QString("b\r\n"));
+        QCOMPARE(clipboard(), QString("b\n"));
         QCOMPARE(doc(*w), (QStringList{"a", "c", "d"}));
         QCOMPARE(marks(*w), QList<int>());
         QCOMPARE(w->UndoHistory().size(), 1);
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(clipboard(), QString("untouched"));
         QCOMPARE(QStringList(w->EditorSource()), (QStringList{"b", "c", "d"}));
         menu(*w, "Source|Write editor text to clipboard");
-        QCOMPARE(clipboard(), QString("b\r\nc\r\nd\r\n"));
+        QCOMPARE(clipboard(), QString("b\nc\nd\n"));
         // Paste now takes the editor buffer.
         w->UnmarkAll();
         click(*w, "Paste");
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(w->UndoHistory().size(), 1);
         click(*w, "Redo");
         QCOMPARE(doc(*w), (QStringList{"a", "b", "c"}));
-        QCOMPARE(readBytes(name), QByteArray("a\r\nb\r\nc\r\n"));
+        QCOMPARE(readBytes(name), QByteArray("a\nb\nc\n"));
     }
 
     void repeatLastAction()
@@ -364,7 +364,7 @@ private slots:
             << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
         QTest::newRow("ANSI with LF, no final break")
             << QByteArray("caf\xe9\nlast") << QStringList{"caf\u00e9", "last"}
-            << QByteArray("caf\xe9\r\nlast\r\n");
+            << QByteArray("caf\xe9\nlast\n");
         QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe"
                                                  "a\0\r\0\n\0",
                                                  8)
@@ -373,13 +373,18 @@ private slots:
                                                  "a\0\r\0\n\0",
                                                  8);
         QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0a\0\n", 6) << QStringList{"a"}
-                                   << QByteArray("\xfe\xff\0a\0\r\0\n", 8);
+                                   << QByteArray("\xfe\xff\0a\0\n", 6);
+        QTest::newRow("UTF-16 BE, CR LF")
+            << QByteArray("\xfe\xff\0a\0\r\0\n", 8) << QStringList{"a"}
+            << QByteArray("\xfe\xff\0a\0\r\0\n", 8);
+        QTest::newRow("CR only") << QByteArray("a\rb") << QStringList{"a", "b"}
+                                 << QByteArray("a\rb\r");
         QTest::newRow("0-byte file") << QByteArray() << QStringList{} << QByteArray();
         // In a file a NUL is a character: nothing after it is lost on the next save.
         QTest::newRow("NUL is a character")
             << QByteArray("ab\ncd\0ef\ngh", 11)
             << QStringList{"ab", QString("cd") + QChar(0) + "ef", "gh"}
-            << QByteArray("ab\r\ncd\0ef\r\ngh\r\n", 15);
+            << QByteArray("ab\ncd\0ef\ngh\n", 12);
     }
     void openAndSaveKeepTheEncoding()
     {
@@ -399,15 +404,21 @@ private slots:
         menu(*w, "&File|&Save");
         QCOMPARE(readBytes(name), saved);
 
-        // New keeps the encoding and the name: Save writes the empty document there.
+        // New keeps the encoding but not the name: Save asks for one, and the new text's
+        // lines end in LF.
         click(*w, "New");
         QVERIFY(doc(*w).isEmpty());
+        QVERIFY(w->FileName().isEmpty());
         QCOMPARE(w->UndoHistory().size(), 1);
         setClipboard("x");
         click(*w, "Paste");
+        const QString other = dir.filePath("new.txt");
+        chooseFile(other);
         click(*w, "Save");
-        QCOMPARE(readBytes(name), saved.left(ByteOrderMark(w->Document()->Encoding()).size()) +
-                                      EncodeText(u"x\r\n", w->Document()->Encoding()));
+        QCOMPARE(readBytes(name), saved);
+        QCOMPARE(w->FileName(), other);
+        QCOMPARE(readBytes(other), saved.left(ByteOrderMark(w->Document()->Encoding()).size()) +
+                                       EncodeText(u"x\n", w->Document()->Encoding()));
     }
 
     void saveAsWritesAnsiWithReplacements()
@@ -419,7 +430,7 @@ private slots:
         answerModal(
             [](QWidget *question) { question->findChild<QPushButton *>("cmdReplace")->click(); });
         menu(*w, "&File|Save &As...");
-        QCOMPARE(readBytes(name), QByteArray("\x80 and ?\r\n\r\n"));
+        QCOMPARE(readBytes(name), QByteArray("\x80 and ?\n\n"));
         QCOMPARE(w->FileName(), name);
         QVERIFY(!w->Modified());
     }
@@ -467,9 +478,11 @@ private slots:
         setClipboard("typed");
         click(*w, "Paste");
         const QStringList before = doc(*w);
-        chooseFile(path);
         QString text;
-        readMessage(&text);
+        answerSaveChanges(QMessageBox::Discard, nullptr, [&] {
+            chooseFile(path);
+            readMessage(&text);
+        });
         click(*w, "Open");
         QVERIFY2(text.startsWith(message), qPrintable(text));
         QCOMPARE(doc(*w), before);
@@ -515,12 +528,13 @@ private slots:
         setClipboard("one\r\ntw\u00f6");
         chooseFile(name);
         menu(*w, "Source|Paste clipboard text to file");
-        QCOMPARE(readBytes(name), QByteArray("one\r\ntw\xf6\r\n"));
+        // The clipboard's own line breaks stay; the program's final one is LF.
+        QCOMPARE(readBytes(name), QByteArray("one\r\ntw\xf6\n"));
 
         QVERIFY(writeBytes(name, "x\ry\nz"));
         chooseFile(name);
         menu(*w, "Source|Load file into clipboard");
-        QCOMPARE(clipboard(), QString("xy\r\nz\r\n"));
+        QCOMPARE(clipboard(), QString("xy\nz\n"));
 
         chooseFile(dir.filePath("absent.txt"));
         menu(*w, "Source|Load file into clipboard");
@@ -542,8 +556,8 @@ private slots:
         chooseFile(out);
         menu(*w, "Source|Write editor text to file");
         QCOMPARE(readBytes(out), QByteArray("\xff\xfe"
-                                            "a\0\r\0\n\0b\0\r\0\n\0",
-                                            14));
+                                            "a\0\n\0b\0\n\0",
+                                            10));
 
         setClipboard("p\nq");
         menu(*w, "Source|Paste clipboard text to editor");
@@ -668,7 +682,11 @@ private slots:
         QCOMPARE(marks(*w), (QList<int>{0, 1}));
         QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
         QVERIFY(doc(*w).isEmpty());
+        // The deletion is not saved: Exit asks first.
+        QString asked;
+        answerSaveChanges(QMessageBox::Discard, &asked);
         QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(asked, QString("Save changes to Untitled?"));
         QVERIFY(!w->isVisible());
     }
 

@@ -270,7 +270,7 @@ private slots:
         });
         click(*w, "HexView");
         QVERIFY(!summary.isEmpty());
-        QCOMPARE(summary.first(), QString("Data Size : %1").arg(size + 2));
+        QCOMPARE(summary.first(), QString("Data Size : %1").arg(size + 1));
         QVERIFY2(filledRows >= 0 && filledRows < 200, qPrintable(QString::number(filledRows)));
         QCOMPARE(w->Document()->at(0).size(), size);
     }

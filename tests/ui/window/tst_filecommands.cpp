@@ -22,6 +22,12 @@ const QByteArray kOld("caf\xe9\r\n"); // Windows-1252
 const QByteArray
     kAsUtf8("caf\xc3\xa9\r\n\xe2\x86\x92 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80\r\n");
 const QByteArray kReplaced("caf\xe9\r\n? ?? ??\r\n");
+// The editor's text came from the clipboard: the program's own lines, ending in LF.
+const QByteArray kAsUtf8Lf("caf\xc3\xa9\n\xe2\x86\x92 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80\n");
+// The clipboard's text as it stands, and the program's LF after it.
+const QByteArray
+    kClipboardUtf8("caf\xc3\xa9\r\n\xe2\x86\x92 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80\n");
+const QByteArray kClipboardReplaced("caf\xe9\r\n? ?? ??\n");
 constexpr uid_t kOtherUser = 65534;
 
 struct stat statOf(const QString &aName)
@@ -85,7 +91,7 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
-    // Files round-trip through Open and Save; the window writes CR LF after every line.
+    // Files round-trip through Open and Save, each with the line end it was read with.
     void openAndSave_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -93,8 +99,13 @@ private slots:
         QTest::addColumn<QByteArray>("saved");
         const QByteArray nul("abc\0def\r\nghi\r\n", 14);
         QTest::newRow("NUL inside a line") << nul << 2 << nul;
+        // Read as UTF-8: the first line feed follows a NUL, so the lines end in LF.
         QTest::newRow("UTF-16 LE without a mark")
-            << QByteArray("h\0\r\0\n\0", 6) << 3 << QByteArray("h\0\r\n\0\r\n\0\r\n", 10);
+            << QByteArray("h\0\r\0\n\0", 6) << 3 << QByteArray("h\0\n\0\n\0\n", 7);
+        const QByteArray lf("one\ntwo\n");
+        QTest::newRow("LF") << lf << 2 << lf;
+        const QByteArray script("#!/bin/sh\necho hi\n");
+        QTest::newRow("a shell script") << script << 2 << script;
         const QByteArray utf8("caf\xc3\xa9\r\n");
         QTest::newRow("UTF-8 without a mark") << utf8 << 1 << utf8;
         QTest::newRow("Windows-1252") << kOld << 1 << kOld;
@@ -133,13 +144,13 @@ private slots:
         QTest::newRow("Save As, cancel") << "Save As..."
                                          << "cmdCancel" << QByteArray();
         QTest::newRow("editor to file, UTF-8") << "Source|Write editor text to file"
-                                               << "cmdUtf8" << kAsUtf8;
+                                               << "cmdUtf8" << kAsUtf8Lf;
         QTest::newRow("editor to file, cancel") << "Source|Write editor text to file"
                                                 << "cmdCancel" << QByteArray();
         QTest::newRow("clipboard to file, UTF-8") << "Source|Paste clipboard text to file"
-                                                  << "cmdUtf8" << kAsUtf8;
+                                                  << "cmdUtf8" << kClipboardUtf8;
         QTest::newRow("clipboard to file, replace") << "Source|Paste clipboard text to file"
-                                                    << "cmdReplace" << kReplaced;
+                                                    << "cmdReplace" << kClipboardReplaced;
         QTest::newRow("clipboard to file, cancel") << "Source|Paste clipboard text to file"
                                                    << "cmdCancel" << QByteArray();
     }
@@ -377,7 +388,7 @@ private slots:
         const struct stat before = statOf(target);
 
         setDoc(*w, {"one", "two"});
-        const QByteArray saved("one\r\ntwo\r\n");
+        const QByteArray saved("one\ntwo\n"); // a new document's lines end in LF
         QByteArray received;
         std::thread reader;
         if (kind == "FIFO")

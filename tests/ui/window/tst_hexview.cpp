@@ -286,15 +286,16 @@ private slots:
             auto *view = qobject_cast<Tfrmbinaryview *>(d);
             QVERIFY(view);
             summary = view->SummaryLines();
-            second = cell(view->Frame()->ValueGrid(), 0, 5);
+            second = cell(view->Frame()->ValueGrid(), 0, 4);
             for (QAction *a : view->ViewMenu()->actions().first()->menu()->actions())
                 if (a->text() == "Decimal")
                     decimalChecked = a->isChecked();
             view->findChild<QAction *>("tbClose")->trigger();
         });
         click(w, "HexView");
-        QCOMPARE(summary, (QStringList{"Data Size : 7", "Rows: 0"}));
-        QCOMPARE(second, QString("172")); // U+20AC keeps its low byte, 0xAC
+        // The bytes Save would write: "AB", LF, the euro sign in Windows-1252, LF.
+        QCOMPARE(summary, (QStringList{"Data Size : 5", "Rows: 0"}));
+        QCOMPARE(second, QString("128"));
         QVERIFY(decimalChecked);
         QCOMPARE(w.LastAction(), FindCommand("Hex View"));
         QVERIFY(w.UndoHistory().isEmpty());

@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(QStringList(w->EditorSource()), (QStringList{"ab", "de"}));
             QCOMPARE(clipboard(), QString("untouched"));
         } else {
-            QCOMPARE(clipboard(), QString("ab\r\nde\r\n"));
+            QCOMPARE(clipboard(), QString("ab\nde\n"));
         }
         QCOMPARE(doc(*w), (QStringList{"abc", "de"}));
         QVERIFY(w->UndoHistory().isEmpty());
@@ -222,7 +222,7 @@ private slots:
         readInnerMessage(&d, &text);
         QTest::mouseClick(d.findChild<QLabel *>("lbldelimiterpattern"), Qt::LeftButton);
         QCOMPARE(text, QString(";\n;\n,]"));
-        QCOMPARE(d.tagdelimiters(), QString(";\r\n;\r\n,]\r\n"));
+        QCOMPARE(d.tagdelimiters(), QString(";\n;\n,]\n"));
         ok->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -353,7 +353,7 @@ private slots:
         });
         click(*w, "Token");
         QCOMPARE(doc(*w), (QStringList{"a,b", "d"}));
-        QCOMPARE(clipboard(), QString("c\r\n"));
+        QCOMPARE(clipboard(), QString("c\n"));
         QCOMPARE(QStringList(w->EditorSource()), QStringList{"keep"});
     }
 

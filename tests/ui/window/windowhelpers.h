@@ -85,14 +85,36 @@ inline void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk =
     });
 }
 
-// Answers the first message box that opens while a command runs, keeping its text.
+// Answers the first message box that opens while a command runs, keeping its text. A file
+// dialog's question before it replaces a file is left to chooseFile.
 inline void catchError(QString *aText)
 {
     answerModal([aText](QWidget *m) {
+        if (qobject_cast<QFileDialog *>(m->parentWidget())) {
+            catchError(aText);
+            return;
+        }
         if (auto *box = qobject_cast<QMessageBox *>(m)) {
             *aText = box->text();
             box->accept();
         }
+    });
+}
+
+// Answers the "Save changes to NAME?" question with aButton, keeping its text in *aText;
+// aThen schedules the answers to what comes after it (a file dialog, a message).
+inline void answerSaveChanges(QMessageBox::StandardButton aButton, QString *aText = nullptr,
+                              const std::function<void()> &aThen = {})
+{
+    answerModal([=](QWidget *m) {
+        auto *box = qobject_cast<QMessageBox *>(m);
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QString("SaveChangesQuestion"));
+        if (aText)
+            *aText = box->text();
+        if (aThen)
+            aThen();
+        box->button(aButton)->click();
     });
 }
 
@@ -111,10 +133,20 @@ inline void chooseFile(const QString &aName)
         auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
         QVERIFY(field);
         field->setText(aName);
-        if (QFileInfo(aName).isDir())
+        if (QFileInfo(aName).isDir()) {
             static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        else
+        } else {
+            // A save dialog asks before it replaces a file: these tests mean to replace it.
+            if (dialog->acceptMode() == QFileDialog::AcceptSave && QFileInfo::exists(aName))
+                answerModal(
+                    [](QWidget *m) {
+                        auto *box = qobject_cast<QMessageBox *>(m);
+                        QVERIFY(box);
+                        box->button(QMessageBox::Yes)->click();
+                    },
+                    dialog);
             static_cast<QDialog *>(dialog)->accept();
+        }
         QVERIFY2(!dialog->isVisible(), qPrintable(aName));
     });
 }
