@@ -234,7 +234,7 @@ void splitDocument(TBatchDocument &aDocument, const Unit *aData, qsizetype aSize
 } // namespace
 
 TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFileEncoding> aForced,
-                                   bool aKeepText)
+                                   bool aKeepText, const QString &aFileName)
 {
     const QByteArrayView bytes(aBytes);
     TFileEncoding encoding;
@@ -255,21 +255,40 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
     document.encoding = encoding;
     document.hasMark = markLength > 0;
     const QByteArrayView body = bytes.sliced(markLength);
+    // Only a forced UTF-16 gets here with half a unit at the end (detection reads such bytes as
+    // Windows-1252): the decoder would make it U+FFFD, a byte silently changed.
+    if (isUtf16(encoding) && body.size() % 2 != 0)
+        throw StrandloomError(
+            QStringLiteral("Cannot read %1 as %2: the UTF-16 text has an odd number of bytes (%3), "
+                           "so its last byte is half a character.")
+                .arg(aFileName.isEmpty() ? QStringLiteral("standard input")
+                                         : QStringLiteral("file \"%1\"").arg(aFileName),
+                     encoding == TFileEncoding::Utf16LE ? QStringLiteral("utf-16le")
+                                                        : QStringLiteral("utf-16be"))
+                .arg(bytes.size()));
+    QString text;
     if (isUtf16(encoding)) {
         QStringDecoder decoder(encoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                                   : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless |
                                    QStringConverter::Flag::ConvertInitialBom);
-        QString text = decoder.decode(body);
-        splitDocument(document, text.constData(), text.size(),
-                      [](const QChar *aData, qsizetype aSize) { return QString(aData, aSize); });
-        if (aKeepText)
-            document.text = std::move(text);
+        text = decoder.decode(body);
+        if (!aKeepText)
+            splitDocument(
+                document, text.constData(), text.size(),
+                [](const QChar *aData, qsizetype aSize) { return QString(aData, aSize); });
     } else {
         const auto decode = encoding == TFileEncoding::Ansi ? decodeAnsi : decodeUtf8;
-        splitDocument(document, body.data(), body.size(), decode);
         if (aKeepText)
-            document.text = decode(body.data(), body.size());
+            text = decode(body.data(), body.size());
+        else
+            splitDocument(document, body.data(), body.size(), decode);
+    }
+    if (aKeepText) {
+        // The text source: its lines are those every reader of the source takes.
+        document.lineEnd = findLineEnd(text.constData(), text.size());
+        document.lines = SplitSourceLines(text);
+        document.text = std::move(text);
     }
     document.lines.setEncoding(encoding);
     return document;
@@ -589,7 +608,9 @@ bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
 
 TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEncoding> aForced)
 {
-    auto whole = [&] { return DecodeBatchDocument(ReadBatchInput(aFileName), aForced); };
+    auto whole = [&] {
+        return DecodeBatchDocument(ReadBatchInput(aFileName), aForced, false, aFileName);
+    };
     if (aFileName.isEmpty())
         return whole();
     QFile file(aFileName);

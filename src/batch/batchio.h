@@ -86,10 +86,12 @@ TBatchDocument ReadBatchDocument(const QString &aFileName,
 // UTF-16 BE, valid UTF-8 without one is UTF-8, anything else Windows-1252; bytes that the
 // marked encoding cannot hold as they are (invalid UTF-8, an odd number of UTF-16 bytes) are
 // read as Windows-1252, so that no byte is lost. With aForced, that encoding is used (after its
-// own byte-order mark, if one stands in front); malformed UTF-8 then becomes U+FFFD.
+// own byte-order mark, if one stands in front); malformed UTF-8 then becomes U+FFFD, and an
+// odd number of bytes for UTF-16 is refused with a message naming aFileName (empty: standard
+// input). With aKeepText the whole text is kept too, and the lines are SplitSourceLines of it.
 TBatchDocument DecodeBatchDocument(const QByteArray &aBytes,
                                    std::optional<TFileEncoding> aForced = std::nullopt,
-                                   bool aKeepText = false);
+                                   bool aKeepText = false, const QString &aFileName = QString());
 
 // Shows the control characters of a text that is echoed to a terminal (C0, DEL and C1) as
 // \t, \n, \r, \e or \xNN, and a backslash as itself.

@@ -35,7 +35,7 @@ TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
         throw StrandloomError(
             QStringLiteral("not a regular file, so it cannot be changed in place"));
     const QByteArray bytes = ReadFileBytes(aName);
-    TBatchDocument document = DecodeBatchDocument(bytes, aOptions.encoding);
+    TBatchDocument document = DecodeBatchDocument(bytes, aOptions.encoding, false, aName);
     TOperationContext context = aSource;
     RunRecipe(aRecipe, document.lines, context);
 

@@ -359,8 +359,8 @@ int run(const Options &aOptions, const Transform &aTransform)
             sourceReader = StartQuietThread([&, state = CurrentProgress()] {
                 TProgressAdopt adopt(state);
                 try {
-                    TBatchDocument source = DecodeBatchDocument(ReadBatchInput(aOptions.source),
-                                                                aOptions.encoding, true);
+                    TBatchDocument source = DecodeBatchDocument(
+                        ReadBatchInput(aOptions.source), aOptions.encoding, true, aOptions.source);
                     context.sourceText = std::move(source.text);
                     context.sourceLines = std::move(source.lines);
                 } catch (...) {
@@ -486,8 +486,8 @@ int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
     TOperationContext source;
     try {
         if (!aOptions.source.isEmpty()) {
-            TBatchDocument read =
-                DecodeBatchDocument(ReadBatchInput(aOptions.source), aOptions.encoding, true);
+            TBatchDocument read = DecodeBatchDocument(ReadBatchInput(aOptions.source),
+                                                      aOptions.encoding, true, aOptions.source);
             source.sourceText = std::move(read.text);
             source.sourceLines = std::move(read.lines);
         }

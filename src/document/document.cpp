@@ -70,7 +70,7 @@ TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperation
     TOperationContext context;
     if (aOperation.sourceUse & osReadsSource) {
         context.sourceText = aOptions.sourceText;
-        context.sourceLines = SplitLines(aOptions.sourceText);
+        context.sourceLines = SplitSourceLines(aOptions.sourceText);
     }
     fengine.setStrings(flst);
     const TLogProc clipboard = fengine.ClipboardProc();
@@ -157,7 +157,7 @@ TApplyResult TDocument::ApplyRecipe(const TRecipe &aRecipe, const TApplyOptions 
         [&] {
             TOperationContext context;
             context.sourceText = aOptions.sourceText;
-            context.sourceLines = SplitLines(aOptions.sourceText);
+            context.sourceLines = SplitSourceLines(aOptions.sourceText);
             RunRecipe(aRecipe, *flst, context);
             result = {context.sourceOut, context.sourceOutWritten};
             // A step that read the source given here keeps it, so that the recorded steps

@@ -124,7 +124,8 @@ public:
                     fail(QStringLiteral("only the form <<'WORD' opens a text block"));
                 while (fAt < fLine.size() && isBlank(fLine.at(fAt)))
                     ++fAt;
-                const QString closing = word();
+                // A shell expands no pattern in the word that closes a block.
+                const QString closing = word(false);
                 if (closing.isEmpty())
                     fail(QStringLiteral("<< needs the word that closes the text block"));
                 result.push_back({closing, true});
@@ -150,7 +151,7 @@ private:
             return;
         const QChar after = fLine.at(fAt);
         if (!after.isLetterOrNumber() && after != u'_' && after != u'{' && after != u'(' &&
-            !QStringView(u"@*#?$!-").contains(after))
+            after != u'[' && !QStringView(u"@*#?$!-").contains(after))
             return;
         qsizetype end = fAt + 1;
         while (after.isLetter() && end < fLine.size() &&
@@ -160,37 +161,84 @@ private:
                  .arg(QStringView(fLine).sliced(fAt, end - fAt)));
     }
 
-    QString word()
+    // The next word; aPatterns: refuse the patterns a shell would expand in it.
+    QString word(bool aPatterns = true)
     {
         QString text;
+        // For each character of text, whether it stood outside quotes, where a shell may
+        // expand it.
+        std::vector<bool> bare;
+        auto append = [&](QStringView aPiece, bool aBare) {
+            text += aPiece;
+            bare.insert(bare.end(), size_t(aPiece.size()), aBare);
+        };
         while (!atEnd() && !isBlank(fLine.at(fAt))) {
             const QChar c = next();
             if (c == u'\'') {
                 const qsizetype close = fLine.indexOf(u'\'', fAt);
                 if (close < 0)
                     fail(QStringLiteral("a quote ' is not closed"));
-                text += QStringView(fLine).sliced(fAt, close - fAt);
+                append(QStringView(fLine).sliced(fAt, close - fAt), false);
                 fAt = close + 1;
             } else if (c == u'"') {
-                text += doubleQuoted();
+                append(doubleQuoted(), false);
             } else if (c == u'$' && !atEnd() && fLine.at(fAt) == u'\'') {
                 ++fAt;
-                text += ansiCQuoted();
+                append(ansiCQuoted(), false);
+            } else if (c == u'$' && !atEnd() && fLine.at(fAt) == u'"') {
+                fail(QStringLiteral("a shell would translate $\"...\" by the locale; quote it "
+                                    "with '...'"));
             } else if (c == u'\\') {
                 if (atEnd())
                     fail(QStringLiteral("a line cannot end in a backslash"));
-                text += next();
+                append(QStringView(fLine).sliced(fAt++, 1), false);
             } else if (c == u'$' || c == u'`') {
                 refuseExpansion(c);
-                text += c;
+                append(QStringView(&c, 1), true);
             } else if (QStringView(u"|&;<>()").contains(c)) {
                 fail(QStringLiteral("a shell would take '%1' for itself; quote it with '...'")
                          .arg(c));
             } else {
-                text += c;
+                append(QStringView(&c, 1), true);
             }
         }
+        if (aPatterns)
+            refusePatterns(text, bare);
         return text;
+    }
+
+    // Refuses what a shell would expand among the characters outside quotes: ~ at the start
+    // of the word or after = or : (a home folder), the file name patterns *, ? and [...], and
+    // braces around a comma or .. ({a,b}, {1..3}), which make several words.
+    void refusePatterns(const QString &aText, const std::vector<bool> &aBare) const
+    {
+        auto bareAt = [&](qsizetype i, char16_t c) {
+            return i >= 0 && i < aText.size() && aBare[size_t(i)] && aText.at(i) == c;
+        };
+        // For each { not yet closed: whether a comma or .. stands in it.
+        std::vector<bool> braces;
+        for (qsizetype i = 0; i < aText.size(); ++i) {
+            if (!aBare[size_t(i)])
+                continue;
+            const QChar c = aText.at(i);
+            if (c == u'~' && (i == 0 || bareAt(i - 1, u'=') || bareAt(i - 1, u':')))
+                fail(QStringLiteral("a shell would take '~' for a home folder; quote it with "
+                                    "'...'"));
+            if (c == u'*' || c == u'?' || (c == u'[' && aText.indexOf(u']', i + 1) > i))
+                fail(QStringLiteral("a shell would take '%1' for a pattern of file names; quote "
+                                    "it with '...'")
+                         .arg(c == u'[' ? QStringLiteral("[...]") : QString(c)));
+            if (c == u'{') {
+                braces.push_back(false);
+            } else if (c == u'}' && !braces.empty()) {
+                if (braces.back())
+                    fail(QStringLiteral("a shell would expand '{...}' into several words; "
+                                        "quote it with '...'"));
+                braces.pop_back();
+            } else if (!braces.empty() && (c == u',' || (c == u'.' && bareAt(i + 1, u'.')))) {
+                braces.back() = true;
+            }
+        }
     }
 
     QString doubleQuoted()
@@ -402,9 +450,12 @@ QString closingWordFor(const QStringList &aLines)
     return word;
 }
 
+// Whether the text's last line has its line break, by the rule of SplitSourceLines: a CR at
+// the end is one only in a text without any LF.
 bool endsWithBreak(const QString &aText)
 {
-    return aText.endsWith(QLatin1Char('\n')) || aText.endsWith(QLatin1Char('\r'));
+    return aText.endsWith(QLatin1Char('\n')) ||
+           (aText.endsWith(QLatin1Char('\r')) && !aText.contains(QLatin1Char('\n')));
 }
 
 // Reports the progress of each step to the caller's hook as a share of the whole recipe, so
@@ -531,7 +582,7 @@ QString FormatRecipe(const std::vector<TRecipeStep> &aSteps, const QString &aCom
             text += QLatin1Char('\n');
             continue;
         }
-        const QStringList lines = SplitFileLines(step.sourceText);
+        const QStringList lines = SplitSourceLines(step.sourceText);
         const QString closing = closingWordFor(lines);
         text += QStringLiteral(" <<'%1'").arg(closing);
         if (!step.sourceText.isEmpty() && !endsWithBreak(step.sourceText))
@@ -645,7 +696,7 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
             aOnStep(i, step);
         if (step.hasSource) {
             context.sourceText = step.sourceText;
-            context.sourceLines = SplitLines(step.sourceText);
+            context.sourceLines = SplitSourceLines(step.sourceText);
         } else {
             context.sourceText = aContext.sourceText;
             context.sourceLines = aContext.sourceLines;

@@ -107,14 +107,26 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
                     sinceClock = 0;
                 }
                 const QRegularExpressionMatch match = own.match(lines.at(i));
-                // An invalid match is the library giving up, at its match limit for an
-                // expression that backtracks without end: stop rather than guess. The first
-                // slice to fail is reported, so the line named is the first that failed.
-                if (!match.isValid())
+                // An invalid match is the library refusing the line (it searches only valid
+                // UTF-16) or giving up at its match limit, for an expression that backtracks
+                // without end: stop rather than guess. The first slice to fail is reported, so
+                // the line named is the first that failed.
+                if (!match.isValid()) {
+                    const qsizetype lone = FindLoneSurrogate(lines.at(i));
+                    if (lone >= 0)
+                        throw StrandloomError(
+                            QStringLiteral("Line %1 is not valid text: it holds half of a "
+                                           "surrogate pair on its own (U+%2 at column %3), which "
+                                           "a regular expression cannot search; nothing was "
+                                           "deleted.")
+                                .arg(Range.First + i + 1)
+                                .arg(QString::number(lines.at(i).at(lone).unicode(), 16).toUpper())
+                                .arg(lone + 1));
                     throw StrandloomError(
                         QStringLiteral("The regular expression reached the matching limit on "
                                        "line %1 (match limit exceeded); nothing was deleted.")
                             .arg(Range.First + i + 1));
+                }
                 picked[size_t(i)] = match.hasMatch();
             }
         });

@@ -5,8 +5,12 @@
 
 void TTTSEngine::TTSDuplicate(TRange Range, qint32 aCopyCount)
 {
+    // No copy at all would delete the lines, which is not what duplicating asks for.
+    if (aCopyCount < 1)
+        throw StrandloomError(
+            QStringLiteral("The number of copies must be 1 or more, not %1.").arg(aCopyCount));
     RunFrame(Range, [&](TStringList &lines) {
-        const qint64 copies = std::max(aCopyCount, 0);
+        const qint64 copies = aCopyCount;
         CheckResultSize(copies * lines.size());
         QStringList result;
         result.reserve(copies * lines.size());

@@ -1,6 +1,7 @@
 // Justify, align and align all.
 #include "engine/ttsengine.h"
 
+#include "support/error.h"
 #include "support/progress.h"
 #include "support/texthelpers.h"
 
@@ -113,6 +114,32 @@ private:
     qsizetype fScanned = 0;        // where the search for the next occurrence goes on
 };
 
+// Why the character of code aCode cannot pad a line, or an empty text when it can. A pad is one
+// printable character of one UTF-16 unit (lines are padded to a width counted in units): no
+// control character or line break, no mark that joins the character before it, no half of a
+// surrogate pair.
+QString padCodeProblem(qint32 aCode)
+{
+    if (aCode < 0 || aCode > 0x10FFFF)
+        return QStringLiteral("no character has the code %1").arg(aCode);
+    const QString code = QStringLiteral("code %1 (U+%2)")
+                             .arg(aCode)
+                             .arg(QString::number(aCode, 16).toUpper().rightJustified(4, u'0'));
+    const char32_t c = char32_t(aCode);
+    if (QChar::isSurrogate(c))
+        return code + QStringLiteral(" is half of a surrogate pair, not a character");
+    if (c > 0xFFFF)
+        return code + QStringLiteral(" takes two UTF-16 units, and lines are padded to a width "
+                                     "counted in units");
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph)
+        return code + QStringLiteral(" is a control character or a line break");
+    if (!QChar::isPrint(c) || QChar::isMark(c))
+        return code + QStringLiteral(" is not a printable character of its own");
+    return QString();
+}
+
 // How many times aSymbol occurs in aLine, overlapping occurrences included.
 qint64 countInstances(QStringView aLine, QStringView aSymbol, bool aMatchCase)
 {
@@ -184,7 +211,10 @@ void align(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint64 
 
 void TTTSEngine::TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar)
 {
-    const QChar pad(char16_t(aPadChar & 0xFF));
+    if (const QString problem = padCodeProblem(aPadChar); !problem.isEmpty())
+        throw StrandloomError(QStringLiteral("Justify pads with one printable character: ") +
+                              problem + QLatin1Char('.'));
+    const QChar pad{char16_t(aPadChar)};
     RunFrame(Range, [&](TStringList &lines) {
         if (aJustifyType < 1 || aJustifyType > 3)
             return;

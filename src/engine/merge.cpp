@@ -51,7 +51,7 @@ qint64 mergedLines(const QStringList &aLines, const QStringList &aMerge, quint8 
 void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aAction,
                           qint32 aSkipLines)
 {
-    const QStringList M = SplitLines(aMergeText);
+    const QStringList M = SplitSourceLines(aMergeText);
     // A negative skip count is taken as 0.
     const qsizetype s = std::max<qint32>(aSkipLines, 0);
     RunFrame(Range, [&](TStringList &L) {

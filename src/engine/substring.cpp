@@ -32,6 +32,9 @@ void TTTSEngine::TTSSubString(TRange Range, qint32 aType, TRange aValues, QStrin
 {
     const qint64 s = aValues.First;
     const qint64 e = aValues.Last;
+    // Copy makes the source anew: from an empty document, the source holds no lines.
+    if (aType == sstCopy && NoLines())
+        aSource.clear();
     RunFrame(Range, [&](TStringList &lines) {
         switch (aType) {
         case sstCopy: {

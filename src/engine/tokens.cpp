@@ -64,8 +64,13 @@ void TTTSEngine::TTSCutToken(TRange Range, const QStringList &, qint32 aTokenNum
 void TTTSEngine::TakeTokens(TRange Range, qint32 aTokenNumber, const QString &aDelimiter,
                             bool aMatchCase, bool aCut)
 {
-    if (NoLines())
+    // An empty document has no tokens to give: the clipboard gets the empty text, as it does
+    // from lines without the token.
+    if (NoLines()) {
+        if (fclipboard)
+            fclipboard(QString());
         return;
+    }
     TStringList collected;
     QStringList tokens;
     ForEachLineInOrder(Range, [&](const QString &line) {

@@ -122,12 +122,14 @@ public:
     void TTSRotate(TRange Range, const QString &aDelimiter, qint32 aInstance, bool aMatchCase);
 
     // Advanced unparse: prefix and suffix around every line, delimiters taken in a cycle from
-    // adelimiters (one a line), and with block unparse a new line after each block of items.
+    // adelimiters (one a line, read as SplitSourceLines reads the text source), and with block
+    // unparse a new line after each block of items.
     void TTSUnParseEx(TRange Range, bool auseblockunparse, const QString &adelimiters,
                       const QString &ablockunparsepattern, const QString &aprefix,
                       const QString &asuffix);
 
-    // Merge and piggyback with the merge lines of a second text.
+    // Merge and piggyback with the merge lines of a second text (for Merge, its lines as
+    // SplitSourceLines reads them).
     void TTSMerge(TRange Range, const QString &aMergeText, quint8 aAction, qint32 aSkipLines);
     void TTSPiggyBack(TRange Range, const QStringList &aValue);
     void TTSPiggyFront(TRange Range, const QStringList &aValue);
@@ -177,7 +179,8 @@ public:
                           const QStringList &aReplaceWith, bool aMatchCase);
     void TTSFixSymbols(TRange Range, const QStringList &aSymbols, const QStringList &aFixWith);
 
-    // Justify and align.
+    // Justify and align. Justify pads with the character of code aPadChar, which must be one
+    // printable character of one UTF-16 unit; any other code is refused.
     void TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar);
     void TTSAlign(TRange Range, const QString &aSymbol, qint32 aInstance, bool aMatchCase);
     void TTSAlignAll(TRange Range, const QString &aSymbol, bool aMatchCase);

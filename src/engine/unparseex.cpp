@@ -9,7 +9,7 @@ void TTTSEngine::TTSUnParseEx(TRange Range, bool auseblockunparse, const QString
 {
     if (NoLines())
         return;
-    QStringList D = SplitLines(adelimiters);
+    QStringList D = SplitSourceLines(adelimiters);
     if (D.isEmpty())
         D.append(QString());
     // Every block line must be a number, whether blocks are used or not.

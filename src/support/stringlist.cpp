@@ -39,6 +39,23 @@ QStringList SplitFileLines(QStringView aText)
     return lines;
 }
 
+QStringList SplitSourceLines(QStringView aText)
+{
+    const qsizetype firstLf = aText.indexOf(u'\n');
+    const char16_t lineEnd = firstLf < 0 ? u'\r' : u'\n';
+    const bool crlf = firstLf > 0 && aText.at(firstLf - 1) == u'\r';
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = aText.indexOf(lineEnd); at >= 0; at = aText.indexOf(lineEnd, start)) {
+        const qsizetype end = crlf && at > start && aText.at(at - 1) == u'\r' ? at - 1 : at;
+        lines.append(aText.sliced(start, end - start).toString());
+        start = at + 1;
+    }
+    if (start < aText.size())
+        lines.append(aText.sliced(start).toString());
+    return lines;
+}
+
 QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak)
 {
     QString result;

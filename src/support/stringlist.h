@@ -14,6 +14,13 @@ QStringList SplitLines(QStringView aText);
 // SplitLines for the text of a file: a NUL is a character like any other.
 QStringList SplitFileLines(QStringView aText);
 
+// The lines of the text source, as every operation that reads it takes them (as lines or as
+// one text) and as the batch runner reads a document: every LF ends a line, and so does its CR
+// when the first LF of the text follows a CR (CR LF text; any other CR is then a character);
+// a CR alone ends a line only in a text without any LF. A NUL is a character like any other,
+// and a break at the very end adds no empty line.
+QStringList SplitSourceLines(QStringView aText);
+
 // Replaces every line break (CR LF, LF CR, lone CR, lone LF) with aLineBreak; nothing else
 // changes, a break at the end included.
 QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak);

@@ -81,6 +81,20 @@ bool IsBlank(QStringView aText)
     return TrimControls(aText).isEmpty();
 }
 
+qsizetype FindLoneSurrogate(QStringView aText)
+{
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < aText.size() && aText[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
 void SplitByChar(QStringView aText, QChar aSeparator, QStringList &aList)
 {
     aList.clear();

@@ -35,6 +35,9 @@ QStringView TrimControls(QStringView aText);
 // lines made of it.
 QString PieceOf(const QString &aLine, qsizetype aFrom, qsizetype aSize);
 bool IsBlank(QStringView aText);
+// The 0-based position of the first surrogate in aText that stands without its partner, or -1:
+// such a text is not valid UTF-16.
+qsizetype FindLoneSurrogate(QStringView aText);
 
 // The decimal text as a 32-bit integer; anything else, a number too large included, throws
 // "'TEXT' is not a valid integer value".

@@ -106,6 +106,11 @@ private slots:
             QVERIFY2(document.encoding == encoding, qPrintable(where));
             QVERIFY2(document.lineEnd == lineEnd, qPrintable(where));
         }
+        // Read as the text source (the whole text kept), the lines are the same.
+        const TBatchDocument source = DecodeBatchDocument(bytes, std::nullopt, true);
+        QVERIFY(QStringList(source.lines) == expected);
+        QVERIFY(source.text == text);
+        QVERIFY(source.lineEnd == lineEnd);
     }
 
     void streamedFileReadsAsItsBytes_data()

@@ -253,6 +253,40 @@ private slots:
         }
     }
 
+    // Apply and a recipe read the text source as the runner reads its --source: a NUL is a
+    // character, and so is a lone CR in a text with LF.
+    void sourceReadAsTheRunnerReadsIt_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");
+        const QString x = QString("X") + QChar(0) + "Y";
+        QTest::newRow("piggyback") << "piggyback" << QStringList() << QStringList{"a" + x, "bZ\rW"};
+        QTest::newRow("merge") << "merge" << QStringList{"alternate", "0"}
+                               << QStringList{"a", x, "b", "Z\rW"};
+        QTest::newRow("unparseex")
+            << "unparseex" << QStringList{"false", "1", "", ""} << QStringList{"a" + x + "b"};
+    }
+    void sourceReadAsTheRunnerReadsIt()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        TApplyOptions options;
+        options.sourceText = QString("X") + QChar(0) + "Y\nZ\rW\n";
+        TDocument applied;
+        applied.Lines() = TStringList(lines("a|b"));
+        applied.Apply(operation, arguments, std::nullopt, options);
+        QCOMPARE(QStringList(applied.Lines()), expected);
+        TRecipeStep step;
+        step.operation = operation;
+        step.arguments = arguments;
+        TDocument recipe;
+        recipe.Lines() = TStringList(lines("a|b"));
+        recipe.ApplyRecipe(ParseRecipe(FormatRecipeStep(step)), options);
+        QCOMPARE(QStringList(recipe.Lines()), expected);
+    }
+
     void sourceOutputs()
     {
         TDocument d;

@@ -150,9 +150,9 @@ private slots:
     // lines of them are read or refused with a line, never anything else.
     void randomWordsAndLines()
     {
-        const QString alphabet = QStringLiteral("a-'\"\\$`#<>|;&() \t\r\n{}~*?=:%!") + QChar(0) +
-                                 QChar(0x85) + QChar(0x7F) + QChar(0xD800) + QChar(0xDC00) +
-                                 QStringLiteral("é中😀");
+        const QString alphabet = QStringLiteral("a-'\"\\$`#<>|;&() \t\r\n{}~*?=:%![],.") +
+                                 QChar(0) + QChar(0x85) + QChar(0x7F) + QChar(0xD800) +
+                                 QChar(0xDC00) + QStringLiteral("é中😀");
         QRandomGenerator random(17);
         auto randomText = [&](int aLength) {
             QString text;
@@ -191,6 +191,14 @@ private slots:
                                << "''";
         QTest::newRow("line break") << "a\nb"
                                     << "$'a\\nb'";
+        QTest::newRow("home folder") << "~/x"
+                                     << "'~/x'";
+        QTest::newRow("pattern") << "*.txt"
+                                 << "'*.txt'";
+        QTest::newRow("brackets") << "[1][1]"
+                                  << "'[1][1]'";
+        QTest::newRow("braces") << "{a,b}"
+                                << "'{a,b}'";
     }
     void plainWordsStayBare()
     {
@@ -255,6 +263,14 @@ private slots:
             << "piggyback << 'E'\nE" << withSource(step("piggyback"), QString());
         QTest::newRow("step without its block") << "piggyback" << step("piggyback");
         QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFsort") << step("sort");
+        // Quoted or escaped, what a shell would expand is taken as it stands, and so is what a
+        // shell leaves alone unquoted.
+        QTest::newRow("quoted patterns")
+            << "prefix '*'\"?\"$'~'\\[x]\"{a,b}\"'~/'" << step("prefix", {"*?~[x]{a,b}~/"});
+        QTest::newRow("what a shell keeps") << "prefix a~b{x}{}[" << step("prefix", {"a~b{x}{}["});
+        QTest::newRow("$ before a closing quote") << "prefix \"a$\"" << step("prefix", {"a$"});
+        QTest::newRow("pattern in the word that closes a block")
+            << "piggyback <<E*\nx\nE*" << withSource(step("piggyback"), QStringLiteral("x\n"));
     }
     void stepsReadAsTheRunnerReadsThem()
     {
@@ -291,6 +307,10 @@ private slots:
                                  << "a\nb";
         const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc");
         QTest::newRow("NUL and beyond kept") << nul << nul;
+        QTest::newRow("lone CR in an LF text stays in its line") << "a\nb\rc\n"
+                                                                 << "a\nb\rc\n";
+        QTest::newRow("lone CR in a CR LF text stays in its line") << "a\r\nb\rc"
+                                                                   << "a\nb\rc";
     }
     void textBlocks()
     {
@@ -301,6 +321,8 @@ private slots:
         QCOMPARE(recipe.steps.size(), size_t(2));
         QCOMPARE(recipe.steps[0].sourceText, expected);
         QCOMPARE(SplitLines(recipe.steps[0].sourceText), SplitLines(source));
+        // The step reads the lines it read before.
+        QCOMPARE(SplitSourceLines(recipe.steps[0].sourceText), SplitSourceLines(source));
         QCOMPARE(recipe.steps[1].operation, QStringLiteral("sort"));
     }
 
@@ -334,6 +356,20 @@ private slots:
         QTest::newRow("command") << "prefix `id`" << 1 << "would run the command";
         QTest::newRow("pipe") << "sort | reverse" << 1 << "would take '|' for itself";
         QTest::newRow("redirection") << "sort > out" << 1 << "would take '>' for itself";
+        QTest::newRow("tilde") << "prefix ~/x" << 1 << "a shell would take '~' for a home folder";
+        QTest::newRow("tilde after =") << "prefix a=~" << 1 << "would take '~' for a home folder";
+        QTest::newRow("star") << "sort\nprefix *.txt" << 2
+                              << "a shell would take '*' for a pattern of file names";
+        QTest::newRow("question mark") << "suffix a?" << 1 << "would take '?' for a pattern";
+        QTest::newRow("brackets") << "inflatepattern [1][1]" << 1
+                                  << "would take '[...]' for a pattern of file names";
+        QTest::newRow("brace list")
+            << "prefix {a,b}" << 1 << "a shell would expand '{...}' into several words";
+        QTest::newRow("brace sequence") << "prefix x{1..3}" << 1 << "expand '{...}'";
+        QTest::newRow("brace list around braces") << "prefix {{a},b}" << 1 << "expand '{...}'";
+        QTest::newRow("locale string")
+            << "prefix $\"y\"" << 1 << "a shell would translate $\"...\" by the locale";
+        QTest::newRow("arithmetic") << "prefix \"$[1]\"" << 1 << "a shell would expand '$['";
         QTest::newRow("final backslash") << "prefix a\\" << 1 << "cannot end in a backslash";
         QTest::newRow("unknown option") << "--in x sort" << 1 << "unknown option '--in'";
         QTest::newRow("range backwards") << "--range 5:2 sort" << 1 << "bad range '5:2'";
@@ -395,8 +431,10 @@ private slots:
         TStringList direct(lines("a|b|c"));
         TTTSEngine engine;
         engine.setStrings(&direct);
-        engine.TTSPiggyBack(TRange{0, 2}, SplitLines(recorded.sourceText));
+        engine.TTSPiggyBack(TRange{0, 2}, SplitSourceLines(recorded.sourceText));
         QCOMPARE(replay(FormatRecipe({recorded}), lines("a|b|c")), QStringList(direct));
+        // CR LF text: the lone CR is a character of its line.
+        QCOMPARE(QStringList(direct), (QStringList{"a1", "b2\r3", "c"}));
     }
 
     void sourceForStepsWithoutABlockAndSourceOut()

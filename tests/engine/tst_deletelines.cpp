@@ -76,6 +76,41 @@ private slots:
         QCOMPARE(QStringList(doc), before);
     }
 
+    // A line that is not valid UTF-16 cannot be searched: the message names that line and the
+    // surrogate, not a match limit, and nothing is deleted.
+    void regexOnALineThatIsNotText_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<int>("first"); // the range's first line; it runs to the last
+        QTest::addColumn<QString>("message");
+        const QChar high(0xD800), low(0xDC01);
+        QTest::newRow("high surrogate alone")
+            << QStringList{"a", QString(high) + "b", "c"} << 0
+            << "Line 2 is not valid text: it holds half of a surrogate pair on its own (U+D800 at "
+               "column 1), which a regular expression cannot search; nothing was deleted.";
+        QTest::newRow("low surrogate alone, range from line 2")
+            << QStringList{"a", "b", "xy" + QString(low)} << 1
+            << "Line 3 is not valid text: it holds half of a surrogate pair on its own (U+DC01 at "
+               "column 3), which a regular expression cannot search; nothing was deleted.";
+    }
+    void regexOnALineThatIsNotText()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(int, first);
+        QFETCH(QString, message);
+        for (bool invert : {false, true}) {
+            TStringList doc(input);
+            TTTSEngine engine;
+            engine.setStrings(&doc);
+            QCOMPARE(errorOf([&] {
+                         engine.TTSDeleteLinesByRegEx({first, qint32(input.size()) - 1}, invert,
+                                                      "b", false);
+                     }),
+                     message);
+            QCOMPARE(QStringList(doc), input);
+        }
+    }
+
     void intervalsAreTrimmedInPlace()
     {
         TStringList doc{"a", "b", "c"};

@@ -25,7 +25,6 @@ private slots:
         };
         QTest::newRow("duplicate 3") << duplicate(3) << lines("A|B") << lines("A|A|A|B|B|B");
         QTest::newRow("duplicate 1") << duplicate(1) << lines("A|B") << lines("A|B");
-        QTest::newRow("duplicate 0 empties") << duplicate(0) << lines("A|B") << QStringList{};
         QTest::newRow("inflate 1 after 2") << inflate(1, 2) << lines("A|B|C|D|E") << QStringList{"A", "B", "", "C", "D", "", "E", ""};
         QTest::newRow("inflate even") << inflate(1, 2) << lines("A|B|C|D") << QStringList{"A", "B", "", "C", "D", ""};
         QTest::newRow("inflate 0") << inflate(0, 1) << lines("A|B") << lines("A|B");
@@ -50,6 +49,12 @@ private slots:
             << "The result would have 2000000001 lines; a document holds at most 100000000.";
         QTest::newRow("empty pattern") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflatePattern(r, ints({}), ints({})); })
                                        << "List index out of bounds (0)";
+        QTest::newRow("no copies")
+            << EngineOp([](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, 0); })
+            << "The number of copies must be 1 or more, not 0.";
+        QTest::newRow("negative copies")
+            << EngineOp([](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, -2); })
+            << "The number of copies must be 1 or more, not -2.";
         QTest::newRow("too many copies") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSDuplicate(r, 1000000000); })
                                          << "The result would have 3000000000 lines; a document holds at most 100000000.";
         QTest::newRow("too many inserted") << EngineOp([](TTTSEngine &e, TRange r) { e.TTSInflate(r, 2000000000, 1); })

@@ -27,11 +27,12 @@ private slots:
         QTest::newRow("left") << justify(1, '.') << abc << lines("ab..|abcd|a...");
         QTest::newRow("right") << justify(2, '.') << abc << lines("..ab|abcd|...a");
         QTest::newRow("centre") << justify(3, '.') << abc << lines(".ab.|abcd|.a..");
-        QTest::newRow("pad code above 255 uses its low byte")
-            << justify(1, 0x12E) << abc << lines("ab..|abcd|a...");
-        QTest::newRow("empty pad is U+0000")
-            << justify(1, 0) << QStringList{"a", "abc"}
-            << QStringList{QString("a") + QChar(0) + QChar(0), "abc"};
+        QTest::newRow("pad code above 255 pads with its character")
+            << justify(1, 0x12E) << abc << lines("ab\u012E\u012E|abcd|a\u012E\u012E\u012E");
+        QTest::newRow("euro sign")
+            << justify(2, 0x20AC) << abc << lines("\u20AC\u20ACab|abcd|\u20AC\u20AC\u20ACa");
+        QTest::newRow("no-break space")
+            << justify(1, 0xA0) << QStringList{"a", "abc"} << lines("a\u00A0\u00A0|abc");
         QTest::newRow("unknown type") << justify(4, '.') << abc << abc;
         QTest::newRow("align =") << align("=", 1, true) << lines("a=1|bb=2|ccc=3|none")
                                  << lines("a  =1|bb =2|ccc=3|none");
@@ -80,6 +81,46 @@ private slots:
             << align(",", 0, true) << lines("a,b|,") << lines("a,b|,");
     }
     void rules() { checkEngineRow(); }
+
+    // A code that makes no printable character of one unit is refused, also on an empty
+    // document, and the lines stay as they were.
+    void padCodesThatAreNoCharacter_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("NUL") << 0 << "code 0 (U+0000) is a control character or a line break";
+        QTest::newRow("tab") << 9 << "code 9 (U+0009) is a control character";
+        QTest::newRow("line feed") << 10 << "code 10 (U+000A) is a control character";
+        QTest::newRow("carriage return") << 13 << "code 13 (U+000D) is a control character";
+        QTest::newRow("DEL") << 127 << "code 127 (U+007F) is a control character";
+        QTest::newRow("next line") << 0x85 << "code 133 (U+0085) is a control character";
+        QTest::newRow("line separator")
+            << 0x2028 << "code 8232 (U+2028) is a control character or a line break";
+        QTest::newRow("soft hyphen")
+            << 0xAD << "code 173 (U+00AD) is not a printable character of its own";
+        QTest::newRow("combining acute")
+            << 0x301 << "code 769 (U+0301) is not a printable character of its own";
+        QTest::newRow("unassigned")
+            << 0x378 << "code 888 (U+0378) is not a printable character of its own";
+        QTest::newRow("surrogate") << 0xD800 << "code 55296 (U+D800) is half of a surrogate pair";
+        QTest::newRow("beyond U+FFFF") << 0x1F600 << "code 128512 (U+1F600) takes two UTF-16 units";
+        QTest::newRow("beyond Unicode") << 0x110000 << "no character has the code 1114112";
+        QTest::newRow("negative") << -1 << "no character has the code -1";
+    }
+    void padCodesThatAreNoCharacter()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        const QString message = "Justify pads with one printable character: " + reason;
+        for (const QStringList &before : {QStringList{"ab", "abcd"}, QStringList()}) {
+            TStringList doc(before);
+            TTTSEngine engine;
+            engine.setStrings(&doc);
+            const QString error = errorOf([&] { engine.TTSJustify({0, 1}, 2, code); });
+            QVERIFY2(error.startsWith(message), qPrintable(error));
+            QCOMPARE(QStringList(doc), before);
+        }
+    }
 
     // Inputs on which passes times lines, or passes times the line length, is billions of
     // steps: they must finish well within the test's timeout.

@@ -36,6 +36,18 @@ private slots:
                                                        << QStringList{"A", "", ""};
         QTest::newRow("unknown type") << merge(m123, 6, 0) << abcd << abcd;
         QTest::newRow("empty merge text, alternating") << merge("", 0, 0) << abcd << abcd;
+        // The merge text is read as the text source is: a NUL is a character, and a CR ends a
+        // line only in a text without LF or before an LF in a CR LF text.
+        const QChar nul(0);
+        QTest::newRow("NUL in the merge text is a character")
+            << merge(QString("1") + nul + "x\n2", 0, 0) << QStringList{"A", "B"}
+            << QStringList{"A", QString("1") + nul + "x", "B", "2"};
+        QTest::newRow("lone CR in an LF merge text is a character")
+            << merge("1\r1\n2\n", 0, 0) << QStringList{"A", "B"} << lines("A|1\r1|B|2");
+        QTest::newRow("lone CR in a CR LF merge text is a character")
+            << merge("1\r1\r\n2\r\n", 0, 0) << QStringList{"A", "B"} << lines("A|1\r1|B|2");
+        QTest::newRow("CR ends lines of a merge text without LF")
+            << merge("1\r2\r", 0, 0) << QStringList{"A", "B"} << lines("A|1|B|2");
         QTest::newRow("piggyback") << back({"1", "2", "3"}) << abcd << lines("A1|B2|C3|D");
         QTest::newRow("piggyfront") << front({"1", "2", "3"}) << abcd << lines("1A|2B|3C|D");
         QTest::newRow("piggyback, more merge lines") << back({"1", "2", "3"}) << QStringList{"A"} << lines("A1|2|3");

@@ -36,15 +36,25 @@ private slots:
     }
     void rules() { checkEngineRow(); }
 
+    // Copy replaces what the source held, by nothing when the document is empty.
+    void copyFillsTheSource_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("copied");
+        QTest::newRow("two lines") << QStringList{"abc", "de"} << QStringList{"ab", "de"};
+        QTest::newRow("empty document") << QStringList() << QStringList();
+    }
     void copyFillsTheSource()
     {
-        TStringList doc{"abc", "de"};
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, copied);
+        TStringList doc(before);
         TTTSEngine engine;
         engine.setStrings(&doc);
         QStringList source{"old", "lines", "here"};
         engine.TTSSubString({0, 1}, sstCopy, {1, 2}, source);
-        QCOMPARE(source, (QStringList{"ab", "de"}));
-        QCOMPARE(QStringList(doc), (QStringList{"abc", "de"}));
+        QCOMPARE(source, copied);
+        QCOMPARE(QStringList(doc), before);
     }
 
     void pasteWithMoreSourceLinesFails()

@@ -40,21 +40,30 @@ private slots:
 
     void copyAndCutFillTheClipboard_data()
     {
+        QTest::addColumn<QStringList>("before");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("cut 2") << true << 2 << QStringList{"a,b", "d"} << "c\n";
-        QTest::newRow("copy 0") << false << 0 << QStringList{"a,b,c", "d"} << "a\nd\n";
-        QTest::newRow("copy beyond every line") << false << 7 << QStringList{"a,b,c", "d"} << "";
+        const QStringList doc{"a,b,c", "d"};
+        QTest::newRow("cut 2") << doc << true << 2 << QStringList{"a,b", "d"} << "c\n";
+        QTest::newRow("copy 0") << doc << false << 0 << QStringList{"a,b,c", "d"} << "a\nd\n";
+        QTest::newRow("copy beyond every line")
+            << doc << false << 7 << QStringList{"a,b,c", "d"} << "";
+        // No lines, no tokens: the clipboard gets the empty text, not what it held.
+        QTest::newRow("copy from an empty document")
+            << QStringList() << false << 0 << QStringList() << "";
+        QTest::newRow("cut from an empty document")
+            << QStringList() << true << 1 << QStringList() << "";
     }
     void copyAndCutFillTheClipboard()
     {
+        QFETCH(QStringList, before);
         QFETCH(bool, cut);
         QFETCH(int, number);
         QFETCH(QStringList, after);
         QFETCH(QString, clipboard);
-        TStringList doc{"a,b,c", "d"};
+        TStringList doc(before);
         TTTSEngine engine;
         engine.setStrings(&doc);
         QString received = "<nothing>";

@@ -25,6 +25,9 @@ private slots:
                                                << QStringList{"a, b, ", "c, d, ", ""};
         QTest::newRow("blocks of 1 and 2") << ux(true, ",\r\n", "1\r\n2\r\n") << abcde
                                            << QStringList{"a,", "b,c,", "d,", "e"};
+        QTest::newRow("NUL and lone CR in delimiters are characters")
+            << ux(false, QString("-") + QChar(0) + "\n+\r+\n", "") << QStringList{"a", "b", "c"}
+            << QStringList{QString("a-") + QChar(0) + "b+\r+c"};
         QTest::newRow("no delimiters concatenates") << ux(false, "", "") << abcde << QStringList{"abcde"};
         QTest::newRow("block size 0 is never reached") << ux(true, ",\r\n", "0\r\n") << abcde
                                                        << QStringList{"a,b,c,d,e"};

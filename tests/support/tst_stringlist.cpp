@@ -40,6 +40,40 @@ private slots:
         QCOMPARE(list.Encoding(), TFileEncoding::Utf16BE);
     }
 
+    // The text source's lines: a NUL is a character, and the first LF says whether CR LF or LF
+    // ends lines; a CR alone ends one only in a text without LF.
+    void splitSourceLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        const QChar nul(0);
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("LF") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("CR alone, no LF anywhere") << "a\rb\r" << QStringList{"a", "b"};
+        QTest::newRow("lone CR in an LF text is a character") << "a\nb\rc\n"
+                                                              << QStringList{"a", "b\rc"};
+        QTest::newRow("lone CR in a CR LF text is a character") << "a\r\nb\rc\r\n"
+                                                                << QStringList{"a", "b\rc"};
+        QTest::newRow("CR before a later LF of an LF text stays") << "a\nb\r\n"
+                                                                  << QStringList{"a", "b\r"};
+        QTest::newRow("a later LF alone in a CR LF text ends a line")
+            << "a\r\nb\nc" << QStringList{"a", "b", "c"};
+        QTest::newRow("NUL is a character")
+            << QString("a") + nul + "b\n" + nul << QStringList{QString("a") + nul + "b", nul};
+        QTest::newRow("no final break") << "a\nb" << QStringList{"a", "b"};
+        QTest::newRow("only an LF") << "\n" << QStringList{""};
+        QTest::newRow("only a CR") << "\r" << QStringList{""};
+        QTest::newRow("only a CR LF") << "\r\n" << QStringList{""};
+        QTest::newRow("blank lines kept") << "\n\nx\n" << QStringList{"", "", "x"};
+    }
+    void splitSourceLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(SplitSourceLines(text), expected);
+    }
+
     // The text form is the program's own: LF, whatever line end the list's file has.
     void textEndsEveryLineWithLf()
     {

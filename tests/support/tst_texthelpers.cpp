@@ -62,6 +62,27 @@ private slots:
         QCOMPARE(IsDigits(text), digits);
     }
 
+    void findLoneSurrogate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("at");
+        const QChar high(0xD83D), low(0xDE00);
+        QTest::newRow("empty") << QString() << qsizetype(-1);
+        QTest::newRow("no surrogate") << QString("abc") << qsizetype(-1);
+        QTest::newRow("a pair") << QString("a") + high + low << qsizetype(-1);
+        QTest::newRow("high at the end") << QString("ab") + high << qsizetype(2);
+        QTest::newRow("low at the start") << QString(low) + "ab" << qsizetype(0);
+        QTest::newRow("high before a letter") << QString("a") + high + "b" << qsizetype(1);
+        QTest::newRow("two highs, then a low") << QString(high) + high + low << qsizetype(0);
+        QTest::newRow("a pair, then a low") << QString(high) + low + low << qsizetype(2);
+    }
+    void findLoneSurrogate()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, at);
+        QCOMPARE(FindLoneSurrogate(text), at);
+    }
+
     void endsWith_data()
     {
         QTest::addColumn<QString>("text");

@@ -52,16 +52,29 @@ TfrmJustify::TfrmJustify(QWidget *aParent) : QDialog(aParent)
     txtPadChar->setFocus();
 }
 
+namespace {
+
+// The length in UTF-16 units of the first character of aText: a surrogate pair is one.
+qsizetype firstCharacterLength(const QString &aText)
+{
+    if (aText.isEmpty())
+        return 0;
+    return aText.size() > 1 && aText.at(0).isHighSurrogate() && aText.at(1).isLowSurrogate() ? 2
+                                                                                             : 1;
+}
+
+} // namespace
+
 void TfrmJustify::PadChanged()
 {
     // One character at most; the label shows its code.
-    if (txtPadChar->text().size() > 1) {
-        txtPadChar->setText(txtPadChar->text().left(1));
+    const QString text = txtPadChar->text();
+    if (text.size() > firstCharacterLength(text)) {
+        txtPadChar->setText(text.left(firstCharacterLength(text)));
         return; // the change above comes back here
     }
-    lblPadCode->setText(txtPadChar->text().isEmpty()
-                            ? QStringLiteral("<None specified>")
-                            : QString::number(txtPadChar->text().at(0).unicode()));
+    lblPadCode->setText(text.isEmpty() ? QStringLiteral("<None specified>")
+                                       : QString::number(tagPadCode()));
 }
 
 qint32 TfrmJustify::tagJustifyType() const
@@ -87,4 +100,13 @@ void TfrmJustify::setTagJustifyType(qint32 aValue)
 QChar TfrmJustify::tagPadChar() const
 {
     return txtPadChar->text().isEmpty() ? QChar(0) : txtPadChar->text().at(0);
+}
+
+qint32 TfrmJustify::tagPadCode() const
+{
+    const QString text = txtPadChar->text();
+    if (firstCharacterLength(text) == 2)
+        return qint32(QChar::surrogateToUcs4(text.at(0), text.at(1)));
+    // A surrogate on its own stays as it is, for Justify to refuse.
+    return text.isEmpty() ? 0 : text.at(0).unicode();
 }

@@ -19,6 +19,9 @@ public:
     void setTagJustifyType(qint32 aValue);
     // The field's character, U+0000 when it is empty.
     QChar tagPadChar() const;
+    // The code of the field's character (a character beyond U+FFFF included), 0 when it is
+    // empty: what the dialog's label shows and Justify pads with.
+    qint32 tagPadCode() const;
 
 private:
     void PadChanged();

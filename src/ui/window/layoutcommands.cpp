@@ -20,7 +20,7 @@ void JustifyCommand(Tfrmmain &w)
         return;
     }
     w.ApplyOperation(QStringLiteral("justify"), {QString::number(dialog.tagJustifyType()),
-                                                 QString::number(dialog.tagPadChar().unicode())});
+                                                 QString::number(dialog.tagPadCode())});
 }
 
 void AlignCommand(Tfrmmain &w)

@@ -236,9 +236,23 @@ private slots:
     }
 
     // Through the real window: the copies asked for exceed what a document holds, so the
-    // command reports it, instead of running with 1 copy.
-    void duplicateWithAnOverLargeCount()
+    // command reports it, instead of running with 1 copy; a count below 1, which would delete
+    // the lines, is refused too.
+    void duplicateOutsideItsBounds_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("over-large count") << "999999999999"
+                                          << "1000000000";
+        QTest::newRow("no copies") << "0"
+                                   << "The number of copies must be 1 or more, not 0.";
+        QTest::newRow("negative count") << "-5"
+                                        << "The number of copies must be 1 or more, not -5.";
+    }
+    void duplicateOutsideItsBounds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         Tfrmmain w;
         w.show();
         setDoc(w, {"a"});
@@ -246,7 +260,7 @@ private slots:
         answerModal([&](QWidget *d) {
             QLineEdit *field = editOf(d, "edit");
             field->clear();
-            QTest::keyClicks(field, "999999999999");
+            QTest::keyClicks(field, typed);
             // The message box that follows, not this dialog.
             answerModal(
                 [&](QWidget *m) {
@@ -259,7 +273,7 @@ private slots:
             QTest::keyClick(field, Qt::Key_Return);
         });
         click(w, "Duplicate");
-        QVERIFY2(error.contains("1000000000"), qPrintable(error));
+        QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(doc(w), QStringList{"a"});
     }
 

@@ -44,6 +44,61 @@ private slots:
         QCOMPARE(d.tagJustifyType(), 0);
     }
 
+    // The pad field keeps one whole character, a surrogate pair too, and Justify pads with the
+    // character itself; a pad that is no printable character of one unit is refused with a
+    // message and the lines stay.
+    void justifyPadCharacter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // the field once typed into
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error"); // empty: none
+        QTest::newRow("euro sign") << "\u20ACx"
+                                   << "\u20AC"
+                                   << "8364" << QStringList{"ab\u20AC\u20AC", "abcd"} << "";
+        QTest::newRow("beyond U+FFFF") << "\U0001F600x"
+                                       << "\U0001F600"
+                                       << "128512" << QStringList{"ab", "abcd"}
+                                       << "code 128512 (U+1F600) takes two UTF-16 units";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "<None specified>" << QStringList{"ab", "abcd"}
+                              << "code 0 (U+0000) is a control character";
+    }
+    void justifyPadCharacter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, label);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        setDoc(*w, {"ab", "abcd"});
+        QString field, code, message;
+        answerDialog([&](QWidget *d) {
+            auto *pad = d->findChild<QLineEdit *>("txtPadChar");
+            pad->setText("x");
+            pad->setText(typed);
+            field = pad->text();
+            code = d->findChild<QLabel *>("lblPadCode")->text();
+            if (!error.isEmpty())
+                answerModal(
+                    [&](QWidget *m) {
+                        if (auto *box = qobject_cast<QMessageBox *>(m)) {
+                            message = box->text();
+                            box->accept();
+                        }
+                    },
+                    d);
+        });
+        click(*w, "Justify");
+        QCOMPARE(field, shown);
+        QCOMPARE(code, label);
+        QCOMPARE(doc(*w), expected);
+        QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error),
+                 qPrintable(message));
+    }
+
     void justifyCommand_data()
     {
         QTest::addColumn<bool>("ok");

@@ -87,6 +87,9 @@ const std::vector<TCase> &cases()
         {"unparseadvanced", "a|b|c|d|e", -1, -1, {"false", "1", "", ""}, "[,][2]|[;][1]"},
         {"merge", "a|b|c|d", -1, -1, {"alternate", "1"}, "1|2"},
         {"merge", "a||c|", -1, -1, {"iterateblanks", "0"}, "x|y|z"},
+        // A CR inside a line of the source is a character of it, for merge as for piggyback.
+        {"merge", "a|b|c", -1, -1, {"alternate", "0"}, "1\r1|2"},
+        {"piggyback", "a|b|c", -1, -1, {}, "1\r1|2"},
         {"piggyback", "a|b|c", -1, -1, {}, "1|2"},
         {"piggyfront", "a|b|c", 0, 1, {}, "1|2|3"},
         {"inserttoken", kText, -1, -1, {"1", ",", "false"}, "T1|T2"},
@@ -109,6 +112,7 @@ const std::vector<TCase> &cases()
         {"deletelinesbyregex", kText, 1, 5, {"false", "a$", "true"}},
         {"justify", kText, -1, -1, {"right", "46"}},
         {"justify", kText, -1, -1, {"centre", "32"}},
+        {"justify", kText, -1, -1, {"left", "8364"}},
         {"align", kText, -1, -1, {",", "1", "false"}},
         {"alignall", kText, -1, -1, {",", "false"}},
         // Every argument of Number differs from its neighbour's default, so a swap shows.
@@ -213,7 +217,8 @@ TOutcome throughRunner(const TCase &aCase, const QTemporaryDir &aDir)
     }
     QFile result(out);
     result.open(QIODevice::ReadOnly);
-    outcome.lines = SplitLines(QString::fromUtf8(result.readAll()));
+    // Read back as the runner reads a text: a CR inside a line stays a character of it.
+    outcome.lines = SplitSourceLines(QString::fromUtf8(result.readAll()));
     QFile written(sourceOut);
     if (written.open(QIODevice::ReadOnly))
         outcome.sourceOut = QString::fromUtf8(written.readAll());
@@ -273,6 +278,12 @@ const std::vector<TDialogCase> &dialogCases()
              d.findChild<QLineEdit *>("txtPadChar")->setText("*");
          }),
          {"justify", kText, -1, -1, {"centre", "42"}}},
+        {"Justify",
+         fill<TfrmJustify>([](TfrmJustify &d) {
+             d.setTagJustifyType(2);
+             d.findChild<QLineEdit *>("txtPadChar")->setText("\u20AC");
+         }),
+         {"justify", kText, -1, -1, {"right", "8364"}}},
         {"Align All",
          fill<TfrmInputString>([](TfrmInputString &d) {
              d.setTagValue("a");
