@@ -86,11 +86,11 @@ inline void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk =
 }
 
 // Answers the first message box that opens while a command runs, keeping its text. A file
-// dialog's question before it replaces a file is left to chooseFile.
+// dialog, and its question before it replaces a file, are left to chooseFile.
 inline void catchError(QString *aText)
 {
     answerModal([aText](QWidget *m) {
-        if (qobject_cast<QFileDialog *>(m->parentWidget())) {
+        if (qobject_cast<QFileDialog *>(m) || qobject_cast<QFileDialog *>(m->parentWidget())) {
             catchError(aText);
             return;
         }
