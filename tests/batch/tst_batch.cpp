@@ -1,5 +1,5 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
-#include "../testhelpers.h"
+#include "batchrunner.h"
 
 #include "support/fileencoding.h"
 
@@ -16,30 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// aFileSizeLimit > 0 lets the runner write no file past that many bytes, as on a full disk.
-Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray(),
-                rlim_t aFileSizeLimit = 0)
-{
-    QProcess p;
-    if (aFileSizeLimit > 0)
-        p.setChildProcessModifier([aFileSizeLimit] { limitFileSize(aFileSizeLimit); });
-    p.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
-    if (!p.waitForStarted())
-        return {};
-    p.write(aInput);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(240000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 // How many random inputs the round-trip test makes; each one runs the runner twice.
 constexpr int kRandomInputs = 300;
@@ -114,15 +90,6 @@ QByteArray randomInput(QRandomGenerator &aRandom, int aFlavour)
         }
     }
     return bytes;
-}
-
-// Reads the process's standard error until it holds aText or the process ends.
-QByteArray waitForError(QProcess &aProcess, const QByteArray &aText)
-{
-    QByteArray err;
-    while (!err.contains(aText) && aProcess.waitForReadyRead(60000))
-        err += aProcess.readAllStandardError();
-    return err;
 }
 
 } // namespace

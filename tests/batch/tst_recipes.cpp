@@ -1,7 +1,7 @@
 // strandloom-batch's recipe mode end to end: --recipe and -e on one document, every catalogue
 // row with its text as a block, --in-place over many files with --jobs, --dry-run, and the
 // faults refused before anything runs.
-#include "../testhelpers.h"
+#include "batchrunner.h"
 
 #include "document/recipe.h"
 #include "support/fileencoding.h"
@@ -17,26 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByteArray())
-{
-    QProcess p;
-    p.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
-    if (!p.waitForStarted())
-        return {};
-    p.write(aInput);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 ino_t inodeOf(const QString &aName)
 {
