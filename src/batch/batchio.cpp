@@ -5,8 +5,6 @@
 #include "support/parallel.h"
 #include "support/progress.h"
 
-#include <QFile>
-#include <QFileDevice>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -77,33 +75,16 @@ QString BatchEncodingNames()
 
 namespace {
 
-// How long a wait for input, or for room in a pipe, lasts before it asks again whether to stop.
-constexpr int kWaitSliceMs = 200;
-
 QString systemError(int aError)
 {
     return QString::fromLocal8Bit(std::strerror(aError));
 }
 
-// Waits until aFd is ready for aEvents, asking CheckProgress between slices of the wait
-// whether to go on (it throws when not). False on a failure, with errno set. The runner never
-// sits in a read or write that might wait for ever: a signal that came just before such a
-// call, or that went to another thread, could not end it.
-bool waitUntilReady(int aFd, short aEvents, qint64 aDone, qint64 aTotal)
-{
-    for (;;) {
-        pollfd wanted{aFd, aEvents, 0};
-        const int ready = ::poll(&wanted, 1, kWaitSliceMs);
-        if (ready > 0)
-            return true; // an error or hang-up too: the read or write then tells
-        if (ready < 0 && errno != EINTR)
-            return false;
-        CheckProgress(aDone, aTotal);
-    }
-}
-
 } // namespace
 
+// The runner never sits in a read or write that might wait for ever: a signal that came just
+// before such a call, or that went to another thread, could not end it. It waits with
+// WaitUntilReady instead, which asks CheckProgress between slices of the wait.
 QByteArray ReadBatchInput(const QString &aFileName)
 {
     if (!aFileName.isEmpty())
@@ -111,7 +92,7 @@ QByteArray ReadBatchInput(const QString &aFileName)
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray bytes;
     for (;;) {
-        if (!waitUntilReady(STDIN_FILENO, POLLIN, bytes.size(), 0))
+        if (!WaitUntilReady(STDIN_FILENO, POLLIN, bytes.size(), 0))
             throw StrandloomError(QStringLiteral("Cannot read standard input. ") +
                                   systemError(errno));
         const qsizetype had = bytes.size();
@@ -608,25 +589,27 @@ bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
 
 TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEncoding> aForced)
 {
-    auto whole = [&] {
-        return DecodeBatchDocument(ReadBatchInput(aFileName), aForced, false, aFileName);
-    };
     if (aFileName.isEmpty())
-        return whole();
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot open file"), aFileName, file.errorString()));
-    const int fd = file.handle();
+        return DecodeBatchDocument(ReadBatchInput(aFileName), aForced, false, aFileName);
+    // Opened once, without waiting (a FIFO waits for its writer as it is read), and read through
+    // that one descriptor whichever way it is read.
+    const int fd = OpenFileForReading(aFileName);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    auto wholeFromFile = [&] {
+        return DecodeBatchDocument(ReadDescriptor(fd, aFileName), aForced, false, aFileName);
+    };
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < ParallelThreshold(kStreamedFile))
-        return whole();
+        return wholeFromFile();
     const qint64 size = status.st_size;
     QByteArray probe(kProbe, Qt::Uninitialized);
     probe.truncate(readAt(fd, probe.data(), kProbe, 0, aFileName));
     const std::optional<StreamPlan> plan = planStream(probe, aForced);
     if (!plan)
-        return whole();
+        return wholeFromFile();
     // The text is cut into one part per core; each thread reads its part in chunks and decodes
     // its lines into a list of its own; the lists are joined in order.
     const qint64 body = size - plan->bodyStart;
@@ -643,7 +626,7 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
     if (invalid) {
         // Not UTF-8 after all: read as a whole, which finds its encoding from every byte.
         parts.clear();
-        return whole();
+        return wholeFromFile();
     }
     TBatchDocument document;
     document.storage = std::move(storage);
@@ -655,12 +638,50 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
     return document;
 }
 
+QByteArray FileIdentity(const QString &aName)
+{
+    QByteArray path = EncodeFileName(aName);
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return QByteArray::number(quint64(status.st_dev)) + ':' +
+               QByteArray::number(quint64(status.st_ino));
+    auto folderOf = [](const QByteArray &aPath) {
+        const qsizetype slash = aPath.lastIndexOf('/');
+        return slash < 0 ? QByteArrayLiteral(".") : aPath.left(std::max<qsizetype>(slash, 1));
+    };
+    // A writer makes the file where a symbolic link to nothing points.
+    for (int links = 0;
+         links < 40 && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
+         ++links) {
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            break;
+        target.truncate(n);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
+    char *folder = realpath(folderOf(path).constData(), nullptr);
+    if (!folder)
+        return path;
+    const QByteArray where = QByteArray(folder) + '/' + base;
+    std::free(folder);
+    return where;
+}
+
 QString EscapeControls(QStringView aText)
 {
     QString escaped;
     escaped.reserve(aText.size());
-    for (const QChar c : aText) {
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText[i];
         const char16_t code = c.unicode();
+        // A byte of a file name that is not UTF-8 (DecodeFileName) shows as that byte.
+        if (code >= 0xDC80 && code <= 0xDCFF && !(i > 0 && aText[i - 1].isHighSurrogate())) {
+            escaped += QLatin1String("\\x") +
+                       QString::number(code & 0xFF, 16).rightJustified(2, u'0').toUpper();
+            continue;
+        }
         if (code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F)) {
             escaped += c;
             continue;
@@ -740,7 +761,7 @@ private:
         }
         // A pipe or terminal may have no room for long: wait for room, then write no more
         // than it surely takes at once.
-        if (fPaced && !waitUntilReady(STDOUT_FILENO, POLLOUT, fWritten, fTotal)) {
+        if (fPaced && !WaitUntilReady(STDOUT_FILENO, POLLOUT, fWritten, fTotal)) {
             setErrorString(systemError(errno));
             return -1;
         }

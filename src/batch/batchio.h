@@ -93,8 +93,14 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes,
                                    std::optional<TFileEncoding> aForced = std::nullopt,
                                    bool aKeepText = false, const QString &aFileName = QString());
 
+// What tells two names of one file apart from two files: the device and inode of the file
+// when it is there, else where it would be made (through symbolic links that lead nowhere yet,
+// in the folder with its links resolved).
+QByteArray FileIdentity(const QString &aName);
+
 // Shows the control characters of a text that is echoed to a terminal (C0, DEL and C1) as
-// \t, \n, \r, \e or \xNN, and a backslash as itself.
+// \t, \n, \r, \e or \xNN, a byte of a file name that is not UTF-8 (DecodeFileName) as \xNN,
+// and a backslash as itself.
 QString EscapeControls(QStringView aText);
 
 // One output of the runner: a file, written in two steps (nothing changes before Commit), or

@@ -5,10 +5,10 @@
 #include "support/progress.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -16,22 +16,12 @@
 
 namespace {
 
-// What tells two names of one file apart from two files: the device and the inode when the
-// file is there, else the name.
-QString fileIdentity(const QString &aName)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(aName).constData(), &status) == 0)
-        return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
-    return QFileInfo(aName).absoluteFilePath();
-}
-
 TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
                           const TOperationContext &aSource, const TInPlaceOptions &aOptions)
 {
     // A FIFO or a device cannot be written back in place, and reading one may wait for ever.
     struct stat status;
-    if (::stat(QFile::encodeName(aName).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (::stat(EncodeFileName(aName).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         throw StrandloomError(
             QStringLiteral("not a regular file, so it cannot be changed in place"));
     const QByteArray bytes = ReadFileBytes(aName);
@@ -68,9 +58,9 @@ std::vector<TInPlaceFile> RunRecipeInPlace(const TRecipe &aRecipe, const QString
                                            const std::function<void(int, int)> &aProgress)
 {
     std::vector<TInPlaceFile> files;
-    std::set<QString> seen;
+    std::set<QByteArray> seen;
     for (const QString &name : aFiles) {
-        if (seen.insert(fileIdentity(name)).second)
+        if (seen.insert(FileIdentity(name)).second)
             files.push_back({name, TInPlaceOutcome::NotDone, QString()});
     }
 
@@ -78,7 +68,17 @@ std::vector<TInPlaceFile> RunRecipeInPlace(const TRecipe &aRecipe, const QString
     std::mutex mutex;
     std::condition_variable finished;
     int done = 0;
-    auto work = [&] {
+    // The workers take files only once all of them are started, and those numbered from
+    // `working` on take none.
+    bool go = false;
+    std::atomic<int> working{INT_MAX};
+    auto work = [&](int aWorker) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return go || aWorker >= working; });
+        }
+        if (aWorker >= working)
+            return;
         TProgressScope scope([&](qint64, qint64) { return !aShouldStop(); });
         for (size_t i = next++; i < files.size() && !scope.Cancelled() && !aShouldStop();
              i = next++) {
@@ -100,10 +100,34 @@ std::vector<TInPlaceFile> RunRecipeInPlace(const TRecipe &aRecipe, const QString
         }
     };
 
+    // No more threads than files, and no more than the system gives. When it gives no more,
+    // memory or threads have run out: half of those that started do the work, and the others
+    // end before they take a file, so that the room their stacks took is there for the work.
+    // With none at all, this thread does the work itself.
     const int jobs = std::clamp(aOptions.jobs, 1, std::max(int(files.size()), 1));
     std::vector<std::thread> workers;
-    for (int j = 0; j < jobs; ++j)
-        workers.push_back(StartQuietThread(work));
+    workers.reserve(size_t(jobs));
+    for (int j = 0; j < jobs; ++j) {
+        try {
+            workers.push_back(StartQuietThread([&work, j] { work(j); }));
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            working = std::max(int(workers.size()) / 2, 1);
+            finished.notify_all();
+            break;
+        }
+    }
+    while (int(workers.size()) > working) {
+        workers.back().join();
+        workers.pop_back();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        go = true;
+        finished.notify_all();
+    }
+    if (workers.empty())
+        work(0);
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (done < int(files.size()) && !aShouldStop()) {

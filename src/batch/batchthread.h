@@ -1,6 +1,9 @@
-// Threads of strandloom-batch that leave the stop signals (Ctrl+C, SIGTERM) to the main thread,
-// so that those interrupt what the main thread waits for and no worker's read is cut short.
+// Threads of strandloom-batch that leave the stop signals (Ctrl+C, SIGTERM, SIGHUP, SIGPIPE) to
+// the main thread, so that those interrupt what the main thread waits for and no worker's read
+// is cut short.
 #pragma once
+
+#include "support/stopsignals.h"
 
 #include <csignal>
 #include <pthread.h>
@@ -9,10 +12,8 @@
 
 template <typename Body> std::thread StartQuietThread(Body aBody)
 {
-    sigset_t stops, previous;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
+    const sigset_t stops = StopSignals();
+    sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     std::thread thread;
     try {

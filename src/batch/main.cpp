@@ -8,6 +8,7 @@
 #include "engine/operations.h"
 #include "support/error.h"
 #include "support/progress.h"
+#include "support/stopsignals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,11 +17,15 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -78,22 +83,58 @@ int usageError(const QString &aText)
 std::atomic<int> gStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// A second Ctrl+C (SIGTERM, SIGHUP) ends the process at once, should the first one not be seen
+// soon enough; but never while a file is being overwritten in place, which would leave it
+// neither old nor new: that write ends first, and the run then ends as cancelled. A SIGPIPE
+// comes from our own writes to a reader that left, never as a user's second try.
 void onStopSignal(int aSignal)
 {
-    gStopSignal.store(aSignal);
+    int none = 0;
+    if (gStopSignal.compare_exchange_strong(none, aSignal) || aSignal == SIGPIPE ||
+        HoldingStopSignals())
+        return;
+    struct sigaction action {
+    };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(aSignal, &action, nullptr);
+    raise(aSignal); // delivered as the handler returns
 }
 
-// SA_RESETHAND: a second Ctrl+C ends the process at once, should the first one not be seen
-// soon enough. No SA_RESTART: a read or write that waits is interrupted.
+// No SA_RESTART: a read or write that waits is interrupted. A signal that was ignored when the
+// runner started (nohup, a background job of a script) stays ignored.
 void installStopHandlers()
 {
     struct sigaction action {
     };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction previous {
+        };
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// Standard input, output or error closed by whoever started us: the first file opened would
+// take its number, and reading standard input or writing standard output would then reach that
+// file. /dev/null stands in for each one that is closed.
+void openClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened < 0)
+            std::_Exit(kExitFailure); // nothing could be read or written safely
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
 }
 
 // The progress line on standard error: the step and how far it got, redrawn in place at most
@@ -148,6 +189,13 @@ private:
     qsizetype fWidth = 0;
     QString fStep;
 };
+
+// A word of the command line that is text, not a file name: a byte that is not UTF-8 is
+// U+FFFD in it, as in a document.
+QString plainText(const QString &aWord)
+{
+    return HasSurrogate(aWord) ? DecodeUtf8(EncodeFileName(aWord)) : aWord;
+}
 
 bool parseRange(const QString &aText, TRange &aRange)
 {
@@ -233,6 +281,8 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
                                           "--source-out",   "--range",  "--encoding",
                                           "--out-encoding", "--recipe", "--jobs",
                                           "--seed"};
+    // Their values are file names, kept as the bytes given (DecodeFileName).
+    static const QStringList fileOptions{"--in", "--out", "--source", "--source-out", "--recipe"};
     QStringList words;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < aArgs.size(); ++i) {
@@ -245,7 +295,7 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
             if (!optionsEnded && arg == QLatin1String("-e")) {
                 if (i + 1 >= aArgs.size())
                     return usageError(QStringLiteral("-e needs a step"));
-                aOptions.recipeParts.push_back({true, aArgs[++i]});
+                aOptions.recipeParts.push_back({true, plainText(aArgs[++i])});
                 continue;
             }
             words << arg;
@@ -263,6 +313,8 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
                 value = arg.mid(equals + 1);
             else if (i + 1 < aArgs.size())
                 value = aArgs[++i];
+            if (!fileOptions.contains(name))
+                value = plainText(value);
             const QString problem = setValueOption(name, value, aOptions);
             if (!problem.isEmpty())
                 return usageError(problem);
@@ -301,6 +353,8 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
     if (aOptions.inPlace || aOptions.dryRun || aOptions.jobs > 0)
         return usageError(QStringLiteral("--in-place, --jobs and --dry-run run a recipe: give "
                                          "--recipe FILE or -e STEP"));
+    for (QString &word : words)
+        word = plainText(word);
     if (words.isEmpty())
         return usageError(QStringLiteral("no operation given"));
     if (words.first() == QLatin1String(kIdentity)) {
@@ -322,6 +376,62 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
         return usageError(QStringLiteral("--seed goes with shuffle given without its SEED"));
     }
     return -1;
+}
+
+// One output as the file it ends up in: its identity (FileIdentity; for standard output the
+// file it leads to), and whether it is written as it is (a device, a FIFO, a name for one of
+// our descriptors) rather than replaced or overwritten from the start.
+struct OutputFile {
+    QByteArray identity;
+    bool direct = true;
+};
+
+OutputFile outputFile(const QString &aName)
+{
+    struct stat status;
+    if (aName.isEmpty()) {
+        if (fstat(STDOUT_FILENO, &status) != 0)
+            return {};
+        return {QByteArray::number(quint64(status.st_dev)) + ':' +
+                    QByteArray::number(quint64(status.st_ino)),
+                true};
+    }
+    const QByteArray path = EncodeFileName(aName);
+    bool direct = false;
+    if (::stat(path.constData(), &status) == 0) {
+        QByteArray real;
+        if (char *resolved = realpath(path.constData(), nullptr)) {
+            real = resolved;
+            std::free(resolved);
+        }
+        auto special = [](const QByteArray &aPath) {
+            return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
+        };
+        direct = !S_ISREG(status.st_mode) || special(path) || special(real);
+    }
+    return {FileIdentity(aName), direct};
+}
+
+// Two outputs that are one file (one name spelled two ways, a symbolic or a hard link, the
+// file standard output goes to) would each put their text where the other's was: one of
+// them would be lost. Only two outputs that are both written as they are can share a file.
+// Returns -1, or the exit code of the usage error.
+int checkOutputsApart(const Options &aOptions)
+{
+    if (aOptions.sourceOut.isEmpty())
+        return -1;
+    const OutputFile sourceOut = outputFile(aOptions.sourceOut);
+    const OutputFile out = outputFile(aOptions.out);
+    if (out.identity.isEmpty() || out.identity != sourceOut.identity ||
+        (out.direct && sourceOut.direct))
+        return -1;
+    if (aOptions.out.isEmpty())
+        return usageError(QStringLiteral("--source-out '%1' is the file that standard output "
+                                         "goes to; give it a file of its own")
+                              .arg(aOptions.sourceOut));
+    return usageError(QStringLiteral("--out '%1' and --source-out '%2' are one file; give each "
+                                     "a file of its own")
+                          .arg(aOptions.out, aOptions.sourceOut));
 }
 
 // What one run does to the document: one operation or a recipe.
@@ -351,34 +461,67 @@ int run(const Options &aOptions, const Transform &aTransform)
     TProgressScope scope(
         [&progress](qint64 aDone, qint64 aTotal) { return progress.report(aDone, aTotal); });
     try {
-        // The second input is read on a thread of its own while the document is read here.
+        // The second input is read on a thread of its own while the document is read here;
+        // when no thread can be had, here after the document.
         TOperationContext &context = data.context;
         std::exception_ptr sourceFailure;
+        auto readSource = [&] {
+            try {
+                TBatchDocument source = DecodeBatchDocument(
+                    ReadBatchInput(aOptions.source), aOptions.encoding, true, aOptions.source);
+                context.sourceText = std::move(source.text);
+                context.sourceLines = std::move(source.lines);
+            } catch (...) {
+                sourceFailure = std::current_exception();
+            }
+        };
+        std::mutex sourceMutex;
+        std::condition_variable sourceFinished;
+        bool sourceDone = false;
         std::thread sourceReader;
         if (!aOptions.source.isEmpty()) {
-            sourceReader = StartQuietThread([&, state = CurrentProgress()] {
-                TProgressAdopt adopt(state);
-                try {
-                    TBatchDocument source = DecodeBatchDocument(
-                        ReadBatchInput(aOptions.source), aOptions.encoding, true, aOptions.source);
-                    context.sourceText = std::move(source.text);
-                    context.sourceLines = std::move(source.lines);
-                } catch (...) {
-                    sourceFailure = std::current_exception();
-                }
-            });
+            try {
+                sourceReader = StartQuietThread([&, state = CurrentProgress()] {
+                    {
+                        TProgressAdopt adopt(state);
+                        readSource();
+                    }
+                    const std::lock_guard<std::mutex> lock(sourceMutex);
+                    sourceDone = true;
+                    sourceFinished.notify_all();
+                });
+            } catch (...) {
+                // No thread to be had.
+            }
         }
+        const bool sourceOnThread = sourceReader.joinable();
+        // The hook keeps being asked while the thread reads, so that a stop reaches a read
+        // that waits for a writer (a FIFO) there.
+        auto joinSource = [&] {
+            if (!sourceReader.joinable())
+                return;
+            {
+                std::unique_lock<std::mutex> lock(sourceMutex);
+                while (!sourceFinished.wait_for(lock, std::chrono::milliseconds(200),
+                                                [&] { return sourceDone; })) {
+                    lock.unlock();
+                    PollProgress();
+                    lock.lock();
+                }
+            }
+            sourceReader.join();
+        };
         TBatchDocument &input = data.input;
         try {
             progress.setStep(QStringLiteral("reading"));
             input = ReadBatchDocument(aOptions.in, aOptions.encoding);
         } catch (...) {
-            if (sourceReader.joinable())
-                sourceReader.join();
+            joinSource();
             throw;
         }
-        if (sourceReader.joinable())
-            sourceReader.join();
+        joinSource();
+        if (!aOptions.source.isEmpty() && !sourceOnThread)
+            readSource();
         if (sourceFailure)
             std::rethrow_exception(sourceFailure);
         TStringList &document = input.lines;
@@ -428,6 +571,10 @@ int run(const Options &aOptions, const Transform &aTransform)
             commits.insert(second->CommitsByRename() ? commits.end() : commits.begin(), &*second);
         for (TBatchOutput *target : commits)
             target->Commit();
+        // A stop that came while a file was overwritten in place waited for the file to be
+        // whole; the run still ends as cancelled.
+        if (gStopSignal.load() != 0)
+            throw TCancelledError();
         progress.clear();
         if (aOptions.times)
             QTextStream(stderr) << QStringLiteral("read %1 ms, operation %2 ms, write %3 ms\n")
@@ -456,6 +603,8 @@ int run(const Options &aOptions, const Transform &aTransform)
 // error before anything runs.
 int loadRecipe(const Options &aOptions, TRecipe &aRecipe)
 {
+    // A recipe read from a FIFO waits for its writer; a stop ends that wait.
+    TProgressScope scope([](qint64, qint64) { return gStopSignal.load() == 0; });
     for (const Options::RecipePart &part : aOptions.recipeParts) {
         try {
             const TRecipe read =
@@ -468,6 +617,10 @@ int loadRecipe(const Options &aOptions, TRecipe &aRecipe)
                 QStringLiteral(", ") + e.message());
             return kExitUsage;
         } catch (const StrandloomError &e) {
+            if (const int signal = gStopSignal.load(); signal != 0) {
+                printError(TCancelledError().message());
+                return 128 + signal;
+            }
             printError(e.message());
             return kExitFailure;
         }
@@ -485,6 +638,8 @@ int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
     ProgressLine progress(aOptions.progress || isatty(STDERR_FILENO));
     TOperationContext source;
     try {
+        // Installed for the read of the source alone: the files' threads ask aShouldStop.
+        TProgressScope scope([](qint64, qint64) { return gStopSignal.load() == 0; });
         if (!aOptions.source.isEmpty()) {
             TBatchDocument read = DecodeBatchDocument(ReadBatchInput(aOptions.source),
                                                       aOptions.encoding, true, aOptions.source);
@@ -492,6 +647,11 @@ int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
             source.sourceLines = std::move(read.lines);
         }
     } catch (const StrandloomError &e) {
+        progress.clear();
+        if (const int signal = gStopSignal.load(); signal != 0) {
+            printError(TCancelledError().message());
+            return 128 + signal;
+        }
         printError(e.message());
         return kExitFailure;
     }
@@ -545,10 +705,19 @@ int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
 
 int main(int argc, char *argv[])
 {
+    openClosedStandardDescriptors();
     installStopHandlers();
     QCoreApplication app(argc, argv);
+    // File names are kept as the bytes given: QCoreApplication::arguments() would turn a byte
+    // that is not UTF-8 into U+FFFD, and the name would then name another file or none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeFileName(argv[i]);
     Options options;
-    int code = parseCommandLine(QCoreApplication::arguments(), options);
+    int code = parseCommandLine(arguments, options);
+    if (code >= 0)
+        return code;
+    code = checkOutputsApart(options);
     if (code >= 0)
         return code;
 

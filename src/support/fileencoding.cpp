@@ -3,12 +3,12 @@
 
 #include "support/error.h"
 #include "support/parallel.h"
+#include "support/progress.h"
+#include "support/stopsignals.h"
 #include "support/stringlist.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -26,8 +26,10 @@
 #endif
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +55,40 @@ char ansiByte(char16_t c)
 QString fileError(const QString &aWhat, const QString &aFileName, const QString &aReason)
 {
     return QStringLiteral("%1 \"%2\". %3").arg(aWhat, aFileName, aReason);
+}
+
+// The length of the UTF-8 sequence at aAt (1 to 4), or 0 when none starts there.
+int utf8SequenceAt(const uchar *aAt, const uchar *aEnd)
+{
+    const uchar c = *aAt;
+    if (c < 0x80)
+        return 1;
+    int extra;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (aEnd - aAt <= extra)
+        return 0;
+    char32_t code = c & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((aAt[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (aAt[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+    if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return extra + 1;
 }
 
 } // namespace
@@ -135,37 +171,10 @@ bool IsValidUtf8(QByteArrayView aBytes)
         }
         if (p >= end)
             break;
-        const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        char32_t min;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            min = 0x10000;
-        } else {
+        const int length = utf8SequenceAt(p, end);
+        if (length == 0)
             return false;
-        }
-        if (end - p <= extra)
-            return false;
-        char32_t code = c & (0x3F >> extra);
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
-        if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        p += extra + 1;
+        p += length;
     }
     return true;
 }
@@ -268,17 +277,156 @@ bool CanEncode(const QStringList &aLines, TFileEncoding aEncoding)
     return true;
 }
 
+namespace {
+
+// The surrogates that stand for the bytes of a name that are not UTF-8.
+constexpr char16_t kNameByte = 0xDC00;
+
+QString systemError(int aErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(aErrno));
+}
+
+// How long a wait for input lasts before it asks again whether to stop.
+constexpr int kWaitSliceMs = 200;
+
+} // namespace
+
+QString DecodeFileName(QByteArrayView aBytes)
+{
+    if (IsValidUtf8(aBytes))
+        return DecodeUtf8(aBytes);
+    QString name;
+    name.reserve(aBytes.size());
+    const auto *at = reinterpret_cast<const uchar *>(aBytes.data());
+    const auto *end = at + aBytes.size();
+    while (at < end) {
+        const int length = utf8SequenceAt(at, end);
+        if (length == 0) {
+            name += QChar(char16_t(kNameByte + *at++));
+            continue;
+        }
+        name += DecodeUtf8(QByteArrayView(at, length));
+        at += length;
+    }
+    return name;
+}
+
+QByteArray EncodeFileName(QStringView aName)
+{
+    if (!HasSurrogate(aName))
+        return aName.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(aName.size() * 3);
+    for (qsizetype i = 0; i < aName.size(); ++i) {
+        const QChar c = aName[i];
+        if (c.isHighSurrogate() && i + 1 < aName.size() && aName[i + 1].isLowSurrogate()) {
+            bytes += aName.sliced(i, 2).toUtf8();
+            ++i;
+        } else if (c.unicode() >= kNameByte + 0x80 && c.unicode() <= kNameByte + 0xFF) {
+            bytes += char(c.unicode() - kNameByte);
+        } else {
+            bytes += QStringView(&c, 1).toUtf8();
+        }
+    }
+    return bytes;
+}
+
+bool WaitUntilReady(int aFd, short aEvents, qint64 aDone, qint64 aTotal)
+{
+    for (;;) {
+        pollfd wanted{aFd, aEvents, 0};
+        const int ready = ::poll(&wanted, 1, kWaitSliceMs);
+        if (ready > 0)
+            return true; // an error or hang-up too: the read or write then tells
+        if (ready < 0 && errno != EINTR)
+            return false;
+        CheckProgress(aDone, aTotal);
+    }
+}
+
+int OpenFileForReading(const QString &aFileName)
+{
+    const QString what = QStringLiteral("Cannot open file");
+    const QByteArray path = EncodeFileName(aFileName);
+    if (path.isEmpty())
+        throw StrandloomError(fileError(what, aFileName, systemError(ENOENT)));
+    // Without O_NONBLOCK, opening a FIFO waits in open() for a writer, where nothing asks
+    // whether to stop (and QFile retries the open after a signal).
+    int fd;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw StrandloomError(fileError(what, aFileName, systemError(errno)));
+    struct stat status {
+    };
+    int reason = 0;
+    if (fstat(fd, &status) != 0)
+        reason = errno;
+    else if (S_ISDIR(status.st_mode))
+        reason = EISDIR;
+    // A regular file is read as usual; anything else keeps O_NONBLOCK and is waited for.
+    else if (S_ISREG(status.st_mode) && fcntl(fd, F_SETFL, 0) != 0)
+        reason = errno;
+    if (reason != 0) {
+        ::close(fd);
+        throw StrandloomError(fileError(what, aFileName, systemError(reason)));
+    }
+    return fd;
+}
+
+QByteArray ReadDescriptor(int aFd, const QString &aFileName)
+{
+    auto fail = [&](int aError) {
+        throw StrandloomError(
+            fileError(QStringLiteral("Cannot read file"), aFileName, systemError(aError)));
+    };
+    struct stat status {
+    };
+    if (fstat(aFd, &status) != 0)
+        fail(errno);
+    const bool regular = S_ISREG(status.st_mode);
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray bytes;
+    if (regular) {
+        const off_t at = ::lseek(aFd, 0, SEEK_CUR);
+        if (at >= 0 && status.st_size > at)
+            bytes.reserve(qsizetype(status.st_size - at) + 1);
+    }
+    for (;;) {
+        // A FIFO without a writer yet reports nothing until one comes (and a hang-up only after
+        // one was there), so the wait is for data or the end of it.
+        if (!regular && !WaitUntilReady(aFd, POLLIN, bytes.size(), 0))
+            fail(errno);
+        const qsizetype had = bytes.size();
+        const qsizetype room = std::max<qsizetype>(bytes.capacity() - had, kChunk);
+        bytes.resize(had + room);
+        const ssize_t got = ::read(aFd, bytes.data() + had, size_t(room));
+        const int error = errno;
+        bytes.resize(had + std::max<qsizetype>(got, 0));
+        if (got == 0)
+            break;
+        if (got < 0 && error != EINTR && error != EAGAIN)
+            fail(error);
+        if (!regular)
+            CheckProgress(bytes.size(), 0);
+    }
+    bytes.squeeze();
+    return bytes;
+}
+
 QByteArray ReadFileBytes(const QString &aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot open file"), aFileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw StrandloomError(
-            fileError(QStringLiteral("Cannot read file"), aFileName, file.errorString()));
-    return bytes;
+    const int fd = OpenFileForReading(aFileName);
+    try {
+        QByteArray bytes = ReadDescriptor(fd, aFileName);
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 // The lines of a document's text. UTF-8 and Windows-1252 text is cut right after line feeds
@@ -545,11 +693,6 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
 
 namespace {
 
-QString systemError(int aErrno)
-{
-    return QString::fromLocal8Bit(std::strerror(aErrno));
-}
-
 // A write-only device over a file descriptor. Unlike QFile it keeps the system's reason for a
 // failed write ("No space left on device"), and it buffers on its own so that small writes
 // stay cheap.
@@ -612,11 +755,17 @@ enum class TWriteMode {
     Direct   // not a regular file (a FIFO, a terminal, a device): written to as it is
 };
 
+// Temporary files are named .strandloom-XXXXXX: short whatever the target's name (a name of
+// the longest length a folder takes still leaves room for them), and plainly ours.
+constexpr char kTemporaryName[] = "/.strandloom-XXXXXX";
+// The old text kept while a file is overwritten in place gets this after that name.
+constexpr char kOldTextSuffix[] = ".old";
+
 // A temporary file in aFolder, opened for writing; -1 with errno set when it cannot be made.
-int makeTemporary(const QByteArray &aFolder, const QByteArray &aStem, QByteArray &aName)
+int makeTemporary(const QByteArray &aFolder, QByteArray &aName, const char *aSuffix = "")
 {
-    aName = aFolder + '/' + aStem + ".XXXXXX";
-    return mkostemp(aName.data(), O_CLOEXEC);
+    aName = aFolder + kTemporaryName + aSuffix;
+    return mkostemps(aName.data(), int(std::strlen(aSuffix)), O_CLOEXEC);
 }
 
 QByteArray folderOf(const QByteArray &aPath)
@@ -625,6 +774,56 @@ QByteArray folderOf(const QByteArray &aPath)
     if (slash < 0)
         return QByteArrayLiteral(".");
     return slash == 0 ? QByteArrayLiteral("/") : aPath.left(slash);
+}
+
+// An absolute path without "." and ".." parts, worked out from the name alone.
+QByteArray absolutePath(const QByteArray &aPath)
+{
+    QByteArray full = aPath;
+    if (!full.startsWith('/')) {
+        if (char *cwd = getcwd(nullptr, 0)) {
+            full = QByteArray(cwd) + '/' + full;
+            std::free(cwd);
+        }
+    }
+    QList<QByteArray> parts;
+    for (const QByteArray &part : full.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
+}
+
+// Where a symbolic link points, as an absolute path.
+QByteArray linkTarget(const QByteArray &aLink)
+{
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(aLink.constData(), buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return aLink;
+        if (n < buffer.size()) {
+            buffer.truncate(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return absolutePath(buffer.startsWith('/') ? buffer : folderOf(aLink) + '/' + buffer);
+}
+
+// The folder for temporary files that cannot go beside the target: $TMPDIR, else /tmp.
+QByteArray temporaryFolder()
+{
+    QByteArray folder = qgetenv("TMPDIR");
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder.isEmpty() ? QByteArrayLiteral("/tmp") : folder;
 }
 
 bool writableByUs(const QByteArray &aPath)
@@ -639,6 +838,75 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Writes all of aSize bytes from aData to aFd at aOffset (pwrite) or at its position; false
+// with errno set when that fails.
+bool writeFully(int aFd, const char *aData, size_t aSize, off_t aOffset, bool aAtOffset)
+{
+    for (size_t put = 0; put < aSize;) {
+        const ssize_t m = aAtOffset ? ::pwrite(aFd, aData + put, aSize - put, aOffset + off_t(put))
+                                    : ::write(aFd, aData + put, aSize - put);
+        if (m < 0 && errno == EINTR)
+            continue;
+        if (m <= 0) {
+            if (m == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        put += size_t(m);
+    }
+    return true;
+}
+
+// Copies aSize bytes of aFrom (from its start, by position) to aTo (by position, or one after
+// the other when !aAtOffset); the number of the error that stopped it, or 0.
+int copyBytes(int aFrom, int aTo, off_t aSize, bool aAtOffset)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    off_t done = 0;
+    while (done < aSize) {
+        const ssize_t n = ::pread(aFrom, buffer.data(),
+                                  size_t(std::min<off_t>(buffer.size(), aSize - done)), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        if (!writeFully(aTo, buffer.constData(), size_t(n), done, aAtOffset))
+            return errno;
+        done += n;
+    }
+    return 0;
+}
+
+// For tests only: when STRANDLOOM_TEST_WRITE_GATE names a FIFO, a write into a file in place
+// opens it and reads it to its end right before the first byte goes into the file (the old
+// text kept, the stop signals held), so that a test knows the write has begun and can send
+// signals, or end the process, at that point.
+void passTestGate()
+{
+    const QByteArray gate = qgetenv("STRANDLOOM_TEST_WRITE_GATE");
+    if (gate.isEmpty())
+        return;
+    const int fd = ::open(gate.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char byte;
+    for (;;) {
+        const ssize_t n = ::read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+    }
+    ::close(fd);
+}
+
+// Extended attributes that a file can do without when they cannot be given to its new
+// content: the system's security labels and those of trusted processes.
+bool optionalAttribute(const char *aName)
+{
+    return std::strncmp(aName, "security.", 9) == 0 || std::strncmp(aName, "trusted.", 8) == 0;
+}
+
 } // namespace
 
 struct TFileWriter::Private {
@@ -646,6 +914,7 @@ struct TFileWriter::Private {
     QByteArray given;  // the name made absolute, symbolic links not resolved
     QByteArray target; // the file that is written, symbolic links resolved
     QByteArray temp;   // where the content waits for Commit
+    QByteArray old;    // a copy of the old text while the file is overwritten in place
     int fd = -1;
     std::unique_ptr<TDescriptorDevice> device;
     TWriteMode mode = TWriteMode::Replace;
@@ -665,6 +934,9 @@ struct TFileWriter::Private {
     }
     void copyIntoTarget();
     void replaceTarget();
+    void copyAttributes();
+    void keepOldText(off_t aSize);
+    QString restoreOldText(int aOut, const QString &aError);
 };
 
 TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
@@ -672,18 +944,18 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
     std::unique_ptr<Private> p(d);
     const QString create = QStringLiteral("Cannot create file");
     p->name = aFileName;
-    const QByteArray path = QFile::encodeName(aFileName);
+    const QByteArray path = EncodeFileName(aFileName);
     if (path.isEmpty())
         p->fail(create, ENOENT);
     p->target = path;
-    p->given = QFile::encodeName(QFileInfo(aFileName).absoluteFilePath());
+    p->given = absolutePath(path);
     p->existed = ::stat(path.constData(), &p->status) == 0;
     // A symbolic link to a file that does not exist yet: the file is made where it points, and
     // the link stays.
     struct stat link {
     };
     if (!p->existed && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-        p->target = QFile::encodeName(QFileInfo(aFileName).symLinkTarget());
+        p->target = linkTarget(path);
     if (p->existed) {
         if (S_ISDIR(p->status.st_mode))
             p->fail(create, EISDIR);
@@ -704,10 +976,8 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
         if (p->mode != TWriteMode::Replace && !writableByUs(p->target))
             p->fail(create, errno);
     }
-    const QByteArray folder = folderOf(p->target);
-    const QByteArray stem = '.' + p->target.mid(folder.size() + 1);
     if (p->mode != TWriteMode::Direct)
-        p->fd = makeTemporary(folder, stem, p->temp);
+        p->fd = makeTemporary(folderOf(p->target), p->temp);
     if (p->fd < 0 && p->mode == TWriteMode::Replace) {
         // A folder we may not create files in: a file we may write is then written in place.
         const int reason = errno;
@@ -716,7 +986,7 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
         p->mode = TWriteMode::InPlace;
     }
     if (p->fd < 0)
-        p->fd = makeTemporary(QFile::encodeName(QDir::tempPath()), "strandloom", p->temp);
+        p->fd = makeTemporary(temporaryFolder(), p->temp);
     if (p->fd < 0)
         p->fail(create, errno);
     p->device = std::make_unique<TDescriptorDevice>(p->fd);
@@ -729,6 +999,8 @@ TFileWriter::~TFileWriter()
     d->closeTemp();
     if (!d->temp.isEmpty())
         ::unlink(d->temp.constData());
+    if (!d->old.isEmpty())
+        ::unlink(d->old.constData());
     delete d;
 }
 
@@ -774,6 +1046,8 @@ void TFileWriter::Private::replaceTarget()
         // After the owner: changing it clears the set-user-ID bit.
         if (fchmod(fd, status.st_mode & 07777) != 0)
             fail(write, errno);
+        // After the mode: an access control list sets the group bits of the mode its own way.
+        copyAttributes();
     } else if (fchmod(fd, newFileMode()) != 0) {
         fail(write, errno);
     }
@@ -785,6 +1059,114 @@ void TFileWriter::Private::replaceTarget()
     if (::rename(temp.constData(), target.constData()) != 0)
         fail(write, errno);
     temp.clear();
+}
+
+// The old file's extended attributes (its access control lists among them) go to the new
+// content, as its mode and owner do.
+void TFileWriter::Private::copyAttributes()
+{
+    const QString write = QStringLiteral("Cannot write file");
+    QByteArray names;
+    for (;;) {
+        const ssize_t size = ::listxattr(target.constData(), nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            return; // a file system without them
+        if (size < 0)
+            fail(write, errno);
+        if (size == 0)
+            return;
+        names.resize(size);
+        const ssize_t got = ::listxattr(target.constData(), names.data(), size_t(size));
+        if (got >= 0) {
+            names.truncate(got);
+            break;
+        }
+        if (errno != ERANGE) // ERANGE: one was added meanwhile
+            fail(write, errno);
+    }
+    QByteArray value;
+    for (const char *attribute = names.constData(); attribute < names.constEnd();
+         attribute += std::strlen(attribute) + 1) {
+        ssize_t size = -1;
+        for (;;) {
+            size = ::getxattr(target.constData(), attribute, nullptr, 0);
+            if (size < 0)
+                break;
+            value.resize(size);
+            size = ::getxattr(target.constData(), attribute, value.data(), size_t(value.size()));
+            if (size >= 0 || errno != ERANGE)
+                break;
+        }
+        if (size < 0) {
+            if (errno == ENODATA || optionalAttribute(attribute))
+                continue; // gone meanwhile, or one we may not read
+            fail(write, errno);
+        }
+        if (::fsetxattr(fd, attribute, value.constData(), size_t(size), 0) != 0 &&
+            !optionalAttribute(attribute))
+            fail(write, errno);
+    }
+}
+
+// Keeps a copy of the target's aSize bytes of old text in a temporary file beside the one that
+// holds the new text, on the disk before the target is touched: should the process end
+// half-way through overwriting it (a power cut, SIGKILL), the old text is still there. A file
+// we may write but not read has no copy.
+void TFileWriter::Private::keepOldText(off_t aSize)
+{
+    const QString write = QStringLiteral("Cannot write file");
+    const int in = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    const QByteArray folder = folderOf(temp);
+    const int copy = makeTemporary(folder, old, kOldTextSuffix);
+    if (copy < 0) {
+        old.clear();
+        fail(write, errno);
+    }
+    Closer closeCopy{copy};
+    // Its owner may read it; nobody else.
+    if (fchown(copy, status.st_uid, status.st_gid) != 0) {
+        // Not ours to give away: it stays ours.
+    }
+    if (const int error = copyBytes(in, copy, aSize, true); error != 0)
+        fail(write, error);
+    if (fdatasync(copy) != 0 && errno != EINVAL)
+        fail(write, errno);
+    // Its name on the disk too.
+    const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        ::close(directory);
+    }
+}
+
+// After a failed write into the target: puts the old text back from its copy. Returns the
+// message to give: aError, and where the old text is when it could not be put back.
+QString TFileWriter::Private::restoreOldText(int aOut, const QString &aError)
+{
+    if (old.isEmpty())
+        return aError;
+    const int copy = ::open(old.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat copyStatus {
+    };
+    bool restored = copy >= 0 && fstat(copy, &copyStatus) == 0 &&
+                    copyBytes(copy, aOut, copyStatus.st_size, true) == 0 &&
+                    ftruncate(aOut, copyStatus.st_size) == 0 && fdatasync(aOut) == 0;
+    if (copy >= 0)
+        ::close(copy);
+    if (restored) {
+        ::unlink(old.constData());
+        old.clear();
+        return aError;
+    }
+    const QString kept = DecodeFileName(old);
+    old.clear(); // it stays where it is
+    return aError + QStringLiteral(". Its old text is kept in \"%1\"").arg(kept);
 }
 
 void TFileWriter::Private::copyIntoTarget()
@@ -801,9 +1183,9 @@ void TFileWriter::Private::copyIntoTarget()
     // FIFO blocks here until someone reads it.
     static const QRegularExpression ownDescriptor(
         QStringLiteral("^/(?:dev/(?:std(in|out|err)|fd/(\\d+))|proc/self/fd/(\\d+))$"));
-    const QRegularExpressionMatch own =
-        mode == TWriteMode::Direct ? ownDescriptor.match(QString::fromLocal8Bit(given))
-                                   : QRegularExpressionMatch();
+    const QRegularExpressionMatch own = mode == TWriteMode::Direct
+                                            ? ownDescriptor.match(DecodeFileName(given))
+                                            : QRegularExpressionMatch();
     int out = -1;
     if (own.hasMatch()) {
         const QString stream = own.captured(1);
@@ -831,6 +1213,7 @@ void TFileWriter::Private::copyIntoTarget()
     // written directly gets the bytes one after the other, wherever it stands.
     const bool regular =
         mode == TWriteMode::InPlace && fstat(out, &outStatus) == 0 && S_ISREG(outStatus.st_mode);
+    std::optional<THoldStopSignals> hold;
     if (regular) {
         // What would fail half-way is found out before the old text is touched: a size limit,
         // and (where the file system can reserve space) a disk too full for the new text.
@@ -841,29 +1224,26 @@ void TFileWriter::Private::copyIntoTarget()
         if (size > outStatus.st_size && fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
             (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             fail(write, errno);
+        keepOldText(outStatus.st_size);
+        // From the first byte written into the file to the last, a stop would leave it neither
+        // old nor new: Ctrl+C, SIGTERM, SIGHUP and SIGPIPE wait until it is whole.
+        hold.emplace();
+        passTestGate();
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, buffer.data(), size_t(buffer.size()), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(write, n < 0 ? errno : EIO);
-        for (ssize_t put = 0; put < n;) {
-            const ssize_t m =
-                regular ? ::pwrite(out, buffer.constData() + put, size_t(n - put), done + put)
-                        : ::write(out, buffer.constData() + put, size_t(n - put));
-            if (m < 0 && errno == EINTR)
-                continue;
-            if (m <= 0)
-                fail(write, m < 0 ? errno : ENOSPC);
-            put += m;
-        }
-        done += n;
+    try {
+        if (const int error = copyBytes(fd, out, size, regular); error != 0)
+            fail(write, error);
+        if (regular && (ftruncate(out, size) != 0 || fdatasync(out) != 0))
+            fail(write, errno);
+    } catch (const StrandloomError &e) {
+        if (regular)
+            throw StrandloomError(restoreOldText(out, e.message()));
+        throw;
     }
-    if (regular && (ftruncate(out, size) != 0 || fdatasync(out) != 0))
-        fail(write, errno);
+    if (!old.isEmpty()) {
+        ::unlink(old.constData());
+        old.clear();
+    }
     closer.fd = -1;
     if (::close(out) != 0)
         fail(write, errno);

@@ -80,10 +80,13 @@ QByteArray DocumentFileBytes(const TStringList &aList);
 
 // A file written in two steps: what goes into Device() replaces the file's content only at
 // Commit(); a writer destroyed without Commit() leaves the file as it was. The content waits
-// in a temporary file. At Commit a regular file is replaced by renaming the temporary file
-// over it, which takes the old file's mode, owner and group. A file with other hard links, or
-// one in a folder where no file can be created, is overwritten in place instead, and so is a
-// file whose owner we cannot give to the new one. Anything that is not a regular file (a
+// in a temporary file (.strandloom-XXXXXX beside the target, or in $TMPDIR when the target's
+// folder takes no new file). At Commit a regular file is replaced by renaming the temporary
+// file over it, which takes the old file's mode, owner, group and extended attributes. A file
+// with other hard links, or one in a folder where no file can be created, is overwritten in
+// place instead, and so is a file whose owner we cannot give to the new one: a copy of its old
+// text waits beside the temporary file (.strandloom-XXXXXX.old) until the new text is all in,
+// and the stop signals wait too (THoldStopSignals). Anything that is not a regular file (a
 // FIFO, /dev/stdout, a device) is written to as it is, never replaced. Failures carry the
 // system's reason ("No space left on device").
 class TFileWriter
@@ -121,5 +124,25 @@ void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes);
 // Writes all of aBytes; throws the device's error otherwise.
 void WriteAll(QIODevice &aDevice, const QByteArray &aBytes);
 
-// Reads all of a file; throws a StrandloomError naming the file when it cannot be read.
+// Reads all of a file; throws a StrandloomError naming the file when it cannot be read. A FIFO
+// or a device is waited for as OpenFileForReading and ReadDescriptor say.
 QByteArray ReadFileBytes(const QString &aFileName);
+
+// A file name as bytes and back, losing none: a name that is not UTF-8 (one made under another
+// locale) keeps each byte that is not part of a UTF-8 sequence as the lone surrogate
+// U+DC80..U+DCFF, which no decoded UTF-8 text holds. A name without them encodes as
+// QFile::encodeName does. Every name that reaches the system goes through EncodeFileName.
+QString DecodeFileName(QByteArrayView aBytes);
+QByteArray EncodeFileName(QStringView aName);
+
+// Opens a file for reading, close-on-exec, without waiting: a FIFO without a writer opens at
+// once, and reading it then waits (see ReadDescriptor). Throws "Cannot open file" with the
+// system's reason.
+int OpenFileForReading(const QString &aFileName);
+// Reads what aFd holds from its current position to its end. A FIFO, terminal or device is
+// waited for with poll(), asking CheckProgress between slices of the wait, so that a stop ends
+// a wait for a writer that never comes. Throws "Cannot read file" naming aFileName.
+QByteArray ReadDescriptor(int aFd, const QString &aFileName);
+// Waits until aFd is ready for aEvents (poll()), calling CheckProgress(aDone, aTotal) between
+// slices of the wait, which throws once a stop was asked for. False on a failure, errno set.
+bool WaitUntilReady(int aFd, short aEvents, qint64 aDone, qint64 aTotal);

@@ -1,5 +1,5 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
-#include "batchrun.h"
+#include "batchrunner.h"
 
 #include "support/fileencoding.h"
 
@@ -90,15 +90,6 @@ QByteArray randomInput(QRandomGenerator &aRandom, int aFlavour)
         }
     }
     return bytes;
-}
-
-// Reads the process's standard error until it holds aText or the process ends.
-QByteArray waitForError(QProcess &aProcess, const QByteArray &aText)
-{
-    QByteArray err;
-    while (!err.contains(aText) && aProcess.waitForReadyRead(60000))
-        err += aProcess.readAllStandardError();
-    return err;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // strandloom-batch's recipe mode end to end: --recipe and -e on one document, every catalogue
 // row with its text as a block, --in-place over many files with --jobs, --dry-run, and the
 // faults refused before anything runs.
-#include "batchrun.h"
+#include "batchrunner.h"
 
 #include "document/recipe.h"
 #include "support/fileencoding.h"

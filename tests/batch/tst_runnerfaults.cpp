@@ -3,7 +3,7 @@
 // the text source of an empty document, recipe words a shell would expand, and a line that is
 // not valid text under a regular expression. Each row runs the runner once and checks its exit
 // code, its output, its message and every file it may write.
-#include "batchrun.h"
+#include "batchrunner.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -168,7 +168,7 @@ private slots:
         QTest::newRow("CR only") << QByteArray("a\rb\rc\rd\re\r");
         QTest::newRow("one long line then many")
             << QByteArray(300, 'x') + QByteArray("\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfea\0\n\0b\0\r\0\n\0c\0", 14);
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe\x61\0\n\0b\0\r\0\n\0c\0", 14);
     }
     void documentReadInSlices()
     {
