@@ -412,7 +412,7 @@ private slots:
         QTest::newRow("both to standard output")
             << QStringList{"--in",        "f.txt",     "--out", "/dev/stdout", "--source-out",
                            "/dev/stdout", "copytoken", "1",     ",",           "false"}
-            << QByteArray("a,b\nc,d\n") << QByteArray("b\r\nd\r\na,b\nc,d\n");
+            << QByteArray("a,b\nc,d\n") << QByteArray("b\nd\na,b\nc,d\n");
     }
     void outputsThatMayShareAFile()
     {
@@ -510,10 +510,10 @@ private slots:
         QTest::newRow("input closed") << "sort <&-" << QByteArray() << none << none;
         QTest::newRow("input and output closed")
             << "copytoken 1 , false --in in.txt --source-out tokens.txt <&- >&-" << QByteArray()
-            << QByteArray("b\r\nd\r\nf\r\n") << none;
+            << QByteArray("b\nd\nf\n") << none;
         QTest::newRow("output closed")
             << "copytoken 1 , false --in in.txt --source-out tokens.txt >&-" << QByteArray()
-            << QByteArray("b\r\nd\r\nf\r\n") << none;
+            << QByteArray("b\nd\nf\n") << none;
         QTest::newRow("output and error closed, with progress")
             << "--progress reverse --out out.txt <in.txt >&- 2>&-" << QByteArray() << none
             << QByteArray("e,f\nc,d\na,b\n");
@@ -634,7 +634,7 @@ private slots:
         QTest::newRow("--source-out")
             << QByteArray("copytoken 1 , false --in %D/in.txt --source-out %D/so\xe9\xff.txt")
             << QByteArrayList{"in.txt"} << QByteArrayList{"so\xe9\xff.txt"}
-            << QByteArrayList{"d\r\nb\r\n"} << QByteArray() << 0;
+            << QByteArrayList{"d\nb\n"} << QByteArray() << 0;
         QTest::newRow("a name in a message")
             << QByteArray("sort --in %D/gone\xe9.txt") << QByteArrayList{} << QByteArrayList{}
             << QByteArrayList{} << QByteArray("gone\\xE9.txt\". No such file or directory") << 1;
