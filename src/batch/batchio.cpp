@@ -25,15 +25,7 @@
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd)
 {
-    switch (aLineEnd) {
-    case TBatchLineEnd::CrLf:
-        return u"\r\n";
-    case TBatchLineEnd::Cr:
-        return u"\r";
-    case TBatchLineEnd::Lf:
-        break;
-    }
-    return u"\n";
+    return LineEndText(aLineEnd);
 }
 
 namespace {

@@ -17,7 +17,7 @@
 
 // How the lines of a document end. Every LF ends a line; CR LF when the first LF follows a CR
 // (a CR before an LF then belongs to the line end); CR alone only in a text without any LF.
-enum class TBatchLineEnd { Lf, CrLf, Cr };
+using TBatchLineEnd = TLineEnd;
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd);
 

@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QProcess>
 
+#include <csignal>
 #include <vector>
 
 #include <unistd.h>
@@ -15,6 +16,14 @@ struct Result {
     QByteArray out;
     QByteArray err;
 };
+
+// For a child process: the stop signals back to their default, so that one this process ignores
+// (the runner keeps an ignored signal ignored) reaches the runner's own handler.
+inline void defaultStopSignals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(signal, SIG_DFL);
+}
 
 // Writes aInput to the started process, closes its input and waits for it to end; one that
 // has not ended after aTimeoutMs is killed and has no exit code.

@@ -908,13 +908,16 @@ private slots:
         QCOMPARE(readBytes(dir.filePath("made.txt")), QByteArray("c,d\na,b\n"));
     }
 
-    // A run interrupted while it waits for its input leaves --out as it was and exits with
-    // 128 + the signal.
+    // A run interrupted while it waits for its input leaves --out as it was, with nothing left
+    // beside it, and exits with 128 + the signal: a closed terminal (SIGHUP) and a reader that
+    // went (SIGPIPE) stop it as Ctrl+C does.
     void interruptedWhileReading_data()
     {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGPIPE") << int(SIGPIPE);
     }
     void interruptedWhileReading()
     {
@@ -924,6 +927,7 @@ private slots:
         QVERIFY(writeBytes(out, "the earlier result\n"));
         QProcess p;
         p.setReadChannel(QProcess::StandardError);
+        p.setChildProcessModifier(defaultStopSignals);
         p.start(QStringLiteral(STRANDLOOM_BATCH), {"--progress", "--out", out, "reverse"});
         QVERIFY(p.waitForStarted());
         // Standard input stays open, so the runner waits for more until the signal comes.

@@ -61,12 +61,6 @@ ino_t inodeOf(const QString &aName)
 
 // The child starts with the stop signals as the system gives them: one ignored by whoever
 // started the test would stay ignored in the runner.
-void defaultStopSignals()
-{
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, SIG_DFL);
-}
-
 // Opens the FIFO aGate for writing once a reader waits at it (the runner, at the start of its
 // write into a file in place); -1 when the runner ends or a minute passes first.
 int openGateWhenReached(const QString &aGate, QProcess &aProcess)
@@ -311,39 +305,6 @@ private slots:
         QCOMPARE(fresh.size(), 1);
         QCOMPARE(readBytes(kept + QLatin1Char('/') + fresh.first()), kNewText);
         QCOMPARE(readBytes(folder + QStringLiteral("/doc.txt")), kOldText);
-    }
-
-    // A closed terminal (SIGHUP) and a reader that went (SIGPIPE) stop the run as Ctrl+C does:
-    // the exit status says which, and --out keeps its text with nothing left beside it.
-    void hangUpAndBrokenPipeStopTheRun_data()
-    {
-        QTest::addColumn<int>("signal");
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGPIPE") << int(SIGPIPE);
-    }
-    void hangUpAndBrokenPipeStopTheRun()
-    {
-        QFETCH(int, signal);
-        QTemporaryDir dir;
-        const QString out = dir.filePath("out.txt");
-        QVERIFY(writeBytes(out, "the earlier result\n"));
-        QProcess p;
-        p.setReadChannel(QProcess::StandardError);
-        p.setChildProcessModifier(defaultStopSignals);
-        p.start(QStringLiteral(STRANDLOOM_BATCH), {"--progress", "--out", out, "reverse"});
-        QVERIFY(p.waitForStarted());
-        // Standard input stays open, so the runner waits for more until the signal comes.
-        p.write("x\n");
-        QVERIFY(p.waitForBytesWritten());
-        const QByteArray err = waitForError(p, "reading");
-        QVERIFY2(err.contains("reading"), err.constData());
-        QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 128 + signal);
-        QVERIFY(p.readAllStandardError().contains("Cancelled."));
-        QCOMPARE(readBytes(out), QByteArray("the earlier result\n"));
-        QCOMPARE(entries(dir.path()), QStringList{"out.txt"});
     }
 
     // --out and --source-out that are one file would lose one of the two texts: a usage
