@@ -197,21 +197,11 @@ QString plainText(const QString &aWord)
     return HasSurrogate(aWord) ? DecodeUtf8(EncodeFileName(aWord)) : aWord;
 }
 
-bool parseRange(const QString &aText, TRange &aRange)
-{
-    const QStringList parts = aText.split(QLatin1Char(':'));
-    if (parts.size() != 2)
-        return false;
-    bool okFirst = false, okLast = false;
-    aRange.First = parts[0].toInt(&okFirst);
-    aRange.Last = parts[1].toInt(&okLast);
-    return okFirst && okLast;
-}
-
 // Sets the option that aName names from aValue; returns an empty text or what is wrong.
 QString setValueOption(const QString &aName, const QString &aValue, Options &aOptions)
 {
-    if (aValue.isEmpty())
+    // A missing range gets the message a recipe step gives it.
+    if (aValue.isEmpty() && aName != QLatin1String("--range"))
         return QStringLiteral("%1 needs a value").arg(aName);
     if (aName == QLatin1String("--in"))
         aOptions.in = aValue;
@@ -235,8 +225,9 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
             return QStringLiteral("--seed must be a number from 0 to 2147483647, not '%1'")
                 .arg(aValue);
     } else if (aName == QLatin1String("--range")) {
-        if (!parseRange(aValue, aOptions.range))
-            return QStringLiteral("--range must be FIRST:LAST, not '%1'").arg(aValue);
+        QString problem;
+        if (!ParseLineRange(aValue, aOptions.range, problem))
+            return problem;
         aOptions.hasRange = true;
     } else {
         TFileEncoding encoding;

@@ -346,22 +346,6 @@ private:
     qsizetype fAt = 0;
 };
 
-bool parseRange(const QString &aText, TRecipeStep &aStep)
-{
-    const QStringList parts = aText.split(QLatin1Char(':'));
-    if (parts.size() != 2)
-        return false;
-    bool okFirst = false, okLast = false;
-    const int first = parts[0].toInt(&okFirst);
-    const int last = parts[1].toInt(&okLast);
-    if (!okFirst || !okLast || first < 0 || last < first)
-        return false;
-    aStep.wholeDocument = false;
-    aStep.first = first;
-    aStep.last = last;
-    return true;
-}
-
 // The operation a step names, with its arguments checked; aFail gets what is wrong.
 template <typename Fail>
 const TOperation &checkedOperation(const TRecipeStep &aStep, std::vector<TOperationValue> &aValues,
@@ -422,10 +406,13 @@ TParsedLine parseStepLine(const std::vector<TWord> &aWords, int aLineNumber)
             value = w.text.mid(equals + 1);
         else if (i + 1 < aWords.size() && !aWords[i + 1].blockWord)
             value = aWords[++i].text;
-        if (!parseRange(value, parsed.step))
-            fail(QStringLiteral("bad range '%1': --range takes FIRST:LAST, 0-based line numbers "
-                                "with FIRST not above LAST")
-                     .arg(value));
+        TRange range;
+        QString problem;
+        if (!ParseLineRange(value, range, problem))
+            fail(problem);
+        parsed.step.wholeDocument = false;
+        parsed.step.first = range.First;
+        parsed.step.last = range.Last;
         hasRange = true;
     }
     if (words.isEmpty())

@@ -661,6 +661,22 @@ bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
     return true;
 }
 
+bool ParseLineRange(const QString &aText, TRange &aRange, QString &aError)
+{
+    const QStringList parts = aText.split(QLatin1Char(':'));
+    bool okFirst = false, okLast = false;
+    const int first = parts.size() == 2 ? parts[0].toInt(&okFirst) : 0;
+    const int last = parts.size() == 2 ? parts[1].toInt(&okLast) : 0;
+    if (!okFirst || !okLast || first < 0 || last < first) {
+        aError = QStringLiteral("bad range '%1': --range must be FIRST:LAST, 0-based line "
+                                "numbers with FIRST not above LAST")
+                     .arg(aText);
+        return false;
+    }
+    aRange = TRange{first, last};
+    return true;
+}
+
 QString OperationUsageLines()
 {
     QString text;

@@ -133,5 +133,10 @@ const TOperation *FindOperation(const QString &aName);
 bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
                         std::vector<TOperationValue> &aValues, QString &aError);
 
+// Reads the value of --range, FIRST:LAST: 0-based line numbers, FIRST from 0 and not above
+// LAST. The runner's command line and a recipe step both read it here; on a bad or missing
+// value returns false with the message both show.
+bool ParseLineRange(const QString &aText, TRange &aRange, QString &aError);
+
 // One line of the usage text for each operation: its name, its parameters and its note.
 QString OperationUsageLines();

@@ -634,6 +634,67 @@ private slots:
         QVERIFY(!r.err.contains("Usage:"));
     }
 
+    // A range is read by one rule on the command line and in a recipe step: a bad or missing
+    // one is the same usage error with the same message both ways, and a good one selects the
+    // same lines.
+    void rangeReadAlikeInARecipe_data()
+    {
+        QTest::addColumn<QStringList>("words"); // the command line; joined, the -e step
+        QTest::addColumn<QByteArray>("value");  // the range as given; null: a valid range
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("backwards")
+            << QStringList{"--range", "3:1", "reverse"} << QByteArray("3:1") << QByteArray();
+        QTest::newRow("negative first")
+            << QStringList{"--range", "-1:2", "reverse"} << QByteArray("-1:2") << QByteArray();
+        QTest::newRow("no colon") << QStringList{"--range", "x", "reverse"} << QByteArray("x")
+                                  << QByteArray();
+        QTest::newRow("no last") << QStringList{"--range", "1:", "reverse"} << QByteArray("1:")
+                                 << QByteArray();
+        QTest::newRow("three parts")
+            << QStringList{"--range", "1:2:3", "reverse"} << QByteArray("1:2:3") << QByteArray();
+        QTest::newRow("missing value")
+            << QStringList{"reverse", "--range"} << QByteArray("") << QByteArray();
+        QTest::newRow("empty joined value")
+            << QStringList{"--range=", "reverse"} << QByteArray("") << QByteArray();
+        QTest::newRow("an operation for a value")
+            << QStringList{"--range", "reverse"} << QByteArray("reverse") << QByteArray();
+        QTest::newRow("valid") << QStringList{"--range", "1:2", "reverse"} << QByteArray()
+                               << QByteArray("a\nc\nb\nd\n");
+        QTest::newRow("valid, one line, joined") << QStringList{"--range=3:3", "prefix", "x"}
+                                                 << QByteArray() << QByteArray("a\nb\nc\nxd\n");
+        QTest::newRow("valid, whole document") << QStringList{"reverse", "--range", "0:3"}
+                                               << QByteArray() << QByteArray("d\nc\nb\na\n");
+    }
+    void rangeReadAlikeInARecipe()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, output);
+        const QByteArray input("a\nb\nc\nd\n");
+        const QString step = words.join(' ');
+        const Result direct = runBatch(words, input);
+        const Result recipe = runBatch({"-e", step}, input);
+        if (value.isNull()) {
+            QCOMPARE(direct.err, QByteArray());
+            QCOMPARE(direct.exitCode, 0);
+            QCOMPARE(direct.out, output);
+            QCOMPARE(recipe.err, QByteArray());
+            QCOMPARE(recipe.exitCode, 0);
+            QCOMPARE(recipe.out, output);
+            return;
+        }
+        const QByteArray message = "bad range '" + value +
+                                   "': --range must be FIRST:LAST, 0-based line numbers with "
+                                   "FIRST not above LAST";
+        QCOMPARE(direct.exitCode, 2);
+        QCOMPARE(direct.out, QByteArray());
+        QCOMPARE(direct.err, "strandloom-batch: " + message + "; see 'strandloom-batch --help'\n");
+        QCOMPARE(recipe.exitCode, 2);
+        QCOMPARE(recipe.out, QByteArray());
+        QCOMPARE(recipe.err,
+                 "strandloom-batch: -e '" + step.toUtf8() + "', line 1: " + message + "\n");
+    }
+
     // Messages that echo an argument, a file name or a line of a file show its control
     // characters escaped, so that they cannot drive the terminal.
     void controlCharactersAreEscaped_data()

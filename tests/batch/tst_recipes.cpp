@@ -376,6 +376,12 @@ private slots:
         QTest::newRow("jobs without in place")
             << QStringList{"-e", "sort", "--jobs", "2"}
             << QByteArray("--jobs and --dry-run go with --in-place");
+        QTest::newRow("dry run without in place")
+            << QStringList{"-e", "sort", "--dry-run"}
+            << QByteArray("--jobs and --dry-run go with --in-place");
+        QTest::newRow("dry run without a recipe")
+            << QStringList{"--dry-run", "sort"}
+            << QByteArray("--in-place, --jobs and --dry-run run a recipe");
         QTest::newRow("bad jobs") << QStringList{"-e", "sort", "--jobs", "0", "--in-place", "a"}
                                   << QByteArray("--jobs must be a number of 1 or more");
         QTest::newRow("range with a recipe") << QStringList{"-e", "sort", "--range", "1:2"}

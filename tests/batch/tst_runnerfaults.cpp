@@ -91,6 +91,11 @@ private slots:
         row("duplicate 0 in place leaves the file", {"-e", "duplicate 0", "--in-place", kIn}, "",
             "a\nb\n", none, none, 1, "", "The number of copies must be 1 or more, not 0.");
 
+        // A character the output encoding cannot hold fails the file and leaves it as it was.
+        row("in place into windows-1252 without the character",
+            {"-e", "prefix \u4e2d", "--in-place", "--out-encoding", "windows-1252", kIn}, "",
+            "a\nb\n", none, none, 1, "", "windows-1252 cannot hold the character U+4E2D in line 1");
+
         // Forced UTF-16 refuses half a unit at the end instead of making it U+FFFD.
         row("utf-16le, odd file", {"identity", "--encoding", "utf-16le", "--in", kIn}, "",
             QByteArray("\xFF\xFE") + bytes("a\0b"), none, none, 1, "",

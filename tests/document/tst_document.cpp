@@ -200,6 +200,37 @@ private slots:
         QCOMPARE(stepsOf(d), (QStringList{"lowercase()"}));
     }
 
+    // A step that only reads the text (a copy to the text source) taken right after the text
+    // came in belongs to that text: with the change that follows, both are the steps.
+    void readRightAfterNewTextIsKept_data()
+    {
+        QTest::addColumn<int>("origin");         // TUndoOrigin of the text the steps start from
+        QTest::addColumn<QStringList>("before"); // the steps that made it, if any
+        QTest::newRow("after Open") << int(TUndoOrigin::Fresh) << QStringList();
+        QTest::newRow("after Paste") << int(TUndoOrigin::External) << QStringList();
+        QTest::newRow("after a step") << int(TUndoOrigin::Step) << QStringList{"sort()"};
+    }
+    void readRightAfterNewTextIsKept()
+    {
+        QFETCH(int, origin);
+        QFETCH(QStringList, before);
+        TDocument d;
+        d.SetText(TStringList(lines("b,1|a,2")));
+        if (TUndoOrigin(origin) == TUndoOrigin::Step)
+            d.Apply("sort", {});
+        else
+            d.PushUndo(TUndoOrigin(origin));
+        const TApplyResult copy = d.Read("substring", {"copy", "1", "1"});
+        QCOMPARE(copy.sourceOut, QString(before.isEmpty() ? "b\na\n" : "a\nb\n"));
+        QCOMPARE(stepsOf(d), (before + QStringList{"substring(copy,1,1)<"}));
+        d.Apply("prefix", {"x"});
+        QCOMPARE(stepsOf(d), (before + QStringList{"substring(copy,1,1)<", "prefix(x)"}));
+        QVERIFY(!d.EarlierStepsLeftOut());
+        // Undo goes back to the text the copy read, and the copy is still a step of it.
+        QVERIFY(d.Undo());
+        QCOMPARE(stepsOf(d), (before + QStringList{"substring(copy,1,1)<"}));
+    }
+
     void marksGiveTheRange_data()
     {
         QTest::addColumn<int>("count");

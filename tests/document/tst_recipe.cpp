@@ -246,6 +246,9 @@ private slots:
         QTest::newRow("backslash") << "prefix a\\ b\\'" << step("prefix", {"a b'"});
         QTest::newRow("joined quotes")
             << "prefix 'a'\"b\"c$'\\x41\\u00e9'" << step("prefix", {QStringLiteral("abcAé")});
+        // \nnn takes at most three octal digits; a fourth is a character of its own.
+        QTest::newRow("octal escape before a digit")
+            << "prefix $'\\1011'" << step("prefix", {"A1"});
         QTest::newRow("comment after") << "sort # sorted, then # more" << step("sort");
         QTest::newRow("hash inside a word") << "prefix a#b" << step("prefix", {"a#b"});
         QTest::newRow("lone dollar") << "prefix $" << step("prefix", {"$"});
@@ -383,6 +386,13 @@ private slots:
         QTest::newRow("block not closed")
             << "sort\nmerge alternate 1 <<'E'\nx\ne" << 2 << "no closing line 'E'";
         QTest::newRow("words after the block's word") << "piggyback <<E x\nE" << 1 << "only -n";
+        QTest::newRow("-n twice after the block's word")
+            << "piggyback <<E -n -n\nx\nE" << 1
+            << "only -n may follow the word that closes the text block";
+        QTest::newRow("opening parenthesis")
+            << "prefix (x" << 1 << "a shell would take '(' for itself";
+        QTest::newRow("closing parenthesis")
+            << "sort\nprefix x)" << 2 << "a shell would take ')' for itself";
         QTest::newRow("<<-") << "piggyback <<-E\nE" << 1 << "only the form <<'WORD'";
         QTest::newRow("line after a block")
             << "piggyback <<E\nsortt\nE\nsortt" << 4 << "unknown operation";

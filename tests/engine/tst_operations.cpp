@@ -142,6 +142,12 @@ private slots:
         QTest::newRow("bad comma list")
             << "inflatepattern" << QStringList{"1,x", "2"}
             << "inflatepattern: SKIPS must be comma-separated decimal integers, not '1,x'";
+        QTest::newRow("empty piece in a comma list")
+            << "inflatepattern" << QStringList{"1,,2", "1,2"}
+            << "inflatepattern: SKIPS must be comma-separated decimal integers, not '1,,2'";
+        QTest::newRow("empty last piece in a list of blocks")
+            << "unparseex" << QStringList{"false", "1,2,", "<", ">"}
+            << "unparseex: BLOCKS must be comma-separated decimal integers, not '1,2,'";
     }
     void refusals()
     {

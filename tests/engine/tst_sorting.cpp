@@ -126,6 +126,10 @@ private slots:
         QTest::newRow("signs, decimals, blanks")
             << numeric(false) << lines(" 10|-3.5|abc|+2|.5|-0|0.0|2.0|zz|")
             << lines("abc|zz||-3.5|-0|0.0|.5|+2|2.0| 10");
+        // A tab or any other control character before the number is a blank too.
+        QTest::newRow("tab and control characters before the number")
+            << numeric(false) << lines("\t10|\x01 2|3|\x1f-1|\t\x0b+0.5")
+            << lines("\x1f-1|\t\x0b+0.5|\x01 2|3|\t10");
         QTest::newRow("fractions digit by digit")
             << numeric(false) << lines("1.9|1.10|1.05|1.1") << lines("1.05|1.10|1.1|1.9");
         QTest::newRow("beyond 64 bits")

@@ -256,6 +256,12 @@ private slots:
         QTest::newRow("group-writable") << 0664 << -1;
         QTest::newRow("another user's") << 0644 << int(kOtherUser);
         QTest::newRow("another user's, read-only") << 0444 << int(kOtherUser);
+        // Changing the owner clears the set-user-ID and set-group-ID bits, so the mode goes
+        // on after it.
+        QTest::newRow("set-user-ID") << 04755 << -1;
+        QTest::newRow("set-group-ID") << 02775 << -1;
+        QTest::newRow("sticky") << 01644 << -1;
+        QTest::newRow("another user's, set-user-ID and set-group-ID") << 06750 << int(kOtherUser);
     }
     void keepsModeAndOwner()
     {
@@ -277,6 +283,40 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(entries(dir.path()), QStringList{"doc.txt"});
+    }
+
+    // A file whose owner we cannot give to a new file (it is another user's, and we may
+    // write it) is written in place: it keeps its owner, group and mode, and stays the same
+    // file. Root can give a file to anyone, so as root the test runs with the effective user
+    // id of an ordinary user; without root there is no other user's file to write.
+    void ownerWeCannotGiveIsWrittenInPlace()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can make a file of another user's for the test");
+        QTemporaryDir dir;
+        const QString name = dir.filePath("doc.txt");
+        const QByteArray path = QFile::encodeName(name);
+        QVERIFY(writeBytes(name, "a much longer old text than the new one"));
+        // Root's file, which the other user may write, in a folder where they may create the
+        // temporary file.
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        QCOMPARE(::chown(path.constData(), 0, 0), 0);
+        QCOMPARE(::chmod(path.constData(), 0666), 0);
+        const struct stat before = statOf(name);
+        QString error;
+        {
+            EffectiveUser user(kOtherUser);
+            QVERIFY(user.ok());
+            error = errorOf([&] { writeWith(name, "new"); });
+        }
+        QCOMPARE(error, QString("<no error>"));
+        QCOMPARE(readBytes(name), QByteArray("new"));
+        const struct stat after = statOf(name);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(entries(dir.path()), QStringList{"doc.txt"});
     }
 
