@@ -17,10 +17,11 @@
 
 namespace {
 
-// Opens aDialog modally, hands it to aAnswer once it is shown, and returns its result.
+// Opens aDialog modally, hands it to aAnswer once it is shown and active (the answers move the
+// focus between fields), and returns its result.
 int run(QDialog &aDialog, const std::function<void(QWidget *)> &aAnswer)
 {
-    answerModal(aAnswer);
+    answerModal(aAnswer, nullptr, true);
     return aDialog.exec();
 }
 
