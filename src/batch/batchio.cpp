@@ -637,10 +637,6 @@ QByteArray FileIdentity(const QString &aName)
     if (::stat(path.constData(), &status) == 0)
         return QByteArray::number(quint64(status.st_dev)) + ':' +
                QByteArray::number(quint64(status.st_ino));
-    auto folderOf = [](const QByteArray &aPath) {
-        const qsizetype slash = aPath.lastIndexOf('/');
-        return slash < 0 ? QByteArrayLiteral(".") : aPath.left(std::max<qsizetype>(slash, 1));
-    };
     // A writer makes the file where a symbolic link to nothing points.
     for (int links = 0;
          links < 40 && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
@@ -650,10 +646,10 @@ QByteArray FileIdentity(const QString &aName)
         if (n < 0)
             break;
         target.truncate(n);
-        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+        path = target.startsWith('/') ? target : FolderOf(path) + '/' + target;
     }
     const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
-    char *folder = realpath(folderOf(path).constData(), nullptr);
+    char *folder = realpath(FolderOf(path).constData(), nullptr);
     if (!folder)
         return path;
     const QByteArray where = QByteArray(folder) + '/' + base;

@@ -137,6 +137,33 @@ void openClosedStandardDescriptors()
     }
 }
 
+// Reports a run that ended in aError and gives its exit code: when a stop signal came, the
+// error is what the stop caused and the run ends as cancelled, with 128 + the signal.
+int reportFailure(const StrandloomError &aError)
+{
+    if (const int signal = gStopSignal.load(); signal != 0) {
+        printError(TCancelledError().message());
+        return 128 + signal;
+    }
+    printError(aError.message());
+    return kExitFailure;
+}
+
+// The progress hook of work that shows no progress: it only stops at a stop signal.
+bool noStopAsked(qint64, qint64)
+{
+    return gStopSignal.load() == 0;
+}
+
+// Reads --source into the text source of the steps.
+void readSource(const Options &aOptions, TOperationContext &aContext)
+{
+    TBatchDocument source = DecodeBatchDocument(ReadBatchInput(aOptions.source), aOptions.encoding,
+                                                true, aOptions.source);
+    aContext.sourceText = std::move(source.text);
+    aContext.sourceLines = std::move(source.lines);
+}
+
 // The progress line on standard error: the step and how far it got, redrawn in place at most
 // four times a second, and cleared at the end.
 class ProgressLine
@@ -379,14 +406,9 @@ struct OutputFile {
 
 OutputFile outputFile(const QString &aName)
 {
+    if (aName.isEmpty()) // the system's name for our standard output leads to its file
+        return {FileIdentity(QStringLiteral("/dev/stdout")), true};
     struct stat status;
-    if (aName.isEmpty()) {
-        if (fstat(STDOUT_FILENO, &status) != 0)
-            return {};
-        return {QByteArray::number(quint64(status.st_dev)) + ':' +
-                    QByteArray::number(quint64(status.st_ino)),
-                true};
-    }
     const QByteArray path = EncodeFileName(aName);
     bool direct = false;
     if (::stat(path.constData(), &status) == 0) {
@@ -395,10 +417,7 @@ OutputFile outputFile(const QString &aName)
             real = resolved;
             std::free(resolved);
         }
-        auto special = [](const QByteArray &aPath) {
-            return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
-        };
-        direct = !S_ISREG(status.st_mode) || special(path) || special(real);
+        direct = !S_ISREG(status.st_mode) || IsSystemFileName(path) || IsSystemFileName(real);
     }
     return {FileIdentity(aName), direct};
 }
@@ -456,12 +475,9 @@ int run(const Options &aOptions, const Transform &aTransform)
         // when no thread can be had, here after the document.
         TOperationContext &context = data.context;
         std::exception_ptr sourceFailure;
-        auto readSource = [&] {
+        auto readSourceHere = [&] {
             try {
-                TBatchDocument source = DecodeBatchDocument(
-                    ReadBatchInput(aOptions.source), aOptions.encoding, true, aOptions.source);
-                context.sourceText = std::move(source.text);
-                context.sourceLines = std::move(source.lines);
+                readSource(aOptions, context);
             } catch (...) {
                 sourceFailure = std::current_exception();
             }
@@ -475,7 +491,7 @@ int run(const Options &aOptions, const Transform &aTransform)
                 sourceReader = StartQuietThread([&, state = CurrentProgress()] {
                     {
                         TProgressAdopt adopt(state);
-                        readSource();
+                        readSourceHere();
                     }
                     const std::lock_guard<std::mutex> lock(sourceMutex);
                     sourceDone = true;
@@ -512,7 +528,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         }
         joinSource();
         if (!aOptions.source.isEmpty() && !sourceOnThread)
-            readSource();
+            readSourceHere();
         if (sourceFailure)
             std::rethrow_exception(sourceFailure);
         TStringList &document = input.lines;
@@ -574,13 +590,7 @@ int run(const Options &aOptions, const Transform &aTransform)
                                        .arg(clock.elapsed());
     } catch (const StrandloomError &e) {
         progress.clear();
-        const int signal = gStopSignal.load();
-        if (signal != 0) {
-            printError(TCancelledError().message());
-            return 128 + signal;
-        }
-        printError(e.message());
-        return kExitFailure;
+        return reportFailure(e);
     } catch (const std::bad_alloc &) {
         progress.clear();
         printError(QStringLiteral("out of memory"));
@@ -595,7 +605,7 @@ int run(const Options &aOptions, const Transform &aTransform)
 int loadRecipe(const Options &aOptions, TRecipe &aRecipe)
 {
     // A recipe read from a FIFO waits for its writer; a stop ends that wait.
-    TProgressScope scope([](qint64, qint64) { return gStopSignal.load() == 0; });
+    TProgressScope scope(noStopAsked);
     for (const Options::RecipePart &part : aOptions.recipeParts) {
         try {
             const TRecipe read =
@@ -608,12 +618,7 @@ int loadRecipe(const Options &aOptions, TRecipe &aRecipe)
                 QStringLiteral(", ") + e.message());
             return kExitUsage;
         } catch (const StrandloomError &e) {
-            if (const int signal = gStopSignal.load(); signal != 0) {
-                printError(TCancelledError().message());
-                return 128 + signal;
-            }
-            printError(e.message());
-            return kExitFailure;
+            return reportFailure(e);
         }
     }
     // A line number says which line only when there is one text it can be a line of.
@@ -630,21 +635,12 @@ int runInPlace(const Options &aOptions, const TRecipe &aRecipe)
     TOperationContext source;
     try {
         // Installed for the read of the source alone: the files' threads ask aShouldStop.
-        TProgressScope scope([](qint64, qint64) { return gStopSignal.load() == 0; });
-        if (!aOptions.source.isEmpty()) {
-            TBatchDocument read = DecodeBatchDocument(ReadBatchInput(aOptions.source),
-                                                      aOptions.encoding, true, aOptions.source);
-            source.sourceText = std::move(read.text);
-            source.sourceLines = std::move(read.lines);
-        }
+        TProgressScope scope(noStopAsked);
+        if (!aOptions.source.isEmpty())
+            readSource(aOptions, source);
     } catch (const StrandloomError &e) {
         progress.clear();
-        if (const int signal = gStopSignal.load(); signal != 0) {
-            printError(TCancelledError().message());
-            return 128 + signal;
-        }
-        printError(e.message());
-        return kExitFailure;
+        return reportFailure(e);
     }
     TInPlaceOptions options;
     options.encoding = aOptions.encoding;

@@ -332,6 +332,19 @@ QByteArray EncodeFileName(QStringView aName)
     return bytes;
 }
 
+QByteArray FolderOf(const QByteArray &aPath)
+{
+    const qsizetype slash = aPath.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : aPath.left(slash);
+}
+
+bool IsSystemFileName(const QByteArray &aPath)
+{
+    return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
+}
+
 bool WaitUntilReady(int aFd, short aEvents, qint64 aDone, qint64 aTotal)
 {
     for (;;) {
@@ -768,14 +781,6 @@ int makeTemporary(const QByteArray &aFolder, QByteArray &aName, const char *aSuf
     return mkostemps(aName.data(), int(std::strlen(aSuffix)), O_CLOEXEC);
 }
 
-QByteArray folderOf(const QByteArray &aPath)
-{
-    const qsizetype slash = aPath.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : aPath.left(slash);
-}
-
 // An absolute path without "." and ".." parts, worked out from the name alone.
 QByteArray absolutePath(const QByteArray &aPath)
 {
@@ -814,7 +819,7 @@ QByteArray linkTarget(const QByteArray &aLink)
         }
         buffer.resize(buffer.size() * 2);
     }
-    return absolutePath(buffer.startsWith('/') ? buffer : folderOf(aLink) + '/' + buffer);
+    return absolutePath(buffer.startsWith('/') ? buffer : FolderOf(aLink) + '/' + buffer);
 }
 
 // The folder for temporary files that cannot go beside the target: $TMPDIR, else /tmp.
@@ -966,10 +971,8 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
             std::free(real);
         }
         // /dev/stdout and its kind are written through even when they lead to a regular file.
-        auto special = [](const QByteArray &aPath) {
-            return aPath.startsWith("/dev/") || aPath.startsWith("/proc/");
-        };
-        if (!S_ISREG(p->status.st_mode) || special(p->given) || special(p->target))
+        if (!S_ISREG(p->status.st_mode) || IsSystemFileName(p->given) ||
+            IsSystemFileName(p->target))
             p->mode = TWriteMode::Direct;
         else if (p->status.st_nlink > 1)
             p->mode = TWriteMode::InPlace;
@@ -977,7 +980,7 @@ TFileWriter::TFileWriter(const QString &aFileName) : d(new Private)
             p->fail(create, errno);
     }
     if (p->mode != TWriteMode::Direct)
-        p->fd = makeTemporary(folderOf(p->target), p->temp);
+        p->fd = makeTemporary(FolderOf(p->target), p->temp);
     if (p->fd < 0 && p->mode == TWriteMode::Replace) {
         // A folder we may not create files in: a file we may write is then written in place.
         const int reason = errno;
@@ -1122,7 +1125,7 @@ void TFileWriter::Private::keepOldText(off_t aSize)
         int fd;
         ~Closer() { ::close(fd); }
     } closeIn{in};
-    const QByteArray folder = folderOf(temp);
+    const QByteArray folder = FolderOf(temp);
     const int copy = makeTemporary(folder, old, kOldTextSuffix);
     if (copy < 0) {
         old.clear();

@@ -134,6 +134,11 @@ QByteArray ReadFileBytes(const QString &aFileName);
 // QFile::encodeName does. Every name that reaches the system goes through EncodeFileName.
 QString DecodeFileName(QByteArrayView aBytes);
 QByteArray EncodeFileName(QStringView aName);
+// The folder part of a path: "." for a bare name, "/" for a name at the root.
+QByteArray FolderOf(const QByteArray &aPath);
+// A name under /dev or /proc (/dev/stdout, /proc/self/fd/1): written to as it is, never
+// replaced, even when it leads to a regular file.
+bool IsSystemFileName(const QByteArray &aPath);
 
 // Opens a file for reading, close-on-exec, without waiting: a FIFO without a writer opens at
 // once, and reading it then waits (see ReadDescriptor). Throws "Cannot open file" with the

@@ -229,6 +229,21 @@ class TestRunnerIo : public QObject
         return gate;
     }
 
+    // Starts the runner with a gate in aDir and waits until its write into the file in place
+    // reaches it: the gate's descriptor (closing it lets the write go on), or -1.
+    static int startAndReachGate(QProcess &aProcess, const QStringList &aArgs,
+                                 const QTemporaryDir &aDir, const QString &aTemporaries,
+                                 bool aAsOther)
+    {
+        const QString gate = makeGate(aDir);
+        if (gate.isEmpty())
+            return -1;
+        startAtGate(aProcess, aArgs, gate, aTemporaries, aAsOther);
+        if (!aProcess.waitForStarted())
+            return -1;
+        return openGateWhenReached(gate, aProcess);
+    }
+
 private slots:
     // Hang-up, Ctrl+C and a second Ctrl+C while the new text goes into the file: they wait
     // for the write, which ends whole; the run then ends as cancelled by the first of them,
@@ -241,16 +256,12 @@ private slots:
         QString folder, temporaries;
         bool asOther = false;
         const QStringList args = prepareInPlace(how, dir, folder, temporaries, asOther);
-        const QString gate = makeGate(dir);
-        QVERIFY(!gate.isEmpty());
         const QString doc = folder + QStringLiteral("/doc.txt");
         const ino_t inode = inodeOf(doc);
         const QStringList before = entries(folder);
 
         QProcess p;
-        startAtGate(p, args, gate, temporaries, asOther);
-        QVERIFY(p.waitForStarted());
-        const int gateFd = openGateWhenReached(gate, p);
+        const int gateFd = startAndReachGate(p, args, dir, temporaries, asOther);
         QVERIFY2(gateFd >= 0, p.readAllStandardError().constData());
         for (int signal : {SIGHUP, SIGINT, SIGINT}) {
             QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
@@ -282,13 +293,9 @@ private slots:
         QString folder, temporaries;
         bool asOther = false;
         const QStringList args = prepareInPlace(how, dir, folder, temporaries, asOther);
-        const QString gate = makeGate(dir);
-        QVERIFY(!gate.isEmpty());
 
         QProcess p;
-        startAtGate(p, args, gate, temporaries, asOther);
-        QVERIFY(p.waitForStarted());
-        const int gateFd = openGateWhenReached(gate, p);
+        const int gateFd = startAndReachGate(p, args, dir, temporaries, asOther);
         QVERIFY2(gateFd >= 0, p.readAllStandardError().constData());
         QCOMPARE(::kill(pid_t(p.processId()), SIGKILL), 0);
         QVERIFY(p.waitForFinished(60000));
