@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -217,7 +218,16 @@ class TestRunnerIo : public QObject
             if (aAsOther && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
                 ::_exit(126);
         });
-        aProcess.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
+        // The other user may not reach the build folder (a checkout in a private folder): it
+        // runs a copy of the runner beside the gate, in a folder open to it.
+        QString runner = QStringLiteral(STRANDLOOM_BATCH);
+        if (aAsOther) {
+            const QString copy = QFileInfo(aGate).absolutePath() + QStringLiteral("/runner");
+            if (QFile::copy(runner, copy))
+                ::chmod(pathOf(copy).constData(), 0755);
+            runner = copy;
+        }
+        aProcess.start(runner, aArgs);
     }
 
     static QString makeGate(const QTemporaryDir &aDir)
