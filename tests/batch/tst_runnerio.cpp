@@ -210,9 +210,9 @@ class TestRunnerIo : public QObject
     static void startAtGate(QProcess &aProcess, const QStringList &aArgs, const QString &aGate,
                             const QString &aTemporaries, bool aAsOther)
     {
-        aProcess.setEnvironment(QProcess::systemEnvironment()
-                                << QStringLiteral("STRANDLOOM_TEST_WRITE_GATE=") + aGate
-                                << QStringLiteral("TMPDIR=") + aTemporaries);
+        QStringList environment = QProcess::systemEnvironment();
+        environment << QStringLiteral("STRANDLOOM_TEST_WRITE_GATE=") + aGate
+                    << QStringLiteral("TMPDIR=") + aTemporaries;
         aProcess.setChildProcessModifier([aAsOther] {
             defaultStopSignals();
             if (aAsOther && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
@@ -220,13 +220,28 @@ class TestRunnerIo : public QObject
         });
         // The other user may not reach the build folder (a checkout in a private folder): it
         // runs a copy of the runner beside the gate, in a folder open to it.
+        // So may a sanitizer's suppressions file: a copy goes there too.
         QString runner = QStringLiteral(STRANDLOOM_BATCH);
         if (aAsOther) {
-            const QString copy = QFileInfo(aGate).absolutePath() + QStringLiteral("/runner");
-            if (QFile::copy(runner, copy))
-                ::chmod(pathOf(copy).constData(), 0755);
-            runner = copy;
+            const QString open = QFileInfo(aGate).absolutePath();
+            auto copyOpen = [&open](const QString &aFile, const QString &aName) {
+                const QString copy = open + QLatin1Char('/') + aName;
+                if (QFile::copy(aFile, copy))
+                    ::chmod(pathOf(copy).constData(), 0755);
+                return copy;
+            };
+            runner = copyOpen(runner, QStringLiteral("runner"));
+            static const QRegularExpression suppressions(QStringLiteral("suppressions=([^ :]+)"));
+            for (QString &entry : environment) {
+                if (!entry.startsWith(QLatin1String("TSAN_OPTIONS=")))
+                    continue;
+                const QRegularExpressionMatch found = suppressions.match(entry);
+                if (found.hasMatch())
+                    entry.replace(found.capturedStart(1), found.capturedLength(1),
+                                  copyOpen(found.captured(1), QStringLiteral("tsan.supp")));
+            }
         }
+        aProcess.setEnvironment(environment);
         aProcess.start(runner, aArgs);
     }
 
