@@ -164,7 +164,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     out << QString("Open (with the dialog): %1 ms, %2 lines\n")
                .arg(ms(timer), 8, 'f', 1)
-               .arg(w.Document()->size());
+               .arg(w.Document().Lines().size());
     w.ListBox()->setRowIndex(500'000);
     w.RefreshView();
     out << QString("paint, 1,000,000 lines: %1 us\n").arg(paintMicroseconds(w), 8, 'f', 1);
@@ -190,17 +190,17 @@ int main(int argc, char *argv[])
 
     // An undo snapshot of unchanged lines: the window's history shares the document's lines,
     // so a command that changes two lines adds one new line array and nothing per line else.
-    w.ListBox()->SetSelected(10, true);
-    w.ListBox()->SetSelected(999'000, true);
+    w.Document().SetMarked(10, true);
+    w.Document().SetMarked(999'000, true);
     const size_t before = heapInUse();
     w.RunCommand(FindCommand("Swap"));
     const size_t after = heapInUse();
-    const double perLine = double(after - before) / double(w.Document()->size());
+    const double perLine = double(after - before) / double(w.Document().Lines().size());
     out << QString("snapshot after Swap of 2 lines: %1 bytes a line (%2 MB for %3 lines; "
                    "history holds %4 snapshots)\n")
                .arg(perLine, 0, 'f', 1)
                .arg((after - before) / 1e6, 0, 'f', 1)
-               .arg(w.Document()->size())
+               .arg(w.Document().Lines().size())
                .arg(w.UndoHistory().size());
     out.flush();
 
@@ -234,8 +234,8 @@ int main(int argc, char *argv[])
     }
     // The text source for the comparisons: every tenth line.
     QStringList source;
-    for (qsizetype i = 0; i < w.Document()->size(); i += 10)
-        source << w.Document()->at(i);
+    for (qsizetype i = 0; i < w.Document().Lines().size(); i += 10)
+        source << w.Document().Lines().at(i);
     const QString sourceText = TStringList(source).Text();
     const std::vector<std::pair<const char *, QStringList>> sorts = {
         {"sortnatural", {"false", "false"}},

@@ -1,5 +1,6 @@
 // Times a paint of the line view on 10 and on 1,000,000 lines (only the visible rows may cost
 // anything), and a command with its refresh in the main window on 1,000,000 lines.
+#include "document/document.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
@@ -24,13 +25,15 @@ QStringList makeLines(int aCount)
 
 double paintMicroseconds(int aLines)
 {
+    TDocument document;
+    document.Load(TStringList(makeLines(aLines)), QString());
+    document.SetMarked(2, true);
+    document.SetMarked(aLines - 3, true);
     TStringSelectList view;
+    view.setDocument(&document);
     view.setColorSet(DefaultColorSet());
     view.resize(600, 800);
     view.show();
-    view.Strings()->append(makeLines(aLines));
-    view.SetSelected(2, true);
-    view.SetSelected(aLines - 3, true);
     view.setRowIndex(aLines / 2);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     const int rounds = 300;
@@ -47,11 +50,11 @@ double commandMilliseconds(const char *aCommand, bool aMarkTwo)
     for (int round = 0; round < 3; ++round) {
         Tfrmmain window;
         window.show();
-        window.Document()->append(makeLines(1'000'000));
-        window.PushUndo(); // as after the paste that brought the text in
+        // As after Open: the text in the history once.
+        window.Document().Load(TStringList(makeLines(1'000'000)), QString());
         if (aMarkTwo) {
-            window.ListBox()->SetSelected(10, true);
-            window.ListBox()->SetSelected(999'000, true);
+            window.Document().SetMarked(10, true);
+            window.Document().SetMarked(999'000, true);
         }
         QElapsedTimer timer;
         timer.start();

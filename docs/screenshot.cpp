@@ -15,9 +15,9 @@ int main(int argc, char *argv[])
         "12,Grace Hopper,Arlington", "5,Edsger Dijkstra,Nuenen", "9,Barbara Liskov,Boston",
         "1,John Backus,Ashland", "4,Frances Allen,Peru", "8,Donald Knuth,Stanford",
         "2,Niklaus Wirth,Zurich", "6,Margaret Hamilton,Boston", "10,Ken Thompson,Berkeley"};
-    window.Document()->append(sample);
-    window.ListBox()->SetSelected(1, true);
-    window.ListBox()->SetSelected(11, true);
+    window.Document().Load(TStringList(sample), QString());
+    window.Document().SetMarked(1, true);
+    window.Document().SetMarked(11, true);
     window.RunCommand(FindCommand("Sort"));
     QApplication::processEvents();
     return window.grab().save(argc > 1 ? QString::fromLocal8Bit(argv[1])

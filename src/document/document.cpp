@@ -1,55 +1,132 @@
-// The document: its marks, its undo history with the steps behind each snapshot, and Apply.
+// The document: its lines and marks, its undo history with the steps behind each snapshot and
+// the saved point, and the transactions that change them.
 #include "document/document.h"
 
 #include "support/error.h"
-#include "support/integerlist.h"
+#include "support/fileencoding.h"
 
 #include <algorithm>
+#include <limits>
 
-TDocument::TDocument(QObject *aParent) : QObject(aParent), flst(&fOwnLines) {}
+namespace {
 
-TDocument::TDocument(TStringList &aLines, QObject *aParent) : QObject(aParent), flst(&aLines) {}
+// The saved point once the snapshot it named was dropped: no undo position matches it again.
+constexpr qint32 kNoSavedPoint = -2;
+
+} // namespace
+
+TDocument::TDocument(QObject *aParent) : QObject(aParent) {}
 
 TDocument::~TDocument() = default;
 
-void TDocument::UpdateSelectedRange(const TIntegerList &aMarks)
+// ---- marks ----
+
+void TDocument::SetMarked(qint32 aIndex, bool aMarked)
 {
-    // The first and last marks that name a line of the document; marks beyond it are not seen.
-    const qint32 count = flst->Count();
-    ffirstselected = -1;
-    flastselected = -1;
-    for (qint32 i = 0; i < aMarks.Count(); ++i) {
-        const qint32 mark = aMarks.GetItems(i);
-        if (mark < 0 || mark >= count)
-            continue;
-        if (ffirstselected < 0 || mark < ffirstselected)
-            ffirstselected = mark;
-        if (mark > flastselected)
-            flastselected = mark;
-    }
-    fmarked = ffirstselected >= 0;
-    if (!fmarked) {
-        ffirstselected = 0;
-        flastselected = count > 0 ? count - 1 : 0;
-        fselectedcount = count;
-    } else {
-        fselectedcount = flastselected - ffirstselected + 1;
-    }
-    fselectedrange = TRange{ffirstselected, flastselected};
+    const qint32 at = fmarks.IndexOf(aIndex);
+    if (aMarked == (at >= 0))
+        return;
+    if (aMarked)
+        fmarks.Add(aIndex);
+    else
+        fmarks.RemoveAt(at);
+    UpdateMarkBounds();
+    emit marksChanged();
 }
+
+void TDocument::MarkAll()
+{
+    fmarks.Clear();
+    if (!flst.isEmpty()) {
+        fmarks.Add(0);
+        if (flst.Count() > 1)
+            fmarks.Add(flst.Count() - 1);
+    }
+    UpdateMarkBounds();
+    emit marksChanged();
+}
+
+void TDocument::UnmarkRange(qint32 aFirst, qint32 aLast)
+{
+    bool removed = false;
+    for (qint32 i = fmarks.Count() - 1; i >= 0; --i) {
+        const qint32 mark = fmarks.GetItems(i);
+        if (mark >= aFirst && mark <= aLast) {
+            fmarks.RemoveAt(i);
+            removed = true;
+        }
+    }
+    if (!removed)
+        return;
+    UpdateMarkBounds();
+    emit marksChanged();
+}
+
+void TDocument::PurgeMarks()
+{
+    UnmarkRange(flst.Count(), std::numeric_limits<qint32>::max());
+}
+
+void TDocument::UpdateMarkBounds()
+{
+    ffirstmark = -1;
+    flastmark = -1;
+    for (qint32 i = 0; i < fmarks.Count(); ++i) {
+        const qint32 mark = fmarks.GetItems(i);
+        if (i == 0 || mark < ffirstmark)
+            ffirstmark = mark;
+        if (i == 0 || mark > flastmark)
+            flastmark = mark;
+    }
+}
+
+// ---- the range ----
 
 std::optional<TRange> TDocument::MarkedRange() const
 {
-    if (!fmarked)
+    // The first and last marks that name a line of the document; marks beyond it are not seen.
+    const qint32 count = flst.Count();
+    qint32 first = -1;
+    qint32 last = -1;
+    for (qint32 i = 0; i < fmarks.Count(); ++i) {
+        const qint32 mark = fmarks.GetItems(i);
+        if (mark < 0 || mark >= count)
+            continue;
+        if (first < 0 || mark < first)
+            first = mark;
+        last = std::max(last, mark);
+    }
+    if (first < 0)
         return std::nullopt;
-    return fselectedrange;
+    return TRange{first, last};
 }
+
+TRange TDocument::SelectedRange() const
+{
+    return Resolve(MarkedRange());
+}
+
+qint32 TDocument::SelectedCount() const
+{
+    const std::optional<TRange> marked = MarkedRange();
+    return marked ? marked->Last - marked->First + 1 : flst.Count();
+}
+
+QStringList TDocument::SelectedLines() const
+{
+    const qint32 count = SelectedCount();
+    if (count <= 0)
+        return {};
+    return flst.mid(SelectedRange().First, count);
+}
+
+// ---- catalogue operations ----
 
 TRange TDocument::Resolve(std::optional<TRange> aRange) const
 {
     if (aRange)
         return *aRange;
-    return TRange{0, std::max(flst->Count() - 1, 0)};
+    return TRange{0, std::max(flst.Count() - 1, 0)};
 }
 
 const TOperation &TDocument::Find(const QString &aOperation, const QStringList &aArguments,
@@ -72,7 +149,7 @@ TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperation
         context.sourceText = aOptions.sourceText;
         context.sourceLines = SplitSourceLines(aOptions.sourceText);
     }
-    fengine.setStrings(flst);
+    fengine.setStrings(&flst);
     const TLogProc clipboard = fengine.ClipboardProc();
     // A row that writes the text source points the engine's clipboard at its context; the
     // context dies with this call, so the sink the owner set comes back whatever happens.
@@ -101,36 +178,40 @@ TRecipeStep TDocument::MakeStep(const TOperation &aOperation, const QStringList 
     return step;
 }
 
+void TDocument::Notify(bool aLines, bool aWasModified, qint32 aPointer, qsizetype aSize)
+{
+    if (aLines)
+        emit linesChanged();
+    if (aPointer != fundopointer || aSize != fundohistory.size())
+        emit undoStateChanged();
+    if (aWasModified != Modified())
+        emit modifiedChanged(Modified());
+}
+
 void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction)
 {
     // Everything the transaction touches, to put back when any part of it throws. The copies
     // share their data with the originals, so keeping them costs a few pointers.
-    const TStringList lines = *flst;
-    const QList<TStringList> history = fundohistory;
-    const QList<TUndoRecord> records = fundorecords;
+    const TStringList lines = flst;
+    const QList<TUndoEntry> history = fundohistory;
     const qint32 pointer = fundopointer;
-    const bool modified = fmodified;
+    const qint32 saved = fsavedpoint;
+    const bool modified = Modified();
     const QString lastAction = flastaction;
     try {
-        TUndoRecord record;
-        record.origin = TUndoOrigin::Step;
-        record.steps = aBody();
-        TruncateRedo();
-        fundohistory.append(*flst);
-        fundorecords.append(std::move(record));
-        fundopointer = qint32(fundohistory.size()) - 1;
-        fmodified = true;
+        QList<TRecipeStep> steps = aBody();
+        PushUndo(TUndoOrigin::Step);
+        fundohistory.last().steps = std::move(steps);
         flastaction = aAction;
     } catch (...) {
-        *flst = lines;
+        flst = lines;
         fundohistory = history;
-        fundorecords = records;
         fundopointer = pointer;
-        fmodified = modified;
+        fsavedpoint = saved;
         flastaction = lastAction;
         throw;
     }
-    emit changed();
+    Notify(true, modified, pointer, history.size());
 }
 
 TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArguments,
@@ -158,7 +239,7 @@ TApplyResult TDocument::ApplyRecipe(const TRecipe &aRecipe, const TApplyOptions 
             TOperationContext context;
             context.sourceText = aOptions.sourceText;
             context.sourceLines = SplitSourceLines(aOptions.sourceText);
-            RunRecipe(aRecipe, *flst, context);
+            RunRecipe(aRecipe, flst, context);
             result = {context.sourceOut, context.sourceOutWritten};
             // A step that read the source given here keeps it, so that the recorded steps
             // replay alone.
@@ -180,56 +261,127 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
 {
     std::vector<TOperationValue> values;
     const TOperation &operation = Find(aOperation, aArguments, values);
-    const TStringList lines = *flst;
+    const TStringList lines = flst;
     const TRange range = Resolve(aRange);
     TApplyResult result;
     try {
         result = Run(operation, std::move(values), range, aOptions);
     } catch (...) {
-        *flst = lines;
+        flst = lines;
         throw;
     }
     // The text did not change: the step joins the steps of the current snapshot.
     if (fundopointer >= 0)
-        fundorecords[fundopointer].steps.append(
+        fundohistory[fundopointer].steps.append(
             MakeStep(operation, aArguments, aRange, range, aOptions.sourceText));
     return result;
 }
+
+// ---- new text and text brought in ----
+
+void TDocument::New()
+{
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    const qsizetype size = fundohistory.size();
+    const TFileEncoding encoding = flst.Encoding();
+    flst = TStringList();
+    flst.setEncoding(encoding);
+    ffilename.clear();
+    fundohistory.clear();
+    fundopointer = -1;
+    PushUndo(TUndoOrigin::Fresh);
+    fsavedpoint = fundopointer;
+    Notify(true, modified, pointer, size);
+}
+
+void TDocument::Load(const QString &aFileName)
+{
+    // The whole file is read before anything changes.
+    TStringList lines;
+    ReadDocumentFile(aFileName, lines);
+    Load(std::move(lines), aFileName);
+}
+
+void TDocument::Load(TStringList aLines, const QString &aFileName)
+{
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    const qsizetype size = fundohistory.size();
+    flst = std::move(aLines);
+    ffilename = aFileName;
+    PushUndo(TUndoOrigin::Fresh);
+    fsavedpoint = fundopointer;
+    Notify(true, modified, pointer, size);
+}
+
+void TDocument::PasteAfter(const QStringList &aLines)
+{
+    Splice(SelectedLines() + aLines, TUndoOrigin::External);
+}
+
+void TDocument::InsertBefore(const QStringList &aLines)
+{
+    Splice(aLines + SelectedLines(), TUndoOrigin::External);
+}
+
+void TDocument::ReplaceRange(QStringList aLines)
+{
+    Splice(std::move(aLines), TUndoOrigin::External);
+}
+
+void TDocument::Splice(QStringList aLines, TUndoOrigin aOrigin)
+{
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    const qsizetype size = fundohistory.size();
+    const qint32 first = SelectedRange().First;
+    const qint32 count = SelectedCount();
+    if (count > 0)
+        flst.remove(first, count);
+    // One move of the tail, however many lines go in.
+    flst.insert(first, aLines.size(), QString());
+    std::move(aLines.begin(), aLines.end(), flst.begin() + first);
+    PushUndo(aOrigin);
+    Notify(true, modified, pointer, size);
+}
+
+// ---- the history ----
 
 void TDocument::PushUndo(TUndoOrigin aOrigin)
 {
     TruncateRedo();
     // Lines are shared with the document, so a snapshot costs a pointer per line at most.
-    fundohistory.append(*flst);
-    TUndoRecord record;
-    record.origin = aOrigin;
-    fundorecords.append(record);
+    TUndoEntry entry;
+    entry.lines = flst;
+    entry.origin = aOrigin;
+    fundohistory.append(std::move(entry));
     fundopointer = qint32(fundohistory.size()) - 1;
 }
 
 void TDocument::TruncateRedo()
 {
-    while (fundohistory.size() > fundopointer + 1) {
+    while (fundohistory.size() > fundopointer + 1)
         fundohistory.removeLast();
-        fundorecords.removeLast();
-    }
+    if (fsavedpoint > fundopointer)
+        fsavedpoint = kNoSavedPoint;
 }
 
-void TDocument::ClearUndoHistory()
+void TDocument::MoveTo(qint32 aIndex)
 {
-    fundohistory.clear();
-    fundorecords.clear();
-    fundopointer = -1;
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    fundopointer = aIndex;
+    // The snapshot stays in the history; the document shares its lines until one changes.
+    flst = fundohistory.at(aIndex).lines;
+    Notify(true, modified, pointer, fundohistory.size());
 }
 
 bool TDocument::Undo()
 {
     if (fundopointer <= 0)
         return false;
-    --fundopointer;
-    // The snapshot stays in the history; the document shares its lines until one changes.
-    *flst = fundohistory.at(fundopointer);
-    emit changed();
+    MoveTo(fundopointer - 1);
     return true;
 }
 
@@ -237,42 +389,48 @@ bool TDocument::Redo()
 {
     if (fundopointer >= fundohistory.size() - 1)
         return false;
-    ++fundopointer;
-    *flst = fundohistory.at(fundopointer);
-    emit changed();
+    MoveTo(fundopointer + 1);
     return true;
 }
 
-void TDocument::SetText(TStringList aLines)
+bool TDocument::CanRevert() const
 {
-    *flst = std::move(aLines);
-    emit changed();
+    return Modified() && (fsavedpoint >= 0 || !ffilename.isEmpty());
 }
 
-QStringList TDocument::SelectedLines() const
+void TDocument::Revert()
 {
-    if (fselectedcount <= 0)
-        return {};
-    return flst->mid(ffirstselected, fselectedcount);
+    if (!Modified())
+        return;
+    if (fsavedpoint >= 0)
+        MoveTo(fsavedpoint);
+    else if (!ffilename.isEmpty())
+        Load(ffilename);
+    else
+        throw StrandloomError(QStringLiteral("There is no saved text to go back to."));
 }
 
-void TDocument::ReplaceSelectedLines(QStringList aLines, TUndoOrigin aOrigin)
+void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding)
 {
-    QStringList &document = *flst;
-    if (fselectedcount > 0)
-        document.remove(ffirstselected, fselectedcount);
-    // One move of the tail, however many lines go in.
-    document.insert(ffirstselected, aLines.size(), QString());
-    std::move(aLines.begin(), aLines.end(), document.begin() + ffirstselected);
-    PushUndo(aOrigin);
-    fmodified = true;
-    emit changed();
+    WriteDocumentFile(aFileName, flst, aEncoding, flst.LineEnd());
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    const qsizetype size = fundohistory.size();
+    ffilename = aFileName;
+    // The document and the snapshot it stands at remember the encoding written, so that the
+    // next save does not ask again, also after Undo and Redo back to here.
+    flst.setEncoding(aEncoding);
+    if (fundopointer >= 0)
+        fundohistory[fundopointer].lines.setEncoding(aEncoding);
+    TruncateRedo();
+    fsavedpoint = fundopointer;
+    Notify(false, modified, pointer, size);
 }
 
 qint32 TDocument::ChainStart() const
 {
     qint32 i = fundopointer;
-    while (i >= 0 && fundorecords.at(i).origin == TUndoOrigin::Step)
+    while (i >= 0 && fundohistory.at(i).origin == TUndoOrigin::Step)
         --i;
     return i;
 }
@@ -282,12 +440,12 @@ QList<TRecipeStep> TDocument::Steps() const
     // The chain starts with the steps that only read the text it starts from.
     QList<TRecipeStep> steps;
     for (qint32 i = std::max(ChainStart(), 0); i <= fundopointer; ++i)
-        steps.append(fundorecords.at(i).steps);
+        steps.append(fundohistory.at(i).steps);
     return steps;
 }
 
 bool TDocument::EarlierStepsLeftOut() const
 {
     const qint32 start = ChainStart();
-    return start > 0 && fundorecords.at(start).origin == TUndoOrigin::External;
+    return start > 0 && fundohistory.at(start).origin == TUndoOrigin::External;
 }

@@ -1,13 +1,15 @@
-// TDocument: the document apart from any window. It holds the lines, the range that the marks
-// give, the undo history, the modified flag, the file name and encoding, the last action and
-// the steps that led to the current text, and changes the lines through one transaction, Apply,
-// that runs a row of the operation catalogue.
+// TDocument: the one document of the program, apart from any window. It owns the lines, the
+// user's marks and the range they give, the undo history (one entry per snapshot, with the steps
+// that made it), the saved point, the file name and encoding, and the last action. Its public
+// operations are whole transactions (New, Load, the Paste/Insert/Edit splices, Apply, Undo,
+// Redo, Revert, Save); each one tells its observers what changed through the signals.
 #pragma once
 
 #include "document/recipe.h"
 #include "document/recipestep.h"
 #include "engine/operations.h"
 #include "engine/ttsengine.h"
+#include "support/integerlist.h"
 #include "support/stringlist.h"
 
 #include <QList>
@@ -15,8 +17,6 @@
 
 #include <functional>
 #include <optional>
-
-class TIntegerList;
 
 // What Apply takes besides the operation, its arguments and its range.
 struct TApplyOptions {
@@ -39,44 +39,86 @@ enum class TUndoOrigin {
     External, // text brought in from outside into the old one (Paste, Insert, Edit)
 };
 
+// One entry of the undo history: the whole text at that point and how it came about.
+struct TUndoEntry {
+    TStringList lines;
+    TUndoOrigin origin = TUndoOrigin::External;
+    // For TUndoOrigin::Step, the steps that made this text (one operation, or a recipe's
+    // steps); for any origin, then the steps that only read it.
+    QList<TRecipeStep> steps;
+};
+
 class TDocument : public QObject
 {
     Q_OBJECT
 
 public:
-    // A document with lines of its own.
+    // An empty document with an empty history, as at start-up: the first change cannot be
+    // undone, since there is no snapshot before it.
     explicit TDocument(QObject *aParent = nullptr);
-    // A document whose lines live in aLines (a view's list), which must outlive it.
-    explicit TDocument(TStringList &aLines, QObject *aParent = nullptr);
     ~TDocument() override;
 
-    TStringList &Lines() { return *flst; }
-    const TStringList &Lines() const { return *flst; }
-    TFileEncoding Encoding() const { return flst->Encoding(); }
-    void setEncoding(TFileEncoding aEncoding) { flst->setEncoding(aEncoding); }
+    const TStringList &Lines() const { return flst; }
+    qint32 Count() const { return flst.Count(); }
+    TFileEncoding Encoding() const { return flst.Encoding(); }
+    TLineEnd LineEnd() const { return flst.LineEnd(); }
     QString FileName() const { return ffilename; }
-    void setFileName(const QString &aName) { ffilename = aName; }
-    bool Modified() const { return fmodified; }
-    void setModified(bool aModified) { fmodified = aModified; }
+    // True exactly when the undo position is not the saved point: the text differs from what
+    // was last opened or saved (or the document was never saved and has been changed).
+    bool Modified() const { return fundopointer != fsavedpoint; }
     QString LastAction() const { return flastaction; }
     void setLastAction(const QString &aAction) { flastaction = aAction; }
     // The engine Apply runs; its log sink is the owner's to set.
     TTTSEngine &Engine() { return fengine; }
 
-    // The marks: the first and last marked line that name a line of the document give the
-    // range; with none, the range is the whole document.
-    void UpdateSelectedRange(const TIntegerList &aMarks);
-    TRange SelectedRange() const { return fselectedrange; }
-    qint32 SelectedCount() const { return fselectedcount; }
-    qint32 FirstSelected() const { return ffirstselected; }
-    qint32 LastSelected() const { return flastselected; }
-    // The range of the marks, or none when nothing was marked (the whole document).
-    std::optional<TRange> MarkedRange() const;
+    // ---- marks: line indices; any index is kept, also one beyond the document ----
+    const TIntegerList &Marks() const { return fmarks; }
+    bool IsMarked(qint32 aIndex) const { return fmarks.Contains(aIndex); }
+    void SetMarked(qint32 aIndex, bool aMarked);
+    // Marks the first and the last line only, after dropping every mark: the range of the next
+    // command is the whole document.
+    void MarkAll();
+    // Removes every mark from aFirst to aLast.
+    void UnmarkRange(qint32 aFirst, qint32 aLast);
+    // Every mark that names a line goes.
+    void UnmarkAll() { UnmarkRange(0, Count() - 1); }
+    // Drops the marks beyond the last line.
+    void PurgeMarks();
+    // The smallest and largest mark, or -1 when there is none.
+    qint32 FirstMark() const { return ffirstmark; }
+    qint32 LastMark() const { return flastmark; }
 
+    // ---- the range: the first and last mark that name a line; none, the whole document ----
+    TRange SelectedRange() const;
+    qint32 SelectedCount() const;
+    // The range of the marks, or none when no mark names a line (the whole document).
+    std::optional<TRange> MarkedRange() const;
+    // The lines of the range (none for an empty document).
+    QStringList SelectedLines() const;
+
+    // ---- new text ----
+    // An empty document with no file, its lines ending in LF; the encoding stays. The history
+    // starts again with this one snapshot, which is the saved point.
+    void New();
+    // Reads the file and makes its text the document's, pushed on top of the history (the text
+    // before it stays one Undo away); it is the saved point. A file that cannot be read throws
+    // and changes nothing.
+    void Load(const QString &aFileName);
+    // The same for text read already: aLines (with its encoding and line end) under aFileName.
+    void Load(TStringList aLines, const QString &aFileName);
+
+    // ---- text brought in from outside: one undo step each ----
+    // The range followed by aLines (Paste), aLines followed by the range (Insert), or aLines in
+    // place of the range (Edit).
+    void PasteAfter(const QStringList &aLines);
+    void InsertBefore(const QStringList &aLines);
+    void ReplaceRange(QStringList aLines);
+
+    // ---- catalogue operations ----
     // Runs a catalogue operation on aRange (none: the whole document) as one transaction:
-    // snapshot, run, undo step, last action, recorded step, then changed(). When the operation
-    // throws (a bad argument, its own failure, a cancel), the document is as it was before and
-    // the error goes on to the caller.
+    // snapshot, run, undo step, last action, recorded step, then the signals. When the
+    // operation throws (a bad argument, its own failure, a cancel), the document is as it was
+    // before and the error goes on to the caller.
     TApplyResult Apply(const QString &aOperation, const QStringList &aArguments,
                        std::optional<TRange> aRange = std::nullopt,
                        const TApplyOptions &aOptions = {});
@@ -91,24 +133,26 @@ public:
                       std::optional<TRange> aRange = std::nullopt,
                       const TApplyOptions &aOptions = {});
 
-    // The undo history: whole-document snapshots and the pointer to the current one.
-    const QList<TStringList> &UndoHistory() const { return fundohistory; }
+    // ---- the history ----
+    const QList<TUndoEntry> &UndoHistory() const { return fundohistory; }
     qint32 UndoPointer() const { return fundopointer; }
-    // Appends a snapshot of the lines after dropping the redo part.
-    void PushUndo(TUndoOrigin aOrigin = TUndoOrigin::External);
-    void TruncateRedo();
-    void ClearUndoHistory();
+    // The entry the saved point names, or -1 when no entry holds the saved text.
+    qint32 SavedPoint() const { return fsavedpoint; }
     // One step back or forward; false (and nothing changes) at either end.
     bool Undo();
     bool Redo();
-    // Replaces the whole text by aLines, encoding included, as Open does before it pushes
-    // its snapshot.
-    void SetText(TStringList aLines);
-    // The lines of the marked range (none for an empty document).
-    QStringList SelectedLines() const;
-    // Puts aLines in place of the marked range in one splice and pushes an undo step of
-    // aOrigin; the document counts as modified.
-    void ReplaceSelectedLines(QStringList aLines, TUndoOrigin aOrigin = TUndoOrigin::External);
+    // Goes back to the saved text: to the saved point when it is in the history (what was done
+    // after it stays one Redo away); else, for a document with a file, the file read again as
+    // Load reads it. Throws when there is no saved text to go back to.
+    void Revert();
+    bool CanRevert() const;
+
+    // ---- saving ----
+    // Writes the text to aFileName in aEncoding, with the document's line end, replacing the
+    // file only once all of it is written. Then the document has that name and encoding, the
+    // redo part is dropped, and this point is the saved one. A failed write throws and changes
+    // nothing.
+    void Save(const QString &aFileName, TFileEncoding aEncoding);
 
     // The steps that lead from the last new or brought-in text to the current undo position.
     QList<TRecipeStep> Steps() const;
@@ -116,10 +160,18 @@ public:
     bool EarlierStepsLeftOut() const;
 
 signals:
-    // The lines changed (Apply, Undo, Redo, SetText).
-    void changed();
+    // The lines changed (any transaction that changed them, Undo, Redo, Revert, New, Load).
+    void linesChanged();
+    // A mark came or went.
+    void marksChanged();
+    // The history or the position in it moved.
+    void undoStateChanged();
+    // Modified() changed.
+    void modifiedChanged(bool aModified);
 
 private:
+    friend class TDocumentTestAccess;
+
     TApplyResult Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
                      TRange aRange, const TApplyOptions &aOptions);
     const TOperation &Find(const QString &aOperation, const QStringList &aArguments,
@@ -130,31 +182,32 @@ private:
                                 std::optional<TRange> aRange, TRange aResolved,
                                 const QString &aSourceText);
     // Runs aBody, which changes the lines and returns the steps it took, as one transaction:
-    // the undo step, the modified flag and the last action after it, all put back when it
-    // throws.
+    // the undo step and the last action after it, all put back when it throws.
     void Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction);
+    // Puts aLines in place of the range in one splice and pushes an undo step of aOrigin.
+    void Splice(QStringList aLines, TUndoOrigin aOrigin);
+    // Appends a snapshot of the lines after dropping the redo part.
+    void PushUndo(TUndoOrigin aOrigin);
+    // Drops the snapshots after the undo pointer; a saved point among them is lost.
+    void TruncateRedo();
+    // Moves the undo pointer to aIndex and takes that snapshot's text.
+    void MoveTo(qint32 aIndex);
     // The index of the snapshot that starts the chain of steps at the undo pointer.
     qint32 ChainStart() const;
+    void UpdateMarkBounds();
+    // Emits what changed since aWasModified / aPointer / aSize were read.
+    void Notify(bool aLines, bool aWasModified, qint32 aPointer, qsizetype aSize);
 
-    struct TUndoRecord {
-        TUndoOrigin origin = TUndoOrigin::External;
-        // For TUndoOrigin::Step, the steps that made this text (one operation, or a recipe's
-        // steps); for any origin, then the steps that only read it.
-        QList<TRecipeStep> steps;
-    };
-
-    TStringList fOwnLines;
-    TStringList *flst;
+    TStringList flst;
     TTTSEngine fengine;
-    qint32 fselectedcount = 0;
-    qint32 ffirstselected = 0;
-    qint32 flastselected = 0;
-    bool fmarked = false;
-    TRange fselectedrange;
-    QList<TStringList> fundohistory;
-    QList<TUndoRecord> fundorecords; // one per snapshot
+    TIntegerList fmarks;
+    qint32 ffirstmark = -1;
+    qint32 flastmark = -1;
+    QList<TUndoEntry> fundohistory;
     qint32 fundopointer = -1;
-    bool fmodified = false;
+    // The entry whose text is the file's; -1 before any save or load (the empty start-up
+    // document counts as saved until its first change), kNoSavedPoint once it is dropped.
+    qint32 fsavedpoint = -1;
     QString ffilename;
     QString flastaction;
 };

@@ -1,22 +1,16 @@
-// The document model without a window: Apply with undo and redo, a failing Apply, the steps
-// that follow the undo pointer, and the range the marks give.
+// The document without a window: Apply with undo and redo, the saved point, a failing Apply,
+// the steps that follow the undo pointer, the range the marks give, and new text.
+#include "../documentaccess.h"
 #include "../testhelpers.h"
 #include "document/document.h"
 #include "support/integerlist.h"
 #include "support/progress.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-TIntegerList marksOf(const QList<int> &aMarks)
-{
-    TIntegerList list;
-    for (int mark : aMarks)
-        list.Add(mark);
-    return list;
-}
 
 QString describe(const TRecipeStep &aStep)
 {
@@ -47,8 +41,8 @@ private slots:
     void applyUndoRedo()
     {
         TDocument d;
-        d.Lines() = TStringList(lines("c|a|b"));
-        QSignalSpy changed(&d, &TDocument::changed);
+        setLines(d, lines("c|a|b"));
+        QSignalSpy changed(&d, &TDocument::linesChanged);
         d.Apply("sort", {});
         QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
         QCOMPARE(d.UndoHistory().size(), 1);
@@ -57,22 +51,23 @@ private slots:
         QCOMPARE(d.LastAction(), QString("sort"));
         QCOMPARE(changed.count(), 1);
 
-        d.setModified(false);
+        TDocumentTestAccess::MarkSaved(d);
         d.Apply("prefix", {">"}, TRange{1, 2}, {QString(), QStringLiteral("Prefix")});
         QCOMPARE(QStringList(d.Lines()), lines("a|>b|>c"));
         QVERIFY(d.Modified());
         QCOMPARE(d.LastAction(), QString("Prefix"));
         QCOMPARE(d.UndoPointer(), 1);
-        d.setModified(false);
+        TDocumentTestAccess::MarkSaved(d);
 
-        // Undo and Redo move between snapshots and leave the modified flag alone.
+        // Undo and Redo move between snapshots; away from the saved one the text is modified.
         QVERIFY(d.Undo());
         QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
-        QVERIFY(!d.Modified());
+        QVERIFY(d.Modified());
         QVERIFY(!d.Undo()); // the first snapshot is as far back as it goes
         QCOMPARE(QStringList(d.Lines()), lines("a|b|c"));
         QVERIFY(d.Redo());
         QCOMPARE(QStringList(d.Lines()), lines("a|>b|>c"));
+        QVERIFY(!d.Modified());
         QVERIFY(!d.Redo());
         QCOMPARE(changed.count(), 4);
 
@@ -80,7 +75,7 @@ private slots:
         QVERIFY(d.Undo());
         d.Apply("reverse", {});
         QCOMPARE(d.UndoHistory().size(), 2);
-        QCOMPARE(QStringList(d.UndoHistory().last()), lines("c|b|a"));
+        QCOMPARE(QStringList(d.UndoHistory().last().lines), lines("c|b|a"));
         QVERIFY(!d.Redo());
     }
 
@@ -122,17 +117,20 @@ private slots:
         QFETCH(QString, message);
 
         TDocument d;
-        d.Lines() = TStringList(lines("b|a|c"));
-        d.setEncoding(TFileEncoding::Utf16LE);
+        TStringList start(lines("b|a|c"));
+        start.setEncoding(TFileEncoding::Utf16LE);
+        TDocumentTestAccess::SetLines(d, start);
         d.Apply("reverse", {});
         d.Apply("uppercase", {});
         QVERIFY(d.Undo()); // a redo part that a successful Apply would drop
-        d.setModified(false);
+        TDocumentTestAccess::MarkSaved(d);
         d.setLastAction(QStringLiteral("before"));
         const QStringList before = d.Lines();
-        const QList<TStringList> history = d.UndoHistory();
+        const QList<QStringList> history = snapshots(d);
         const QStringList steps = stepsOf(d);
-        QSignalSpy changed(&d, &TDocument::changed);
+        QSignalSpy changed(&d, &TDocument::linesChanged);
+        QSignalSpy undoState(&d, &TDocument::undoStateChanged);
+        QSignalSpy modifiedState(&d, &TDocument::modifiedChanged);
 
         QString error;
         try {
@@ -153,12 +151,14 @@ private slots:
             QCOMPARE(error, message);
         QCOMPARE(QStringList(d.Lines()), before);
         QCOMPARE(d.Encoding(), TFileEncoding::Utf16LE);
-        QCOMPARE(d.UndoHistory(), history);
+        QCOMPARE(snapshots(d), history);
         QCOMPARE(d.UndoPointer(), 0);
         QVERIFY(!d.Modified());
         QCOMPARE(d.LastAction(), QString("before"));
         QCOMPARE(stepsOf(d), steps);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(undoState.count(), 0);
+        QCOMPARE(modifiedState.count(), 0);
         QVERIFY(d.Redo()); // the redo part is still there
         QCOMPARE(QStringList(d.Lines()), lines("C|A|B"));
     }
@@ -166,7 +166,7 @@ private slots:
     void stepsFollowUndo()
     {
         TDocument d;
-        d.Lines() = TStringList(lines("b|a|c"));
+        setLines(d, lines("b|a|c"));
         d.Apply("prefix", {"x"}, TRange{1, 2});
         d.Apply("sort", {});
         QCOMPARE(stepsOf(d), (QStringList{"prefix(x)@1..2", "sort()"}));
@@ -177,8 +177,9 @@ private slots:
         QVERIFY(!d.EarlierStepsLeftOut());
 
         // Text brought in from outside starts a fresh list; the steps before it were left out.
-        d.UpdateSelectedRange(marksOf({0}));
-        d.ReplaceSelectedLines({"p", "q"});
+        d.SetMarked(0, true);
+        d.ReplaceRange({"p", "q"});
+        d.UnmarkAll();
         QCOMPARE(QStringList(d.Lines()), lines("p|q|xa2|xc"));
         QVERIFY(d.Steps().isEmpty());
         QVERIFY(d.EarlierStepsLeftOut());
@@ -191,13 +192,139 @@ private slots:
         QVERIFY(!d.EarlierStepsLeftOut());
 
         // A new text (New, Open) starts again with nothing left out.
-        d.ClearUndoHistory();
-        d.SetText(TStringList(lines("n")));
-        d.PushUndo(TUndoOrigin::Fresh);
+        d.Load(TStringList(lines("n")), QString());
         QVERIFY(d.Steps().isEmpty());
         QVERIFY(!d.EarlierStepsLeftOut());
         d.Apply("lowercase", {});
         QCOMPARE(stepsOf(d), (QStringList{"lowercase()"}));
+    }
+
+    // Modified is true exactly when the undo position is not the saved point. Each word is one
+    // operation: c a change, p a paste, u Undo, r Redo, s Save, o Open (Load), n New, v Revert;
+    // after each, 1 when the document counts as modified.
+    void savedPoint_data()
+    {
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<QString>("modified");
+        QTest::newRow("save, change, undo") << "c s c u"
+                                            << "1 0 1 0";
+        QTest::newRow("save, undo, redo") << "c c s u r"
+                                          << "1 1 0 1 0";
+        QTest::newRow("save, undo, a new change: modified for good") << "c c s u c u r u"
+                                                                     << "1 1 0 1 1 1 1 1";
+        QTest::newRow("the start-up text is as saved until the first change") << "c u"
+                                                                              << "1 1";
+        QTest::newRow("open is a saved point") << "o c u r u"
+                                               << "0 1 0 1 0";
+        QTest::newRow("undo to the text before open") << "c o u"
+                                                      << "1 0 1";
+        QTest::newRow("new is a saved point") << "c n c u"
+                                              << "1 0 1 0";
+        QTest::newRow("a paste is a change") << "c s p u"
+                                             << "1 0 1 0";
+        QTest::newRow("a second save moves the saved point") << "c s c s u r"
+                                                             << "1 0 1 0 1 0";
+        QTest::newRow("revert goes back to the saved point") << "c s c c v r"
+                                                             << "1 0 1 1 0 1";
+        QTest::newRow("revert reads the file when its text was dropped") << "c c s u c v"
+                                                                         << "1 1 0 1 1 0";
+    }
+    void savedPoint()
+    {
+        QFETCH(QString, operations);
+        QFETCH(QString, modified);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("saved.txt");
+        QVERIFY(writeBytes(file, "opened\n"));
+        TDocument d;
+        setLines(d, lines("b|a"));
+        QSignalSpy flips(&d, &TDocument::modifiedChanged);
+        QStringList seen;
+        QStringList savedText;
+        int changes = 0;
+        for (const QString &operation : operations.split(' ')) {
+            const bool before = d.Modified();
+            switch (operation.at(0).toLatin1()) {
+            case 'c':
+                d.Apply("prefix", {QString::number(++changes)});
+                break;
+            case 'p':
+                d.PasteAfter({"pasted"});
+                break;
+            case 'u':
+                d.Undo();
+                break;
+            case 'r':
+                d.Redo();
+                break;
+            case 's':
+                d.Save(file, TFileEncoding::Utf8NoBom);
+                savedText = d.Lines();
+                QCOMPARE(d.FileName(), file);
+                break;
+            case 'o':
+                d.Load(file);
+                savedText = d.Lines();
+                break;
+            case 'n':
+                d.New();
+                savedText = d.Lines();
+                break;
+            case 'v':
+                d.Revert();
+                QCOMPARE(QStringList(d.Lines()), savedText);
+                break;
+            }
+            seen << (d.Modified() ? "1" : "0");
+            if (d.Modified() != before) {
+                QVERIFY(!flips.isEmpty());
+                QCOMPARE(flips.takeLast().at(0).toBool(), d.Modified());
+            }
+            QVERIFY(flips.isEmpty()); // told once, and only when it flipped
+        }
+        QCOMPARE(seen.join(' '), modified);
+    }
+
+    // What cannot be done changes nothing: a revert with no saved text, a load of a file that
+    // cannot be read, a save that cannot be written.
+    void failedNewTextOrSaveChangesNothing()
+    {
+        QTemporaryDir dir;
+        TDocument d;
+        setLines(d, lines("b|a"));
+        d.Apply("sort", {});
+        QVERIFY(!d.CanRevert());
+        QVERIFY_THROWS_EXCEPTION(StrandloomError, d.Revert());
+        QVERIFY_THROWS_EXCEPTION(StrandloomError, d.Load(dir.filePath("missing.txt")));
+        QVERIFY_THROWS_EXCEPTION(StrandloomError,
+                                 d.Save(dir.filePath("no/such/folder.txt"), TFileEncoding::Ansi));
+        QCOMPARE(QStringList(d.Lines()), lines("a|b"));
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QVERIFY(d.Modified());
+        QVERIFY(d.FileName().isEmpty());
+    }
+
+    // New keeps the encoding, ends lines in LF and forgets the file; Load takes the file's.
+    void newAndLoad()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("crlf.txt");
+        QVERIFY(writeBytes(file, "\xEF\xBB\xBFone\r\ntwo\r\n"));
+        TDocument d;
+        d.SetMarked(1, true);
+        d.Load(file);
+        QCOMPARE(QStringList(d.Lines()), lines("one|two"));
+        QCOMPARE(d.Encoding(), TFileEncoding::Utf8);
+        QCOMPARE(d.LineEnd(), TLineEnd::CrLf);
+        QCOMPARE(d.FileName(), file);
+        QVERIFY(d.IsMarked(1)); // the marks stay
+        d.New();
+        QVERIFY(d.Lines().isEmpty());
+        QCOMPARE(d.Encoding(), TFileEncoding::Utf8);
+        QCOMPARE(d.LineEnd(), TLineEnd::Lf);
+        QVERIFY(d.FileName().isEmpty());
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QVERIFY(!d.Modified());
     }
 
     // A step that only reads the text (a copy to the text source) taken right after the text
@@ -215,11 +342,11 @@ private slots:
         QFETCH(int, origin);
         QFETCH(QStringList, before);
         TDocument d;
-        d.SetText(TStringList(lines("b,1|a,2")));
+        setLines(d, lines("b,1|a,2"));
         if (TUndoOrigin(origin) == TUndoOrigin::Step)
             d.Apply("sort", {});
         else
-            d.PushUndo(TUndoOrigin(origin));
+            TDocumentTestAccess::PushUndo(d, TUndoOrigin(origin));
         const TApplyResult copy = d.Read("substring", {"copy", "1", "1"});
         QCOMPARE(copy.sourceOut, QString(before.isEmpty() ? "b\na\n" : "a\nb\n"));
         QCOMPARE(stepsOf(d), (before + QStringList{"substring(copy,1,1)<"}));
@@ -260,9 +387,12 @@ private slots:
         QFETCH(bool, marked);
 
         TDocument d;
+        QStringList start;
         for (int i = 0; i < count; ++i)
-            d.Lines().append(QStringLiteral("l%1").arg(i));
-        d.UpdateSelectedRange(marksOf(marks));
+            start.append(QStringLiteral("l%1").arg(i));
+        setLines(d, start);
+        for (int mark : marks)
+            d.SetMarked(mark, true);
         QCOMPARE(d.SelectedRange().First, first);
         QCOMPARE(d.SelectedRange().Last, last);
         QCOMPARE(d.SelectedCount(), selected);
@@ -306,14 +436,14 @@ private slots:
         TApplyOptions options;
         options.sourceText = QString("X") + QChar(0) + "Y\nZ\rW\n";
         TDocument applied;
-        applied.Lines() = TStringList(lines("a|b"));
+        setLines(applied, lines("a|b"));
         applied.Apply(operation, arguments, std::nullopt, options);
         QCOMPARE(QStringList(applied.Lines()), expected);
         TRecipeStep step;
         step.operation = operation;
         step.arguments = arguments;
         TDocument recipe;
-        recipe.Lines() = TStringList(lines("a|b"));
+        setLines(recipe, lines("a|b"));
         recipe.ApplyRecipe(ParseRecipe(FormatRecipeStep(step)), options);
         QCOMPARE(QStringList(recipe.Lines()), expected);
     }
@@ -321,7 +451,7 @@ private slots:
     void sourceOutputs()
     {
         TDocument d;
-        d.Lines() = TStringList(lines("a,b|c,d"));
+        setLines(d, lines("a,b|c,d"));
         QString owner;
         d.Engine().setClipboardProc([&owner](const QString &aText) { owner = aText; });
 

@@ -45,7 +45,7 @@ QWidget *memoPanel(QWidget *aParent, const QString &aCaption, const QString &aNa
 
 } // namespace
 
-TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : QDialog(aParent)
+TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Delete Lines"));
 
@@ -200,4 +200,55 @@ void TfrmDeleteLines::TestExpression()
     else
         lblRegExResult->setText(match.hasMatch() ? QStringLiteral("Matches")
                                                  : QStringLiteral("Does not match"));
+}
+
+void TfrmDeleteLines::setDeleteMethod(TDeleteLinesMethod aValue)
+{
+    QRadioButton *const buttons[] = {radioMethodStartsWith, radioMethodEndsWith,
+                                     radioMethodContains, radioMethodInterval, radioMethodRegEx};
+    if (aValue >= dlmStartsWith && aValue <= dlmRegEx)
+        buttons[aValue]->setChecked(true);
+}
+
+QStringList TfrmDeleteLines::arguments() const
+{
+    return {QString::number(DeleteMethod()), ArgumentText(NegateSelection()),
+            ArgumentText(DeleteLinesAction() == dlaClear), ArgumentText(CaseSensitive())};
+}
+
+void TfrmDeleteLines::setArguments(const QStringList &aArguments)
+{
+    setDeleteMethod(TDeleteLinesMethod(ArgumentInt(aArguments, 0, dlmContains)));
+    setNegateSelection(ArgumentBool(aArguments, 1, NegateSelection()));
+    setDeleteLinesAction(ArgumentBool(aArguments, 2, DeleteLinesAction() == dlaClear) ? dlaClear
+                                                                                      : dlaRemove);
+    setCaseSensitive(ArgumentBool(aArguments, 3, CaseSensitive()));
+}
+
+std::optional<QString> TfrmDeleteLines::sourceText() const
+{
+    switch (DeleteMethod()) {
+    case dlmStartsWith:
+        return TStringList(StartsWithText()).Text();
+    case dlmEndsWith:
+        return TStringList(EndsWithText()).Text();
+    case dlmContains:
+        return TStringList(ContainsText()).Text();
+    case dlmInterval:
+        return TStringList(IntervalText()).Text();
+    case dlmRegEx:
+        break;
+    }
+    return TStringList({RegularExpression()}).Text();
+}
+
+void TfrmDeleteLines::setSourceText(const QString &aText)
+{
+    const QStringList lines = SplitLines(aText);
+    QPlainTextEdit *const memos[] = {memoStartsWith, memoEndsWith, memoContains, memoInterval};
+    const TDeleteLinesMethod method = DeleteMethod();
+    if (method == dlmRegEx)
+        setRegularExpression(lines.value(0));
+    else
+        memos[method]->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -4,6 +4,8 @@
 
 #include "engine/textentries.h"
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ class QRadioButton;
 
 enum TDeleteLinesAction { dlaClear, dlaRemove };
 
-class TfrmDeleteLines : public QDialog
+class TfrmDeleteLines : public TCommandDialog
 {
     Q_OBJECT
 
@@ -40,6 +42,14 @@ public:
 
     // Runs the expression on the test text and shows the result.
     void TestExpression();
+
+    void setDeleteMethod(TDeleteLinesMethod aValue);
+    // The method, Negate, whether picked lines are only cleared, and Case Sensitive.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+    // The method's texts or intervals, or its expression, one a line.
+    std::optional<QString> sourceText() const override;
+    void setSourceText(const QString &aText) override;
 
 private:
     void ShowMethodPanel();

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-Tfrmfixsymbols::Tfrmfixsymbols(QWidget *aParent) : QDialog(aParent)
+Tfrmfixsymbols::Tfrmfixsymbols(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Fix Symbols"));
     SetTitleBarOnly(this);
@@ -96,4 +96,32 @@ void Tfrmfixsymbols::Browse()
     }
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         ChooseFile(dialog.selectedFiles().first());
+}
+
+void Tfrmfixsymbols::setTagTableType(qint32 aValue)
+{
+    (aValue == 0 ? radioKeyList : radioXml)->setChecked(true);
+}
+
+void Tfrmfixsymbols::setTagMatchCase(bool aValue)
+{
+    chkMatchCase->setChecked(aValue);
+}
+
+void Tfrmfixsymbols::setTagWholeWord(bool aValue)
+{
+    chkWholeWord->setChecked(aValue);
+}
+
+QStringList Tfrmfixsymbols::arguments() const
+{
+    return {QString::number(tagTableType()), ArgumentText(tagMatchCase()),
+            ArgumentText(tagWholeWord())};
+}
+
+void Tfrmfixsymbols::setArguments(const QStringList &aArguments)
+{
+    setTagTableType(ArgumentInt(aArguments, 0, tagTableType()));
+    setTagMatchCase(ArgumentBool(aArguments, 1, tagMatchCase()));
+    setTagWholeWord(ArgumentBool(aArguments, 2, tagWholeWord()));
 }

@@ -2,13 +2,15 @@
 // case and whole words.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
 
-class Tfrmfixsymbols : public QDialog
+class Tfrmfixsymbols : public TCommandDialog
 {
     Q_OBJECT
 
@@ -25,6 +27,13 @@ public:
 
     // Takes a chosen file: its name in the box, "File" checked, and "XML" for an XML file.
     void ChooseFile(const QString &aFileName);
+
+    void setTagTableType(qint32 aValue);
+    void setTagMatchCase(bool aValue);
+    void setTagWholeWord(bool aValue);
+    // The table type, Match Case and Whole Word.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     void Browse();

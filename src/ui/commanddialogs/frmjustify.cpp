@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmJustify::TfrmJustify(QWidget *aParent) : QDialog(aParent)
+TfrmJustify::TfrmJustify(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Justify"));
     auto *location = new QGroupBox(QStringLiteral("Location"), this);
@@ -109,4 +109,22 @@ qint32 TfrmJustify::tagPadCode() const
         return qint32(QChar::surrogateToUcs4(text.at(0), text.at(1)));
     // A surrogate on its own stays as it is, for Justify to refuse.
     return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+void TfrmJustify::setTagPadCode(qint32 aValue)
+{
+    txtPadChar->setText(aValue > 0 && aValue <= 0x10FFFF
+                            ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&aValue), 1)
+                            : QString());
+}
+
+QStringList TfrmJustify::arguments() const
+{
+    return {QString::number(tagJustifyType()), QString::number(tagPadCode())};
+}
+
+void TfrmJustify::setArguments(const QStringList &aArguments)
+{
+    setTagJustifyType(ArgumentInt(aArguments, 0, tagJustifyType()));
+    setTagPadCode(ArgumentInt(aArguments, 1, tagPadCode()));
 }

@@ -1,13 +1,15 @@
 // TfrmJustify: the Justify dialog: where the lines are justified and the pad character.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class TfrmJustify : public QDialog
+class TfrmJustify : public TCommandDialog
 {
     Q_OBJECT
 
@@ -22,6 +24,11 @@ public:
     // The code of the field's character (a character beyond U+FFFF included), 0 when it is
     // empty: what the dialog's label shows and Justify pads with.
     qint32 tagPadCode() const;
+
+    void setTagPadCode(qint32 aValue);
+    // The type and the pad character's code.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     void PadChanged();

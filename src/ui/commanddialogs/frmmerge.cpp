@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmMerge::TfrmMerge(QWidget *aParent) : QDialog(aParent)
+TfrmMerge::TfrmMerge(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Merge"));
     SetTitleBarOnly(this);
@@ -60,4 +60,15 @@ qint32 TfrmMerge::tagSkipLines() const
 void TfrmMerge::setTagSkipLines(qint32 aValue)
 {
     spinskiplines->setValue(aValue);
+}
+
+QStringList TfrmMerge::arguments() const
+{
+    return {QString::number(tagType()), QString::number(tagSkipLines())};
+}
+
+void TfrmMerge::setArguments(const QStringList &aArguments)
+{
+    setTagType(quint8(ArgumentInt(aArguments, 0, tagType())));
+    setTagSkipLines(ArgumentInt(aArguments, 1, tagSkipLines()));
 }

@@ -2,12 +2,14 @@
 // count.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QRadioButton;
 class TNumberEdit;
 
-class TfrmMerge : public QDialog
+class TfrmMerge : public TCommandDialog
 {
     Q_OBJECT
 
@@ -20,6 +22,10 @@ public:
     // The skip count; text that is not an integer counts as 0.
     qint32 tagSkipLines() const;
     void setTagSkipLines(qint32 aValue);
+
+    // The type and the lines to skip.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     QRadioButton *fTypes[6];

@@ -23,7 +23,7 @@ QRadioButton *radio(QWidget *aParent, const char *aCaption, const char *aName, Q
 
 } // namespace
 
-TfrmNumber::TfrmNumber(QWidget *aParent) : QDialog(aParent)
+TfrmNumber::TfrmNumber(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Number Lines"));
 
@@ -109,3 +109,27 @@ QString TfrmNumber::tagPrefix() const { return txtPrefix->text(); }
 void TfrmNumber::setTagPrefix(const QString &aValue) { txtPrefix->setText(aValue); }
 QString TfrmNumber::tagSuffix() const { return txtSuffix->text(); }
 void TfrmNumber::setTagSuffix(const QString &aValue) { txtSuffix->setText(aValue); }
+
+QStringList TfrmNumber::arguments() const
+{
+    return {QString::number(tagStartingNumber()),
+            QString::number(tagIncrementBy()),
+            ArgumentText(tagDecrement()),
+            QString::number(tagLocation()),
+            tagPrefix(),
+            tagSuffix(),
+            QString::number(tagRadix()),
+            QString::number(tagMinimumDigits())};
+}
+
+void TfrmNumber::setArguments(const QStringList &aArguments)
+{
+    setTagStartingNumber(ArgumentInt(aArguments, 0, tagStartingNumber()));
+    setTagIncrementBy(ArgumentInt(aArguments, 1, tagIncrementBy()));
+    setTagDecrement(ArgumentBool(aArguments, 2, tagDecrement()));
+    setTagLocation(ArgumentInt(aArguments, 3, tagLocation()));
+    setTagPrefix(aArguments.value(4));
+    setTagSuffix(aArguments.value(5));
+    setTagRadix(ArgumentInt(aArguments, 6, tagRadix()));
+    setTagMinimumDigits(ArgumentInt(aArguments, 7, tagMinimumDigits()));
+}

@@ -1,13 +1,15 @@
 // TfrmNumber: the Number Lines dialog. Every property reads or writes its control.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QLineEdit;
 class QRadioButton;
 class TNumberEdit;
 
-class TfrmNumber : public QDialog
+class TfrmNumber : public TCommandDialog
 {
     Q_OBJECT
 
@@ -32,6 +34,10 @@ public:
     void setTagPrefix(const QString &aValue);
     QString tagSuffix() const;
     void setTagSuffix(const QString &aValue);
+
+    // First, increment, decrement, location, prefix, suffix, radix and width.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     TNumberEdit *spinStartingNumber;

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-Tfrmparse::Tfrmparse(QWidget *aParent) : QDialog(aParent)
+Tfrmparse::Tfrmparse(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Parse"));
 
@@ -86,4 +86,15 @@ void Tfrmparse::setTagDelimiterAction(qint32 aValue)
     }
     if (aValue >= 0 && aValue < 4)
         fActions[aValue]->setChecked(true);
+}
+
+QStringList Tfrmparse::arguments() const
+{
+    return {tagDelimiter(), QString::number(tagDelimiterAction())};
+}
+
+void Tfrmparse::setArguments(const QStringList &aArguments)
+{
+    setTagDelimiter(aArguments.value(0));
+    setTagDelimiterAction(ArgumentInt(aArguments, 1, tagDelimiterAction()));
 }

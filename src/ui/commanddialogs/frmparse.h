@@ -2,13 +2,15 @@
 // delimiter.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-class Tfrmparse : public QDialog
+class Tfrmparse : public TCommandDialog
 {
     Q_OBJECT
 
@@ -23,6 +25,11 @@ public:
     qint32 tagDelimiterAction() const;
     // A value outside 0..3 leaves no button checked.
     void setTagDelimiterAction(qint32 aValue);
+
+    // The delimiter and what becomes of it. The quote-aware box is offered and, as in the
+    // engine, not used.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     QLineEdit *txtdelimiter;

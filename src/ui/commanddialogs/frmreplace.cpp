@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TfrmReplace::TfrmReplace(QWidget *aParent) : QDialog(aParent)
+TfrmReplace::TfrmReplace(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Replace"));
     txtSearchFor = new QLineEdit(this);
@@ -33,3 +33,15 @@ QString TfrmReplace::tagReplaceWith() const { return txtReplaceWith->text(); }
 void TfrmReplace::setTagReplaceWith(const QString &aValue) { txtReplaceWith->setText(aValue); }
 bool TfrmReplace::tagMatchCase() const { return chkMatchCase->isChecked(); }
 void TfrmReplace::setTagMatchCase(bool aValue) { chkMatchCase->setChecked(aValue); }
+
+QStringList TfrmReplace::arguments() const
+{
+    return {tagSearchFor(), tagReplaceWith(), ArgumentText(tagMatchCase())};
+}
+
+void TfrmReplace::setArguments(const QStringList &aArguments)
+{
+    setTagSearchFor(aArguments.value(0));
+    setTagReplaceWith(aArguments.value(1));
+    setTagMatchCase(ArgumentBool(aArguments, 2, tagMatchCase()));
+}

@@ -1,12 +1,14 @@
 // TfrmReplace: the Replace dialog: search text, replacement and match case.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
 
-class TfrmReplace : public QDialog
+class TfrmReplace : public TCommandDialog
 {
     Q_OBJECT
 
@@ -19,6 +21,10 @@ public:
     void setTagReplaceWith(const QString &aValue);
     bool tagMatchCase() const;
     void setTagMatchCase(bool aValue);
+
+    // Search for, replace with, Match Case.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     QLineEdit *txtSearchFor;

@@ -29,7 +29,7 @@ TNumberEdit *numberField(const char *aName, QWidget *aParent)
 
 } // namespace
 
-TfrmSortField::TfrmSortField(QWidget *aParent) : QDialog(aParent)
+TfrmSortField::TfrmSortField(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Sort by Field"));
 
@@ -176,4 +176,40 @@ bool TfrmSortField::tagDescending() const
 void TfrmSortField::setTagDescending(bool aValue)
 {
     chkDescending->setChecked(aValue);
+}
+
+QString TfrmSortField::operation() const
+{
+    return tagByColumns() ? QStringLiteral("sortcolumns") : QStringLiteral("sortfield");
+}
+
+void TfrmSortField::setOperation(const QString &aOperation)
+{
+    setTagByColumns(aOperation == QLatin1String("sortcolumns"));
+}
+
+QStringList TfrmSortField::arguments() const
+{
+    QStringList result;
+    if (tagByColumns())
+        result << QString::number(tagFromColumn()) << QString::number(tagToColumn());
+    else
+        result << tagDelimiter() << QString::number(tagField());
+    result << QString::number(tagMode()) << ArgumentText(tagMatchCase())
+           << ArgumentText(tagDescending());
+    return result;
+}
+
+void TfrmSortField::setArguments(const QStringList &aArguments)
+{
+    if (tagByColumns()) {
+        setTagFromColumn(ArgumentInt(aArguments, 0, tagFromColumn()));
+        setTagToColumn(ArgumentInt(aArguments, 1, tagToColumn()));
+    } else {
+        setTagDelimiter(aArguments.value(0));
+        setTagField(ArgumentInt(aArguments, 1, tagField()));
+    }
+    setTagMode(ArgumentInt(aArguments, 2, tagMode()));
+    setTagMatchCase(ArgumentBool(aArguments, 3, tagMatchCase()));
+    setTagDescending(ArgumentBool(aArguments, 4, tagDescending()));
 }

@@ -2,6 +2,8 @@
 // columns), how keys compare, Match Case and Descending.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -9,7 +11,7 @@ class QLineEdit;
 class QRadioButton;
 class TNumberEdit;
 
-class TfrmSortField : public QDialog
+class TfrmSortField : public TCommandDialog
 {
     Q_OBJECT
 
@@ -35,6 +37,14 @@ public:
     void setTagMatchCase(bool aValue);
     bool tagDescending() const;
     void setTagDescending(bool aValue);
+
+    // sortcolumns when the key is a run of columns, else sortfield.
+    QString operation() const override;
+    void setOperation(const QString &aOperation) override;
+    // The key (delimiter and field, or first and last column), the mode, Match Case and
+    // Descending.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     // Only the fields of the chosen kind of key can be edited.

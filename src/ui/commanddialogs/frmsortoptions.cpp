@@ -8,7 +8,7 @@
 
 TfrmSortOptions::TfrmSortOptions(const QString &aTitle, bool aMatchCase, bool aDescending,
                                  QWidget *aParent)
-    : QDialog(aParent)
+    : TCommandDialog(aParent)
 {
     SetUpDialog(this, aTitle);
     chkMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
@@ -44,4 +44,23 @@ bool TfrmSortOptions::tagDescending() const
 void TfrmSortOptions::setTagDescending(bool aValue)
 {
     chkDescending->setChecked(aValue);
+}
+
+QStringList TfrmSortOptions::arguments() const
+{
+    QStringList result;
+    if (!chkMatchCase->isHidden())
+        result << ArgumentText(tagMatchCase());
+    if (!chkDescending->isHidden())
+        result << ArgumentText(tagDescending());
+    return result;
+}
+
+void TfrmSortOptions::setArguments(const QStringList &aArguments)
+{
+    qsizetype i = 0;
+    if (!chkMatchCase->isHidden())
+        setTagMatchCase(ArgumentBool(aArguments, i++, tagMatchCase()));
+    if (!chkDescending->isHidden())
+        setTagDescending(ArgumentBool(aArguments, i++, tagDescending()));
 }

@@ -2,11 +2,13 @@
 // Descending and Match Case, or only one of them.
 #pragma once
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
 
-class TfrmSortOptions : public QDialog
+class TfrmSortOptions : public TCommandDialog
 {
     Q_OBJECT
 
@@ -20,6 +22,10 @@ public:
     void setTagMatchCase(bool aValue);
     bool tagDescending() const;
     void setTagDescending(bool aValue);
+
+    // Match Case and Descending, those of the two that the dialog shows, in that order.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
 
 private:
     QCheckBox *chkMatchCase;

@@ -20,7 +20,7 @@ const tsubstringtask kTasks[5] = {sstCopy, sstPaste, sstIsolate, sstCut, sstCutT
 
 } // namespace
 
-Tfrmsubstring::Tfrmsubstring(QWidget *aParent) : QDialog(aParent)
+Tfrmsubstring::Tfrmsubstring(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("SubString"));
     SetTitleBarOnly(this);
@@ -139,5 +139,18 @@ void Tfrmsubstring::accept()
     fStart = spinstartpos->Value();
     fEnd = spinendpos->Value();
     fLength = spinlen->Value();
-    QDialog::accept();
+    TCommandDialog::accept();
+}
+
+QStringList Tfrmsubstring::arguments() const
+{
+    const qint32 task = fTask < sstCopy || fTask > sstCutToEnd ? sstCopy : fTask;
+    return {QString::number(task), QString::number(fStart), QString::number(fEnd)};
+}
+
+void Tfrmsubstring::setArguments(const QStringList &aArguments)
+{
+    setTagTask(tsubstringtask(ArgumentInt(aArguments, 0, fTask)));
+    setTagstartpos(ArgumentInt(aArguments, 1, fStart));
+    setTagendpos(ArgumentInt(aArguments, 2, fEnd));
 }

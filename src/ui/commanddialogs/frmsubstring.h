@@ -4,12 +4,14 @@
 
 #include "engine/ttsengine.h"
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QRadioButton;
 class TNumberEdit;
 
-class Tfrmsubstring : public QDialog
+class Tfrmsubstring : public TCommandDialog
 {
     Q_OBJECT
 
@@ -31,6 +33,12 @@ public:
     void ComputeLength();
 
     void accept() override;
+
+    // The task and the start and end positions, as the dialog was accepted with (or set).
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+    // Copy changes no line: it only fills the text source.
+    bool readsOnly() const override { return fTask == sstCopy; }
 
 private:
     void ShowMessage(const QString &aText);

@@ -10,8 +10,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-TfrmToken::TfrmToken(QWidget *aParent) : QDialog(aParent)
+TfrmToken::TfrmToken(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Token"));
     auto *actionGroup = new QGroupBox(QStringLiteral("Action"), this);
@@ -94,4 +95,37 @@ bool TfrmToken::MatchCase() const
 void TfrmToken::setMatchCase(bool aValue)
 {
     chkMatchCase->setChecked(aValue);
+}
+
+namespace {
+
+const char *const kTokenOperations[] = {"inserttoken", "isolatetoken", "copytoken", "cuttoken",
+                                        "deletetoken"};
+
+} // namespace
+
+QString TfrmToken::operation() const
+{
+    const int action = std::clamp(int(TokenAction()), int(taInsert), int(taDelete));
+    return QString::fromLatin1(kTokenOperations[action]);
+}
+
+void TfrmToken::setOperation(const QString &aOperation)
+{
+    for (int i = taInsert; i <= taDelete; ++i) {
+        if (aOperation == QLatin1String(kTokenOperations[i]))
+            setTokenAction(TTokenAction(i));
+    }
+}
+
+QStringList TfrmToken::arguments() const
+{
+    return {QString::number(TokenNumber()), Delimiter(), ArgumentText(MatchCase())};
+}
+
+void TfrmToken::setArguments(const QStringList &aArguments)
+{
+    setTokenNumber(ArgumentInt(aArguments, 0, TokenNumber()));
+    setDelimiter(aArguments.value(1));
+    setMatchCase(ArgumentBool(aArguments, 2, MatchCase()));
 }

@@ -3,6 +3,8 @@
 
 #include "engine/ttsengine.h"
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -10,7 +12,7 @@ class QLineEdit;
 class QRadioButton;
 class TNumberEdit;
 
-class TfrmToken : public QDialog
+class TfrmToken : public TCommandDialog
 {
     Q_OBJECT
 
@@ -27,6 +29,15 @@ public:
     void setTokenNumber(qint32 aValue);
     bool MatchCase() const;
     void setMatchCase(bool aValue);
+
+    // One row per action: inserttoken, isolatetoken, copytoken, cuttoken, deletetoken.
+    QString operation() const override;
+    void setOperation(const QString &aOperation) override;
+    // The token number, the delimiter and Match Case.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+    // Copy Token and Cut Token always fill the clipboard, whatever the text source.
+    bool outputToClipboard() const override { return true; }
 
 private:
     QRadioButton *fActions[5];

@@ -60,7 +60,7 @@ QPlainTextEdit *makeMemo(QWidget *aParent, const QString &aName, const QString &
 
 } // namespace
 
-Tfrmunparseadvanced::Tfrmunparseadvanced(QWidget *aParent) : QDialog(aParent)
+Tfrmunparseadvanced::Tfrmunparseadvanced(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Advanced Unparse"));
 
@@ -209,7 +209,7 @@ void Tfrmunparseadvanced::accept()
         Guard(this, [this] { Message(CurrentErrorText()); });
         return;
     }
-    QDialog::accept();
+    TCommandDialog::accept();
 }
 
 bool Tfrmunparseadvanced::eventFilter(QObject *watched, QEvent *event)
@@ -228,4 +228,38 @@ bool Tfrmunparseadvanced::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QStringList Tfrmunparseadvanced::arguments() const
+{
+    QStringList blocks;
+    if (!fDocumentEmpty) {
+        for (const QString &line : tagblockunparsepattern())
+            blocks << QString::number(StrToInt(line));
+    }
+    return {ArgumentText(taguseblockunparse()),
+            blocks.isEmpty() ? QStringLiteral("1") : blocks.join(QLatin1Char(',')), tagprefix(),
+            tagsuffix()};
+}
+
+void Tfrmunparseadvanced::setArguments(const QStringList &aArguments)
+{
+    chkuseblockunparse->setChecked(ArgumentBool(aArguments, 0, taguseblockunparse()));
+    setMemoLines(memounparseblockpattern, aArguments.value(1).split(QLatin1Char(',')));
+    txtunparseadvancedprefix->setText(aArguments.value(2));
+    txtunparseadvancedsuffix->setText(aArguments.value(3));
+}
+
+void Tfrmunparseadvanced::setSourceText(const QString &aText)
+{
+    const QStringList delimiters = SplitLines(aText);
+    QStringList entries;
+    for (qsizetype i = 0; i < delimiters.size();) {
+        qsizetype run = 1;
+        while (i + run < delimiters.size() && delimiters.at(i + run) == delimiters.at(i))
+            ++run;
+        entries << QStringLiteral("[%1][%2]").arg(delimiters.at(i)).arg(run);
+        i += run;
+    }
+    setMemoLines(memounparsemultidelimiterpattern, entries);
 }

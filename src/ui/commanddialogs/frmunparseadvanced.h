@@ -4,6 +4,8 @@
 
 #include "engine/textentries.h"
 
+#include "ui/dialogs/commanddialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-class Tfrmunparseadvanced : public QDialog
+class Tfrmunparseadvanced : public TCommandDialog
 {
     Q_OBJECT
 
@@ -33,6 +35,18 @@ public:
 
     void accept() override;
 
+    // The block lines are read as numbers only for a document with lines: an empty one is left
+    // alone before its blocks are read.
+    void setTagDocumentEmpty(bool aValue) { fDocumentEmpty = aValue; }
+    // Block unparse, the block sizes as a comma-separated list ("1" for none), prefix and
+    // suffix. A block line that is not a number is refused.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+    // The expanded delimiters, one a line; set back, each run of one delimiter becomes one
+    // entry.
+    std::optional<QString> sourceText() const override { return tagdelimiters(); }
+    void setSourceText(const QString &aText) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -46,4 +60,5 @@ private:
     QLineEdit *txtunparseadvancedprefix;
     QLineEdit *txtunparseadvancedsuffix;
     QWidget *fDelimiterLabel;
+    bool fDocumentEmpty = false;
 };

@@ -25,7 +25,7 @@ QString FromCrLfText(const QString &aText)
     return ConvertLineBreaks(aText, u"\n");
 }
 
-TfrmInputString::TfrmInputString(QWidget *aParent) : QDialog(aParent)
+TfrmInputString::TfrmInputString(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QString());
     setFixedSize(170, 114);
@@ -80,7 +80,22 @@ void TfrmInputString::setTagShowMatchCase(bool aValue)
     chkMatchCase->setHidden(!aValue);
 }
 
-TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : QDialog(aParent)
+QStringList TfrmInputString::arguments() const
+{
+    QStringList result{tagValue()};
+    if (fMatchCaseArgument && tagShowMatchCase())
+        result << ArgumentText(tagMatchCase());
+    return result;
+}
+
+void TfrmInputString::setArguments(const QStringList &aArguments)
+{
+    setTagValue(aArguments.value(0));
+    if (fMatchCaseArgument && tagShowMatchCase())
+        setTagMatchCase(ArgumentBool(aArguments, 1, tagMatchCase()));
+}
+
+TfrmInputNumber::TfrmInputNumber(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QString());
     setFixedSize(168, 113);
@@ -131,7 +146,17 @@ void TfrmInputNumber::setTagMaxValue(qint32 aValue)
     spinValue->setMaxValue(aValue);
 }
 
-TfrmInputDelimiter::TfrmInputDelimiter(QWidget *aParent) : QDialog(aParent)
+QStringList TfrmInputNumber::arguments() const
+{
+    return {QString::number(tagValue())};
+}
+
+void TfrmInputNumber::setArguments(const QStringList &aArguments)
+{
+    setTagValue(ArgumentInt(aArguments, 0, tagValue()));
+}
+
+TfrmInputDelimiter::TfrmInputDelimiter(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Align Symbols"));
     setFixedSize(165, 167);
@@ -206,7 +231,19 @@ void TfrmInputDelimiter::setTagInstance(qint32 aValue)
     spinInstance->setValue(aValue);
 }
 
-TfrmInputList::TfrmInputList(QWidget *aParent) : QDialog(aParent)
+QStringList TfrmInputDelimiter::arguments() const
+{
+    return {tagValue(), QString::number(tagInstance()), ArgumentText(tagMatchCase())};
+}
+
+void TfrmInputDelimiter::setArguments(const QStringList &aArguments)
+{
+    setTagValue(aArguments.value(0));
+    setTagInstance(ArgumentInt(aArguments, 1, tagInstance()));
+    setTagMatchCase(ArgumentBool(aArguments, 2, tagMatchCase()));
+}
+
+TfrmInputList::TfrmInputList(QWidget *aParent) : TCommandDialog(aParent)
 {
     SetUpDialog(this, QStringLiteral("Enter Data"));
     resize(265, 349);

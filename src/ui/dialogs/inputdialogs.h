@@ -1,7 +1,9 @@
 // The four generic prompts: a string, a whole number, a delimiter with an instance, and a list
 // of lines. Each is created for one use, set through its tag properties, shown modally and
-// read after OK.
+// read after OK, as tag properties or as the arguments of the row its command runs.
 #pragma once
+
+#include "ui/dialogs/commanddialog.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -12,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class TNumberEdit;
 
-class TfrmInputString : public QDialog
+class TfrmInputString : public TCommandDialog
 {
     Q_OBJECT
 
@@ -30,13 +32,20 @@ public:
     bool tagShowMatchCase() const;
     void setTagShowMatchCase(bool aValue);
 
+    // Whether Match Case is one of the arguments when its box shows (true at first).
+    void setTagMatchCaseArgument(bool aValue) { fMatchCaseArgument = aValue; }
+    // The text, and Match Case when its box shows and is an argument.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+
 private:
     QLabel *lblPrompt;
     QLineEdit *txtValue;
     QCheckBox *chkMatchCase;
+    bool fMatchCaseArgument = true;
 };
 
-class TfrmInputNumber : public QDialog
+class TfrmInputNumber : public TCommandDialog
 {
     Q_OBJECT
 
@@ -54,12 +63,16 @@ public:
     qint32 tagMaxValue() const;
     void setTagMaxValue(qint32 aValue);
 
+    // The number.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+
 private:
     QLabel *lblText;
     TNumberEdit *spinValue;
 };
 
-class TfrmInputDelimiter : public QDialog
+class TfrmInputDelimiter : public TCommandDialog
 {
     Q_OBJECT
 
@@ -77,6 +90,10 @@ public:
     bool tagMatchCase() const;
     void setTagMatchCase(bool aValue);
 
+    // The delimiter, the instance and Match Case.
+    QStringList arguments() const override;
+    void setArguments(const QStringList &aArguments) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -87,7 +104,7 @@ private:
     QCheckBox *chkMatchCase;
 };
 
-class TfrmInputList : public QDialog
+class TfrmInputList : public TCommandDialog
 {
     Q_OBJECT
 
@@ -104,6 +121,10 @@ public:
     // The lines; an empty last line is not one of them.
     QStringList tagItems() const;
     void setTagItems(const QStringList &aValue);
+
+    // The lines.
+    QStringList arguments() const override { return tagItems(); }
+    void setArguments(const QStringList &aArguments) override { setTagItems(aArguments); }
 
 private:
     QLabel *lblCaption;

@@ -1,18 +1,26 @@
 // The one-line input query.
 #include "ui/dialogs/inputquery.h"
 
-#include <QInputDialog>
-
-bool InputQuery(QWidget *aParent, const QString &aTitle, const QString &aPrompt, QString &aValue)
+TfrmInputQuery::TfrmInputQuery(QWidget *aParent, const QString &aTitle, const QString &aPrompt)
+    : QInputDialog(aParent)
 {
-    QInputDialog dialog(aParent);
-    dialog.setObjectName(QStringLiteral("InputQuery"));
-    dialog.setWindowTitle(aTitle);
-    dialog.setLabelText(aPrompt);
-    dialog.setTextValue(aValue);
-    dialog.setInputMode(QInputDialog::TextInput);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    aValue = dialog.textValue();
+    setObjectName(QStringLiteral("InputQuery"));
+    setWindowTitle(aTitle);
+    setLabelText(aPrompt);
+    setInputMode(QInputDialog::TextInput);
+}
+
+bool TfrmInputQuery::Show()
+{
+    const QString shown = textValue();
+    if (exec() == QDialog::Accepted)
+        return true;
+    setTextValue(shown);
+    return false;
+}
+
+bool TfrmInputQuery::ask()
+{
+    Show();
     return true;
 }

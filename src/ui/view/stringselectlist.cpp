@@ -1,6 +1,7 @@
-// The line view: lines and marks, painting, and marking with the mouse.
+// The line view: painting a document's lines and marks, and marking with the mouse.
 #include "ui/view/stringselectlist.h"
 
+#include "document/document.h"
 #include "ui/view/rulers.h"
 
 #include <QGlyphRun>
@@ -63,60 +64,17 @@ void TStringSelectList::setRowIndex(qint32 aValue)
         fVRuler->setOffset(aValue);
 }
 
-void TStringSelectList::SetSelected(qint32 aIndex, bool Value)
+void TStringSelectList::setDocument(TDocument *aDocument)
 {
-    const qint32 at = fSelectedRows.IndexOf(aIndex);
-    if (Value && at < 0)
-        fSelectedRows.Add(aIndex);
-    else if (!Value && at >= 0)
-        fSelectedRows.RemoveAt(at);
-    UpdateSelectionBounds();
-    update();
-}
-
-void TStringSelectList::SelectAll()
-{
-    fSelectedRows.Clear();
-    UpdateSelectionBounds();
-    update();
-    if (fStrings.isEmpty())
-        return;
-    SetSelected(0, true);
-    SetSelected(fStrings.Count() - 1, true);
-}
-
-void TStringSelectList::UnselectRange(qint32 aFirst, qint32 aLast)
-{
-    for (qint32 i = fSelectedRows.Count() - 1; i >= 0; --i) {
-        const qint32 mark = fSelectedRows.GetItems(i);
-        if (mark >= aFirst && mark <= aLast)
-            fSelectedRows.RemoveAt(i);
+    if (fDocument)
+        disconnect(fDocument, nullptr, this, nullptr);
+    fDocument = aDocument;
+    if (fDocument) {
+        connect(fDocument, &TDocument::linesChanged, this, qOverload<>(&QWidget::update));
+        connect(fDocument, &TDocument::marksChanged, this, qOverload<>(&QWidget::update));
+        connect(fDocument, &QObject::destroyed, this, [this] { fDocument = nullptr; });
     }
-    UpdateSelectionBounds();
     update();
-}
-
-void TStringSelectList::UpdateSelectionBounds()
-{
-    fFirstSelection = -1;
-    fLastSelection = -1;
-    for (qint32 i = 0; i < fSelectedRows.Count(); ++i) {
-        const qint32 mark = fSelectedRows.GetItems(i);
-        if (i == 0 || mark < fFirstSelection)
-            fFirstSelection = mark;
-        if (i == 0 || mark > fLastSelection)
-            fLastSelection = mark;
-    }
-}
-
-void TStringSelectList::PurgeSelection()
-{
-    const qint32 last = fStrings.Count() - 1;
-    for (qint32 i = fSelectedRows.Count() - 1; i >= 0; --i) {
-        if (fSelectedRows.GetItems(i) > last)
-            fSelectedRows.RemoveAt(i);
-    }
-    UpdateSelectionBounds();
 }
 
 IColorSetRef TStringSelectList::ColorSet() const
@@ -184,7 +142,8 @@ void TStringSelectList::ToggleAt(int aY)
 {
     // Y is taken as is, so a press above the first row (negative Y) rounds toward row 0.
     const qint32 line = fRowIndex + RowAtY(aY);
-    SetSelected(line, !GetSelected(line));
+    if (fDocument)
+        fDocument->SetMarked(line, !fDocument->IsMarked(line));
 }
 
 void TStringSelectList::mousePressEvent(QMouseEvent *event)
@@ -316,21 +275,27 @@ void TStringSelectList::paintEvent(QPaintEvent *)
     const int w = grid.width;
     p.fillRect(rect(), Qt::white);
     p.setFont(font());
-    PurgeSelection();
+    if (!fDocument)
+        return;
+    // Marks beyond the last line go before they are drawn.
+    fDocument->PurgeMarks();
+    const TStringList &lines = fDocument->Lines();
+    const qint32 firstMark = fDocument->FirstMark();
+    const qint32 lastMark = fDocument->LastMark();
 
-    const qint32 count = fStrings.Count();
+    const qint32 count = lines.Count();
     if (count == 0)
         return;
     const qint32 top = std::min(fRowIndex, std::max(count - 1, 0));
     // Only the rows that reach into the client area are drawn, however long the document.
     for (qint32 i = 0; i * h < height(); ++i) {
         const qint32 L = top + i;
-        const QString &line = fStrings.at(L);
+        const QString &line = lines.at(L);
         const qint64 n = std::min<qint64>(fColsVisible, qint64(line.size()) - fColIndex);
         TColor fore;
         TColor back;
-        const bool marked = GetSelected(L);
-        if (marked || (fFirstSelection <= L && L <= fLastSelection)) {
+        const bool marked = fDocument->IsMarked(L);
+        if (marked || (firstMark <= L && L <= lastMark)) {
             fore = marked ? fSelectedForeColor : fBetweenForeColor;
             back = marked ? fSelectedBackColor : fBetweenBackColor;
             p.fillRect(QRect(0, i * h, width() - 1, h), ToQColor(back));

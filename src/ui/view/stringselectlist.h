@@ -1,16 +1,15 @@
-// TStringSelectList: the line view. It owns the document's lines and the user's marks (line
-// indices), paints a window onto the lines on a grid of columns, one column for every code
-// unit, and toggles a line's mark on every mouse press.
+// TStringSelectList: the line view. It observes a document, paints a window onto its lines on a
+// grid of columns, one column for every code unit, shows its marks, and asks the document to
+// toggle a line's mark on every mouse press. It owns none of what it shows.
 #pragma once
 
-#include "support/integerlist.h"
-#include "support/stringlist.h"
 #include "ui/view/colorset.h"
 
 #include <QFont>
 #include <QRawFont>
 #include <QWidget>
 
+class TDocument;
 class THRuler;
 class TVRuler;
 
@@ -21,9 +20,9 @@ class TStringSelectList : public QWidget
 public:
     explicit TStringSelectList(QWidget *aOwner = nullptr);
 
-    // The document. The main window and the engine change it directly; the view never does.
-    TStringList *Strings() { return &fStrings; }
-    const TStringList *Strings() const { return &fStrings; }
+    // The document it shows and marks in; none: an empty view.
+    TDocument *Document() const { return fDocument; }
+    void setDocument(TDocument *aDocument);
 
     qint32 ColIndex() const { return fColIndex; }
     // Stores the value and moves an attached column ruler; the caller repaints the view.
@@ -35,24 +34,6 @@ public:
     void setColsVisible(qint32 aValue) { fColsVisible = aValue; }
     qint32 RowsVisible() const { return fRowsVisible; }
     void setRowsVisible(qint32 aValue) { fRowsVisible = aValue; }
-    qint32 FirstSelection() const { return fFirstSelection; }
-    qint32 LastSelection() const { return fLastSelection; }
-
-    bool GetSelected(qint32 aIndex) const { return fSelectedRows.Contains(aIndex); }
-    // Adds or removes one mark; any index is accepted, also one beyond the document.
-    void SetSelected(qint32 aIndex, bool Value);
-    // Marks the first and the last line only: the range of the next command is the whole
-    // document.
-    void SelectAll();
-    // Removes every mark from aFirst to aLast, then repaints once.
-    void UnselectRange(qint32 aFirst, qint32 aLast);
-    const TIntegerList &SelectedRows() const { return fSelectedRows; }
-
-    // FirstSelection and LastSelection become the smallest and largest mark, or -1.
-    void UpdateSelectionBounds();
-    // Drops the marks beyond the document's last line; every paint runs it first.
-    void PurgeSelection();
-
     THRuler *HRuler() const { return fHRuler; }
     // The ruler takes the view's column width, so that its ticks stand over the columns.
     void setHRuler(THRuler *aRuler);
@@ -97,14 +78,11 @@ private:
     // The face as glyphs, for placing each on its column; made again when the font changes.
     const QRawFont &RawFont() const;
 
-    TStringList fStrings;
-    TIntegerList fSelectedRows;
+    TDocument *fDocument = nullptr;
     qint32 fRowIndex = 0;
     qint32 fColIndex = 0;
     qint32 fColsVisible = 0;
     qint32 fRowsVisible = 0;
-    qint32 fFirstSelection = 0;
-    qint32 fLastSelection = 0;
 
     THRuler *fHRuler = nullptr;
     TVRuler *fVRuler = nullptr;

@@ -1,30 +1,62 @@
-// The window's commands that ask for their parameters or work without the engine; the command
-// table names them. A command that only runs a catalogue operation with fixed arguments has no
-// procedure: its row names the operation.
+// The window's commands that are more than one catalogue operation with fixed arguments: the
+// dialogs that ask for a row's arguments (their makers), and the procedures of the commands
+// that work without the engine. The command table names them; this header is all it needs.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <memory>
 
+class ICommandDialog;
 class Tfrmmain;
+struct TCommandRow;
 
-// A boolean argument in the runner's syntax.
-QString ArgumentText(bool aValue);
-// Asks for a delimiter with its instance and match case (the arguments of Align, Rotate and
-// the deletes to the front or end of line); false when cancelled.
-bool AskDelimiterInstance(Tfrmmain &w, const QString &aTitle, const QString &aPrompt,
-                          QStringList &aArguments);
+// ---- dialogs of catalogue rows (dialogcommands.cpp) ----
+// Each makes the dialog its command shows, parented to the window, as the command shows it
+// fresh (title, prompt, bounds, first values).
+using TDialogMaker = std::unique_ptr<ICommandDialog> (*)(Tfrmmain &w, const TCommandRow &aRow);
+// Prefix and Suffix: the input query, "NAME: ".
+std::unique_ptr<ICommandDialog> TextPromptDialog(Tfrmmain &w, const TCommandRow &aRow);
+// Fixed Left and Right Shave: "How many bytes to OPERATION?".
+std::unique_ptr<ICommandDialog> FixedShaveDialog(Tfrmmain &w, const TCommandRow &aRow);
+// Delete to FOL and EOL, Align and Rotate: a delimiter with its instance and Match Case.
+std::unique_ptr<ICommandDialog> DeleteToDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> AlignDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> RotateDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> FixedTabDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> JustifyDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> AlignAllDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> NumberDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> DuplicateDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> InflateDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> InflatePatternDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> ParseDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> UnparseDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> Unparse2Dialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> UnparseAdvancedDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> MergeDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> ExpandTemplateDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> TokenDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> SubStringDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> ReplaceDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> DeleteLinesDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> FixSymbolsDialog(Tfrmmain &w, const TCommandRow &aRow);
+// Match Case and Descending, those of the two that the row takes.
+std::unique_ptr<ICommandDialog> SortOptionsDialog(Tfrmmain &w, const TCommandRow &aRow);
+std::unique_ptr<ICommandDialog> SortByFieldDialog(Tfrmmain &w, const TCommandRow &aRow);
 
-// Line clipboard, Edit and marking (clipboardcommands.cpp).
-void CopyCommand(Tfrmmain &w);
-void CutCommand(Tfrmmain &w);
-void PasteCommand(Tfrmmain &w);
-void InsertCommand(Tfrmmain &w);
-void DeleteCommand(Tfrmmain &w);
-void EditCommand(Tfrmmain &w);
-void LineCountCommand(Tfrmmain &w);
+// ---- the document and its history (historycommands.cpp, sourcecommands.cpp) ----
+void UndoCommand(Tfrmmain &w);
+void RedoCommand(Tfrmmain &w);
+void RevertCommand(Tfrmmain &w);
+void RepeatLastActionCommand(Tfrmmain &w);
+void NewCommand(Tfrmmain &w);
+void OpenCommand(Tfrmmain &w);
+void SaveCommand(Tfrmmain &w);
+void SaveAsCommand(Tfrmmain &w);
+void ExitCommand(Tfrmmain &w);
 
-// The text source and the document files (sourcecommands.cpp).
+// ---- the text source and the document files (sourcecommands.cpp) ----
+void ObtainFromClipboardCommand(Tfrmmain &w);
+void ObtainFromEditorCommand(Tfrmmain &w);
 void OpenEditorCommand(Tfrmmain &w);
 void LoadFileIntoClipboardCommand(Tfrmmain &w);
 void LoadFileIntoEditorCommand(Tfrmmain &w);
@@ -33,55 +65,29 @@ void WriteEditorTextToFileCommand(Tfrmmain &w);
 void PasteClipboardTextToEditorCommand(Tfrmmain &w);
 void PasteClipboardTextToFileCommand(Tfrmmain &w);
 
-// Line edits (editcommands.cpp).
-void PrefixCommand(Tfrmmain &w);
-void SuffixCommand(Tfrmmain &w);
-void FixedLeftShaveCommand(Tfrmmain &w);
-void FixedRightShaveCommand(Tfrmmain &w);
-void DeleteToFOLCommand(Tfrmmain &w);
-void DeleteToEOLCommand(Tfrmmain &w);
-void FixedTabCommand(Tfrmmain &w);
+// ---- the line clipboard, Edit and marking (clipboardcommands.cpp) ----
+void CopyCommand(Tfrmmain &w);
+void CutCommand(Tfrmmain &w);
+void PasteCommand(Tfrmmain &w);
+void InsertCommand(Tfrmmain &w);
+void DeleteCommand(Tfrmmain &w);
+void EditCommand(Tfrmmain &w);
+void LineCountCommand(Tfrmmain &w);
+void MarkAllCommand(Tfrmmain &w);
+void UnmarkAllCommand(Tfrmmain &w);
 
-// Justify and align, numbering, duplicate and inflate, the tools (layoutcommands.cpp).
-void JustifyCommand(Tfrmmain &w);
-void AlignCommand(Tfrmmain &w);
-void AlignAllCommand(Tfrmmain &w);
-void NumberCommand(Tfrmmain &w);
-void DuplicateCommand(Tfrmmain &w);
-void InflateCommand(Tfrmmain &w);
-void InflatePatternCommand(Tfrmmain &w);
-void AddBreaksCommand(Tfrmmain &w);
-void MakeCharsCommand(Tfrmmain &w);
-void EditFilterCommand(Tfrmmain &w);
-void HexViewCommand(Tfrmmain &w);
-
-// Commands that read the text source (mergecommands.cpp).
-void UnparseAdvancedCommand(Tfrmmain &w);
-void MergeCommand(Tfrmmain &w);
-void TokenCommand(Tfrmmain &w);
-void SubStringCommand(Tfrmmain &w);
-
-// Parse, unparse and rotate (parsecommands.cpp).
-void ParseCommand(Tfrmmain &w);
-void UnparseCommand(Tfrmmain &w);
-void Unparse2Command(Tfrmmain &w);
-void RotateCommand(Tfrmmain &w);
-
-// Filters by content (filtercommands.cpp).
-void ReplaceCommand(Tfrmmain &w);
-void ExpandTemplateCommand(Tfrmmain &w);
-void DeleteLinesCommand(Tfrmmain &w);
-void FixSymbolsCommand(Tfrmmain &w);
-
-// Sort and Compare, and the recipes (sortcommands.cpp).
-// Asks for Match Case and Descending, those of the two that aOperation takes, in that order
-// (a sort or comparison of the catalogue), and runs it with them.
-void RunWithSortOptions(Tfrmmain &w, const char *aOperation, bool aMatchCase, bool aDescending);
-void SortByFieldCommand(Tfrmmain &w);
-void ShuffleCommand(Tfrmmain &w);
+// ---- recipes (recipecommands.cpp) ----
 void SaveRecipeCommand(Tfrmmain &w);
 void RunRecipeCommand(Tfrmmain &w);
 
-// The shell (frmmain.cpp).
+// ---- the rest (toolcommands.cpp) ----
+// Shuffle with a new seed, recorded with the step so that a recipe repeats the order.
+void ShuffleCommand(Tfrmmain &w);
+void WhiteSpaceCommand(Tfrmmain &w);
+void AddBreaksCommand(Tfrmmain &w);
+void MakeCharsCommand(Tfrmmain &w);
+void FilterActiveCommand(Tfrmmain &w);
+void EditFilterCommand(Tfrmmain &w);
+void HexViewCommand(Tfrmmain &w);
 void AboutCommand(Tfrmmain &w);
 void AppearanceCommand(Tfrmmain &w);

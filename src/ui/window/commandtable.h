@@ -3,14 +3,13 @@
 // The buttons and menus of the main window are built from it.
 #pragma once
 
+#include "ui/window/commands.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-class Tfrmmain;
-
-// A command of the main window that does more than run one catalogue operation: it asks for
-// its parameters, or works without the engine.
+// A command of the main window that works without the engine, or with more than one row.
 using TCommandProc = void (*)(Tfrmmain &);
 
 enum TRecording {
@@ -51,11 +50,13 @@ struct TCommandRow {
     int row;            // its cell in the grid: row 0 at the top,
     int column;         // column 0, 1 or 2
     std::vector<TMenuPlace> menus;
-    // What it runs: its procedure, or else its catalogue operation. A row with neither is not
-    // built yet, and its controls are disabled.
+    // What it runs: its procedure; or else its catalogue operation, with the arguments its
+    // dialog asks for when it has one (the dialog may choose another row, as Sort by Field and
+    // Token do). A row with neither is not built yet, and its controls are disabled.
     TCommandProc handler;
     TRecording recording;
     TOperationCall call = {};
+    TDialogMaker dialog = nullptr;
 
     bool Runnable() const { return handler || call.operation; }
 };

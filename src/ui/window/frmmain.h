@@ -1,6 +1,7 @@
-// Tfrmmain: the main window. It owns the document model (whose lines the line view shows), the
-// editor buffer and the text source, runs every command on the marked range, and keeps the
-// view, the scroll bars and the status bar in step with the document.
+// Tfrmmain: the main window. It owns the document (which the line view shows and marks in), the
+// editor buffer and the text source, runs every command on the marked range through the
+// document, and keeps the scroll bars and the status bar in step with what the document says
+// changed.
 #pragma once
 
 #include "document/document.h"
@@ -24,6 +25,7 @@ class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
 struct TCommandRow;
+struct TRecipeStep;
 struct TMenuPlace;
 
 class Tfrmmain : public QMainWindow
@@ -51,23 +53,24 @@ public:
     void setProgressDelay(int aMilliseconds) { fProgressDelay = aMilliseconds; }
     void setProgressInterval(int aMilliseconds) { fProgressInterval = aMilliseconds; }
 
-    // Steps of the common command protocol.
-    void UpdateSelectedRange();
-    void DocumentChanged();
-    void ClearModified();
     void SetStatusText(int aPanel, const QString &aText);
+    // The scroll bars and the status bar after a change of the lines; the view repaints itself.
     void RefreshView();
     void ShowScrollStatus();
     void ShowLogText(const QString &aText);
-    void PushUndo();
-    void TruncateRedo();
-    void ClearUndoHistory();
     // The protocol around the document's Apply: the range from the marks, the text source for
     // an operation that reads it, the work under WithProgress, and the refresh also when it
     // fails. aSource, when given, stands for the text source. What the operation sent to the
     // text source is returned.
     TApplyResult ApplyOperation(const QString &aOperation, const QStringList &aArguments,
                                 const std::optional<QString> &aSource = std::nullopt);
+    // The same protocol for an operation that only reads the lines: no undo step.
+    TApplyResult ReadOperation(const QString &aOperation, const QStringList &aArguments);
+    // Runs a command that asks for its arguments in a dialog: the dialog opens fresh, or filled
+    // from aStep's arguments; on OK its row runs through the document and is recorded as a
+    // step. What the row sends out goes to the text source (or, for a dialog that says so, to
+    // the clipboard).
+    void RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep = nullptr);
     // The same protocol for a recipe: its steps run on the whole document as one undo step,
     // the ones without a text of their own reading the text source; what a step sent to the
     // text source goes there.
@@ -89,6 +92,8 @@ public:
     // Commands that need the window's own parts.
     void Undo();
     void Redo();
+    // Back to the saved text (see TDocument::Revert).
+    void Revert();
     void RepeatLastAction();
     void NewDocument();
     void OpenDocument();
@@ -107,18 +112,15 @@ public:
     void setFilterActive(bool aActive);
     TStringList &EditorBuffer() { return fEditorSource; }
 
-    // State, read by the commands' tests.
-    TStringList *Document() const { return flst; }
-    TDocument &Model() const { return *fdocument; }
+    // The document and what shows it.
+    TDocument &Document() const { return *fdocument; }
     TStringSelectList *ListBox() const { return fListBox; }
     THRuler *HRuler() const { return fHRuler; }
     QScrollBar *VScroll() const { return fVScroll; }
     QScrollBar *HScroll() const { return fHScroll; }
     QLabel *StatusPanel(int aIndex) const { return fPanels.value(aIndex); }
     bool Modified() const { return fdocument->Modified(); }
-    TRange SelectedRange() const { return fdocument->SelectedRange(); }
-    qint32 SelectedCount() const { return fdocument->SelectedCount(); }
-    const QList<TStringList> &UndoHistory() const { return fdocument->UndoHistory(); }
+    const QList<TUndoEntry> &UndoHistory() const { return fdocument->UndoHistory(); }
     qint32 UndoPointer() const { return fdocument->UndoPointer(); }
     const TCommandRow *LastAction() const;
     const TStringList &EditorSource() const { return fEditorSource; }
@@ -165,7 +167,6 @@ private:
     void HScrollChanged(int aValue);
 
     TDocument *fdocument = nullptr;
-    TStringList *flst = nullptr; // the document's lines
     TStringSelectList *fListBox = nullptr;
     TStringList fEditorSource;
     bool fFilterActive = false;

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <optional>
+
 namespace {
 
 void setClipboardText(const QString &aText)
@@ -22,21 +24,14 @@ void setClipboardText(const QString &aText)
     QApplication::clipboard()->setText(aText);
 }
 
-// Writes the list as a document file in its encoding, or in the one the user chose when some
-// of its characters do not fit; the list then remembers that encoding, so that the next save
-// does not ask again. False when the user cancelled: nothing was written, and aFileName did
-// not become aTakeName's file name (Save As takes the name before it writes).
-bool saveDocumentFile(QWidget *aParent, const QString &aFileName, TStringList &aList,
-                      TDocument *aTakeName = nullptr)
+// The encoding to write aList in: its own, or the one the user chose when some of its
+// characters do not fit. None when the user cancelled.
+std::optional<TFileEncoding> saveEncoding(QWidget *aParent, const QStringList &aList,
+                                          TFileEncoding aEncoding)
 {
-    TFileEncoding encoding = aList.Encoding();
-    if (!ChooseSaveEncoding(aParent, CanEncode(aList, encoding), encoding))
-        return false;
-    if (aTakeName)
-        aTakeName->setFileName(aFileName);
-    WriteDocumentFile(aFileName, aList, encoding, aList.LineEnd());
-    aList.setEncoding(encoding);
-    return true;
+    if (!ChooseSaveEncoding(aParent, CanEncode(aList, aEncoding), aEncoding))
+        return std::nullopt;
+    return aEncoding;
 }
 
 } // namespace
@@ -106,8 +101,14 @@ void WriteEditorTextToClipboardCommand(Tfrmmain &w)
 void WriteEditorTextToFileCommand(Tfrmmain &w)
 {
     const QString name = ChooseFile(w.SaveDialog());
-    if (!name.isEmpty())
-        saveDocumentFile(&w, name, w.EditorBuffer());
+    if (name.isEmpty())
+        return;
+    TStringList &buffer = w.EditorBuffer();
+    if (const std::optional<TFileEncoding> encoding = saveEncoding(&w, buffer, buffer.Encoding())) {
+        WriteDocumentFile(name, buffer, *encoding, buffer.LineEnd());
+        // The buffer remembers the encoding, so that the next save does not ask again.
+        buffer.setEncoding(*encoding);
+    }
 }
 
 void PasteClipboardTextToEditorCommand(Tfrmmain &w)
@@ -159,17 +160,8 @@ QString Tfrmmain::DocumentTitle() const
 
 void Tfrmmain::NewDocument()
 {
-    if (!MayDiscardChanges())
-        return;
-    // A new document has no file: Save asks for a name. It keeps the encoding, and its lines
-    // end in LF, as text the program makes does.
-    flst->clear();
-    flst->setLineEnd(TLineEnd::Lf);
-    fdocument->setFileName(QString());
-    ClearUndoHistory();
-    ClearModified();
-    fdocument->PushUndo(TUndoOrigin::Fresh);
-    RefreshView();
+    if (MayDiscardChanges())
+        fdocument->New();
 }
 
 void Tfrmmain::OpenDocument()
@@ -178,30 +170,26 @@ void Tfrmmain::OpenDocument()
         return;
     const QString name = ChooseFile(fOpenDialog);
     if (!name.isEmpty()) {
-        // The whole file is read before anything changes, so a file that cannot be read leaves
-        // the document, its name and the history as they were.
-        TStringList lines;
-        ReadDocumentFile(name, lines);
-        ClearModified();
-        fdocument->setFileName(name);
-        fdocument->SetText(std::move(lines)); // refreshes the view
-    } else {
-        // Cancelled: an empty document, with the previous text one Undo away.
-        ClearModified();
-        flst->clear();
-        RefreshView();
+        // A file that cannot be read leaves the document, its name and the history as they were.
+        fdocument->Load(name);
+        return;
     }
-    fdocument->PushUndo(TUndoOrigin::Fresh);
+    // Cancelled: an empty document under the same name, with the previous text one Undo away.
+    TStringList empty;
+    empty.setEncoding(fdocument->Encoding());
+    empty.setLineEnd(fdocument->LineEnd());
+    fdocument->Load(std::move(empty), fdocument->FileName());
 }
 
 bool Tfrmmain::SaveDocument()
 {
     if (fdocument->FileName().isEmpty())
         return SaveDocumentAs();
-    if (!saveDocumentFile(this, fdocument->FileName(), *flst))
+    const std::optional<TFileEncoding> encoding =
+        saveEncoding(this, fdocument->Lines(), fdocument->Encoding());
+    if (!encoding)
         return false;
-    TruncateRedo();
-    ClearModified();
+    fdocument->Save(fdocument->FileName(), *encoding);
     return true;
 }
 
@@ -210,9 +198,45 @@ bool Tfrmmain::SaveDocumentAs()
     const QString name = ChooseFile(fSaveDialog);
     if (name.isEmpty())
         return false;
-    if (!saveDocumentFile(this, name, *flst, fdocument))
+    const std::optional<TFileEncoding> encoding =
+        saveEncoding(this, fdocument->Lines(), fdocument->Encoding());
+    if (!encoding)
         return false;
-    TruncateRedo();
-    ClearModified();
+    fdocument->Save(name, *encoding);
     return true;
+}
+
+void NewCommand(Tfrmmain &w)
+{
+    w.NewDocument();
+}
+
+void OpenCommand(Tfrmmain &w)
+{
+    w.OpenDocument();
+}
+
+void SaveCommand(Tfrmmain &w)
+{
+    w.SaveDocument();
+}
+
+void SaveAsCommand(Tfrmmain &w)
+{
+    w.SaveDocumentAs();
+}
+
+void ExitCommand(Tfrmmain &w)
+{
+    w.close();
+}
+
+void ObtainFromClipboardCommand(Tfrmmain &w)
+{
+    w.setSourceIsEditor(false);
+}
+
+void ObtainFromEditorCommand(Tfrmmain &w)
+{
+    w.setSourceIsEditor(true);
 }

@@ -1,6 +1,7 @@
 // The line view and its column ruler share one grid: every character (tabs, controls and the
 // halves of a surrogate pair included) takes one column, and the character of column k stands
 // under the ruler's tick k, with every face that Appearance offers.
+#include "../../documentaccess.h"
 #include "ui/view/rulers.h"
 #include "ui/view/stringselectlist.h"
 
@@ -24,6 +25,7 @@ struct Window {
     QWidget host;
     THRuler ruler{&host};
     TStringSelectList view{&host};
+    TDocument document;
 
     Window(const QString &aFace, int aPointSize, int aWidth, const QStringList &aLines)
     {
@@ -38,7 +40,8 @@ struct Window {
         ruler.setGeometry(0, 0, aWidth, ruler.height());
         view.setGeometry(0, ruler.height(), aWidth, 10 * view.GetRowHeight());
         host.resize(aWidth, ruler.height() + view.height());
-        view.Strings()->append(aLines);
+        view.setDocument(&document);
+        setLines(document, aLines);
         host.show();
     }
     QImage image() { return host.grab().toImage(); }

@@ -1,4 +1,5 @@
 // Painting of the line view, checked on a grabbed image, and marking with the mouse.
+#include "../../documentaccess.h"
 #include "ui/view/rulers.h"
 #include "ui/view/stringselectlist.h"
 
@@ -30,10 +31,9 @@ private:
         v.show();
         v.setColorSet(TColorSet::Create("Courier New", clBlack, aNormalBack, clBlack, kSelectedBack,
                                         clBlack, kBetweenBack));
-        for (int i = 0; i < aLines; ++i)
-            v.Strings()->append(QStringLiteral("a b"));
+        setLines(*v.Document(), QStringList(aLines, QStringLiteral("a b")));
         for (int m : aMarks)
-            v.SetSelected(m, true);
+            v.Document()->SetMarked(m, true);
     }
     // The pixel in the middle of the blank cell of visible row aRow, and one at the far right.
     static QColor blankCell(const QImage &img, const TStringSelectList &v, int aRow)
@@ -49,7 +49,9 @@ private:
 private slots:
     void marksAndBetweenLinesHaveBands()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 10, {2, 7});
         const QImage img = v.grab().toImage();
         for (int row = 0; row < 10; ++row) {
@@ -67,9 +69,11 @@ private slots:
 
     void markAllShowsEndsSelectedAndTheRestBetween()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 10, {});
-        v.SelectAll();
+        d.MarkAll();
         const QImage img = v.grab().toImage();
         QCOMPARE(farRight(img, v, 0), rgb(kSelectedBack));
         QCOMPARE(farRight(img, v, 9), rgb(kSelectedBack));
@@ -79,7 +83,9 @@ private slots:
 
     void normalBackColourOnlyBehindCharacters()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 3, {}, kNormalBack);
         const QImage img = v.grab().toImage();
         QCOMPARE(blankCell(img, v, 1), rgb(kNormalBack));
@@ -91,7 +97,9 @@ private slots:
 
     void emptyDocumentIsWhite()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 0, {3});
         const QImage img = v.grab().toImage();
         QCOMPARE(img.pixelColor(5, 5), QColor(Qt::white));
@@ -100,18 +108,22 @@ private slots:
 
     void shrunkDocumentDropsMarksAtThePaint()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 10, {1, 8});
-        v.Strings()->resize(5);
+        setLines(d, QStringList(5, QStringLiteral("a b")));
         const QImage img = v.grab().toImage();
-        QCOMPARE(v.LastSelection(), 1);
+        QCOMPARE(d.LastMark(), 1);
         for (int row = 2; row < 5; ++row)
             QCOMPARE(farRight(img, v, row), QColor(Qt::white)); // no longer between
     }
 
     void shortLineKeepsItsBandPastColIndex()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 3, {1});
         v.setColIndex(5);
         const QImage img = v.grab().toImage();
@@ -121,9 +133,11 @@ private slots:
 
     void textIsCutAtColsVisibleAndStartsAtColIndex()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 0, {});
-        v.Strings()->append(QStringLiteral("WWWW WW"));
+        setLines(d, {QStringLiteral("WWWW WW")});
         v.setColsVisible(2);
         QImage img = v.grab().toImage();
         // The middle of a cell: a glyph may reach a pixel into its neighbours.
@@ -148,7 +162,9 @@ private slots:
 
     void rowIndexBeyondTheEndShowsTheLastLine()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 4, {3});
         v.setRowIndex(50);
         const QImage img = v.grab().toImage();
@@ -171,19 +187,21 @@ private slots:
         QFETCH(int, rowIndex);
         QFETCH(int, pixelRow);
         QFETCH(int, button);
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 10, {});
         v.setRowIndex(rowIndex);
         const QPoint at(7, pixelRow * v.GetRowHeight());
         QTest::mousePress(&v, Qt::MouseButton(button), {}, at);
-        QVERIFY(v.GetSelected(rowIndex + pixelRow));
-        QCOMPARE(v.SelectedRows().Count(), 1);
+        QVERIFY(d.IsMarked(rowIndex + pixelRow));
+        QCOMPARE(d.Marks().Count(), 1);
         QTest::mouseRelease(&v, Qt::MouseButton(button), {}, at);
         QTest::mousePress(&v, Qt::MouseButton(button), {}, at);
-        QCOMPARE(v.SelectedRows().Count(), 0);
+        QCOMPARE(d.Marks().Count(), 0);
         // The last pixel row of a text row still belongs to it.
         QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(7, (pixelRow + 1) * v.GetRowHeight() - 1));
-        QVERIFY(v.GetSelected(rowIndex + pixelRow));
+        QVERIFY(d.IsMarked(rowIndex + pixelRow));
     }
 
     // A window system delivers a double click as press, release, double click, release: the
@@ -200,33 +218,39 @@ private slots:
     {
         QFETCH(bool, markedBefore);
         QFETCH(int, button);
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 10, markedBefore ? std::initializer_list<int>{1} : std::initializer_list<int>{});
         const auto b = Qt::MouseButton(button);
         const QPoint at(5, v.GetRowHeight() + 2);
         QTest::mousePress(&v, b, {}, at);
-        QCOMPARE(v.GetSelected(1), !markedBefore);
+        QCOMPARE(d.IsMarked(1), !markedBefore);
         QTest::mouseRelease(&v, b, {}, at);
         QMouseEvent dblClick(QEvent::MouseButtonDblClick, at, v.mapToGlobal(at), b, b, {});
         QApplication::sendEvent(&v, &dblClick);
         QTest::mouseRelease(&v, b, {}, at);
-        QCOMPARE(v.GetSelected(1), markedBefore);
-        QCOMPARE(v.SelectedRows().Count(), markedBefore ? 1 : 0);
+        QCOMPARE(d.IsMarked(1), markedBefore);
+        QCOMPARE(d.Marks().Count(), markedBefore ? 1 : 0);
     }
 
     void pressBelowTheDocumentMarksNothingVisible()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 2, {});
         QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(5, 5 * v.GetRowHeight() + 1));
-        QVERIFY(v.GetSelected(5));
+        QVERIFY(d.IsMarked(5));
         v.grab();
-        QCOMPARE(v.SelectedRows().Count(), 0);
+        QCOMPARE(d.Marks().Count(), 0);
     }
 
     void resizeAndColourSetRecomputeVisibleCounts()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         setUp(v, 1, {});
         QCOMPARE(v.ColsVisible(), 300 / v.GetColWidth());
         QCOMPARE(v.RowsVisible(), 400 / v.GetRowHeight());
@@ -237,7 +261,9 @@ private slots:
 
     void colorSetRoundTrip()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         const IColorSetRef set = TColorSet::Create("Lucida Console", 1, 2, 3, 4, 5, 6);
         v.setColorSet(set);
         const IColorSetRef back = v.ColorSet();
@@ -253,7 +279,9 @@ private slots:
 
     void scrollingMovesAttachedRulers()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         THRuler h;
         TVRuler r;
         v.setHRuler(&h);

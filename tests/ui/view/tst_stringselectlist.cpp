@@ -1,23 +1,25 @@
-// The line view's lines and marks.
+// The marks the line view shows, as its document keeps them.
+#include "../../documentaccess.h"
 #include "ui/view/stringselectlist.h"
 
 #include <QtTest>
 
 namespace {
 
-QList<int> marksOf(const TStringSelectList &v)
+QList<int> marksOf(const TDocument &d)
 {
     QList<int> marks;
-    for (qint32 i = 0; i < v.SelectedRows().Count(); ++i)
-        marks.append(v.SelectedRows().GetItems(i));
+    for (qint32 i = 0; i < d.Marks().Count(); ++i)
+        marks.append(d.Marks().GetItems(i));
     return marks;
 }
 
-void fill(TStringSelectList &v, int aCount)
+void fill(TDocument &d, int aCount)
 {
-    v.Strings()->clear();
+    QStringList lines;
     for (int i = 0; i < aCount; ++i)
-        v.Strings()->append(QString::number(i));
+        lines.append(QString::number(i));
+    setLines(d, lines);
 }
 
 } // namespace
@@ -29,9 +31,11 @@ class TestStringSelectList : public QObject
 private slots:
     void startsEmpty()
     {
+        TDocument d;
         TStringSelectList v;
-        QVERIFY(v.Strings()->isEmpty());
-        QVERIFY(marksOf(v).isEmpty());
+        v.setDocument(&d);
+        QVERIFY(d.Lines().isEmpty());
+        QVERIFY(marksOf(d).isEmpty());
         QCOMPARE(v.RowIndex(), 0);
         QCOMPARE(v.ColIndex(), 0);
         QCOMPARE(v.RowsVisible(), 0);
@@ -54,74 +58,84 @@ private slots:
         QFETCH(QList<int>, marks);
         QFETCH(int, first);
         QFETCH(int, last);
+        TDocument d;
         TStringSelectList v;
-        fill(v, lines);
-        v.SetSelected(4, true);
-        v.SelectAll();
-        QCOMPARE(marksOf(v), marks);
-        QCOMPARE(v.FirstSelection(), first);
-        QCOMPARE(v.LastSelection(), last);
+        v.setDocument(&d);
+        fill(d, lines);
+        d.SetMarked(4, true);
+        d.MarkAll();
+        QCOMPARE(marksOf(d), marks);
+        QCOMPARE(d.FirstMark(), first);
+        QCOMPARE(d.LastMark(), last);
         for (int i = 1; i < lines - 1; ++i)
-            QVERIFY(!v.GetSelected(i));
+            QVERIFY(!d.IsMarked(i));
     }
 
     void marksAreASet()
     {
+        TDocument d;
         TStringSelectList v;
-        fill(v, 10);
-        v.SetSelected(4, true);
-        v.SetSelected(4, true);
-        QCOMPARE(marksOf(v), QList<int>{4});
-        v.SetSelected(7, true);
-        v.SetSelected(2, true);
-        QCOMPARE(marksOf(v), (QList<int>{4, 7, 2})); // in the order they were set
-        QCOMPARE(v.FirstSelection(), 2);
-        QCOMPARE(v.LastSelection(), 7);
-        v.SetSelected(4, false);
-        v.SetSelected(7, false);
-        v.SetSelected(5, false); // not marked: nothing happens
-        QCOMPARE(marksOf(v), QList<int>{2});
-        v.SetSelected(2, false);
-        QVERIFY(marksOf(v).isEmpty());
-        QCOMPARE(v.FirstSelection(), -1);
-        QCOMPARE(v.LastSelection(), -1);
+        v.setDocument(&d);
+        fill(d, 10);
+        d.SetMarked(4, true);
+        d.SetMarked(4, true);
+        QCOMPARE(marksOf(d), QList<int>{4});
+        d.SetMarked(7, true);
+        d.SetMarked(2, true);
+        QCOMPARE(marksOf(d), (QList<int>{4, 7, 2})); // in the order they were set
+        QCOMPARE(d.FirstMark(), 2);
+        QCOMPARE(d.LastMark(), 7);
+        d.SetMarked(4, false);
+        d.SetMarked(7, false);
+        d.SetMarked(5, false); // not marked: nothing happens
+        QCOMPARE(marksOf(d), QList<int>{2});
+        d.SetMarked(2, false);
+        QVERIFY(marksOf(d).isEmpty());
+        QCOMPARE(d.FirstMark(), -1);
+        QCOMPARE(d.LastMark(), -1);
     }
 
     void anyIndexIsAccepted()
     {
+        TDocument d;
         TStringSelectList v;
-        fill(v, 3);
-        v.SetSelected(-5, true);
-        v.SetSelected(40, true);
-        QVERIFY(v.GetSelected(-5));
-        QCOMPARE(v.FirstSelection(), -5);
-        QCOMPARE(v.LastSelection(), 40);
+        v.setDocument(&d);
+        fill(d, 3);
+        d.SetMarked(-5, true);
+        d.SetMarked(40, true);
+        QVERIFY(d.IsMarked(-5));
+        QCOMPARE(d.FirstMark(), -5);
+        QCOMPARE(d.LastMark(), 40);
     }
 
     void purgeDropsMarksBeyondTheDocument()
     {
+        TDocument d;
         TStringSelectList v;
-        fill(v, 10);
-        v.SetSelected(8, true);
-        fill(v, 5);
-        QCOMPARE(v.LastSelection(), 8); // marks are plain numbers: the shrink alone keeps them
-        v.PurgeSelection();
-        QVERIFY(marksOf(v).isEmpty());
-        QCOMPARE(v.FirstSelection(), -1);
-        QCOMPARE(v.LastSelection(), -1);
+        v.setDocument(&d);
+        fill(d, 10);
+        d.SetMarked(8, true);
+        fill(d, 5);
+        QCOMPARE(d.LastMark(), 8); // marks are plain numbers: the shrink alone keeps them
+        d.PurgeMarks();
+        QVERIFY(marksOf(d).isEmpty());
+        QCOMPARE(d.FirstMark(), -1);
+        QCOMPARE(d.LastMark(), -1);
 
-        v.SetSelected(9, true);
-        v.SetSelected(1, true);
-        v.SetSelected(4, true);
-        v.SetSelected(6, true);
-        v.PurgeSelection();
-        QCOMPARE(marksOf(v), (QList<int>{1, 4}));
-        QCOMPARE(v.LastSelection(), 4);
+        d.SetMarked(9, true);
+        d.SetMarked(1, true);
+        d.SetMarked(4, true);
+        d.SetMarked(6, true);
+        d.PurgeMarks();
+        QCOMPARE(marksOf(d), (QList<int>{1, 4}));
+        QCOMPARE(d.LastMark(), 4);
     }
 
     void scrollFieldsStoreTheirValue()
     {
+        TDocument d;
         TStringSelectList v;
+        v.setDocument(&d);
         v.setRowIndex(12);
         v.setColIndex(3);
         v.setRowsVisible(20);

@@ -1,7 +1,7 @@
 // Long commands in the window: their progress dialog's Cancel leaves the document, the marks,
 // the undo history, the last action and the modified flag exactly as they were; and an
 // exception in a dialog's handler ends in a message, with the window still working.
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QInputDialog>
 #include <QLabel>
@@ -60,22 +60,18 @@ private:
 
 } // namespace
 
-class TestCancel : public QObject
+class TestCancel : public TWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Tfrmmain> w;
 
 private slots:
     void init()
     {
-        w = std::make_unique<Tfrmmain>();
+        TWindowTest::init();
         // The dialog shows at the first checkpoint and follows every one: no timing involved.
         w->setProgressDelay(0);
         w->setProgressInterval(0);
-        w->show();
     }
-    void cleanup() { w.reset(); }
 
     // Cancel at the first and at the last checkpoint of each command. The last one proves that
     // no checkpoint comes after the document was written.
@@ -101,9 +97,9 @@ private slots:
         QFETCH(int, lines);
         QFETCH(bool, atLast);
         setDoc(*w, manyLines(lines));
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
         click(*w, "Swap"); // the last action
-        w->ClearModified();
+        TDocumentTestAccess::MarkSaved(w->Document());
 
         const auto markSome = [&] { mark(*w, {2, 5, lines - 3}); };
         int last = 1;
@@ -117,17 +113,17 @@ private slots:
             last = count.Updates();
             QVERIFY(last > 1);
             click(*w, "Undo");
-            w->ClearModified();
+            TDocumentTestAccess::MarkSaved(w->Document());
             click(*w, "Swap");
             click(*w, "Undo");
-            w->ClearModified();
+            TDocumentTestAccess::MarkSaved(w->Document());
             QVERIFY(w->UndoPointer() < w->UndoHistory().size() - 1);
         }
         markSome();
 
         const QStringList document = doc(*w);
         const QList<int> marksBefore = marks(*w);
-        const QList<TStringList> history = w->UndoHistory();
+        const QList<QStringList> history = snapshots(w->Document());
         const qint32 pointer = w->UndoPointer();
         const TCommandRow *lastAction = w->LastAction();
         QVERIFY(lastAction);
@@ -143,7 +139,7 @@ private slots:
         QCOMPARE(error, QString());
         QVERIFY(doc(*w) == document);
         QCOMPARE(marks(*w), marksBefore);
-        QVERIFY(w->UndoHistory() == history);
+        QVERIFY(snapshots(w->Document()) == history);
         QCOMPARE(w->UndoPointer(), pointer);
         QVERIFY(w->LastAction() == lastAction);
         QVERIFY(!w->Modified());

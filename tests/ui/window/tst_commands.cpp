@@ -4,7 +4,7 @@
 #include "ui/window/commandtable.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -38,22 +38,11 @@ void answerEditor(const QString &aNewText, bool aOk, QString *aShown = nullptr)
 
 } // namespace
 
-class TestCommands : public QObject
+class TestCommands : public TWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Tfrmmain> w;
-    QTemporaryDir dir;
-
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-        setClipboard(QString());
-    }
-    void cleanup() { w.reset(); }
-
     // ---- the line clipboard and marking ----
 
     void pasteAndInsert_data()
@@ -91,7 +80,7 @@ private slots:
         QFETCH(QString, expected);
         setDoc(*w, lines(document));
         for (int m : marked)
-            w->ListBox()->SetSelected(m, true);
+            w->Document().SetMarked(m, true);
         setClipboard(source);
         click(*w, button);
         QCOMPARE(doc(*w), lines(expected));
@@ -172,7 +161,7 @@ private slots:
         QFETCH(QString, expected);
         setDoc(*w, {"a", "b", "c"});
         for (int m : marked)
-            w->ListBox()->SetSelected(m, true);
+            w->Document().SetMarked(m, true);
         QString seen;
         answerEditor(typed, !typed.isNull(), &seen);
         click(*w, "Edit");
@@ -226,8 +215,7 @@ private slots:
     void lineCount()
     {
         QFETCH(int, count);
-        for (int i = 0; i < count; ++i)
-            w->Document()->append("x");
+        setDoc(*w, QStringList(count, "x"));
         mark(*w, {1});
         QString text;
         readMessage(&text);
@@ -265,15 +253,24 @@ private slots:
         QCOMPARE(doc(*w), now);
     }
 
-    void undoKeepsTheModifiedFlag()
+    // Modified says whether the text differs from the saved one: Undo back to the saved
+    // text, or Redo back to it, makes the document unmodified again.
+    void undoToTheSavedTextIsUnmodified()
     {
         setDoc(*w, {"b", "a"});
         click(*w, "Sort");
+        chooseFile(dir.filePath("saved.txt"));
+        click(*w, "Save As...");
+        QVERIFY(!w->Modified());
         click(*w, "Reverse");
-        w->ClearModified();
+        QVERIFY(w->Modified());
         menu(*w, "&Edit|Undo");
         QVERIFY(!w->Modified());
         QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        menu(*w, "&Edit|Redo");
+        QVERIFY(w->Modified());
+        menu(*w, "&Edit|Undo");
+        QVERIFY(!w->Modified());
     }
 
     void saveDropsTheRedoPart()
@@ -336,8 +333,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("White Space") << "Action|Actions|Spacing|White Space"
                                      << "Not yet implemented.";
-        QTest::newRow("Revert") << "Action|Actions|Action History|Revert..."
-                                << "This function is not yet implemented.";
+        QTest::newRow("Revert, nothing changed")
+            << "Action|Actions|Action History|Revert..."
+            << "There are no changes since the text was opened or saved.";
     }
     void notYetImplementedMessages()
     {
@@ -417,8 +415,9 @@ private slots:
         click(*w, "Save");
         QCOMPARE(readBytes(name), saved);
         QCOMPARE(w->FileName(), other);
-        QCOMPARE(readBytes(other), saved.left(ByteOrderMark(w->Document()->Encoding()).size()) +
-                                       EncodeText(u"x\n", w->Document()->Encoding()));
+        QCOMPARE(readBytes(other),
+                 saved.left(ByteOrderMark(w->Document().Lines().Encoding()).size()) +
+                     EncodeText(u"x\n", w->Document().Lines().Encoding()));
     }
 
     void saveAsWritesAnsiWithReplacements()
@@ -438,7 +437,8 @@ private slots:
     void cancelledOpenEmptiesTheDocument()
     {
         setDoc(*w, {"keep", "me"});
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
+        TDocumentTestAccess::MarkSaved(w->Document()); // nothing to ask about before Open
         chooseFile(QString());
         click(*w, "Open");
         QVERIFY(doc(*w).isEmpty());

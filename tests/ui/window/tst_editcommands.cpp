@@ -2,7 +2,7 @@
 // does, and whether they record themselves for Repeat Last Action.
 #include "ui/commanddialogs/frmparse.h"
 #include "ui/window/commandtable.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -33,22 +33,13 @@ void answerQuery(const QString &aAnswer, QString *aPrompt = nullptr)
 
 } // namespace
 
-class TestEditCommands : public QObject
+class TestEditCommands : public TWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Tfrmmain> w;
 
     const TCommandRow *row(const char *aName) { return FindCommand(aName); }
 
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-    }
-    void cleanup() { w.reset(); }
-
     void plainCommands_data()
     {
         QTest::addColumn<QString>("button");
@@ -207,7 +198,7 @@ private slots:
         QCOMPARE(doc(*w), QStringList{"abcdef"});
         QVERIFY(w->UndoHistory().isEmpty());
         QCOMPARE(w->LastAction(), row("Fixed Left Shave"));
-        QVERIFY(w->Modified()); // the refresh ran
+        QVERIFY(!w->Modified()); // nothing changed
     }
 
     void deleteToFrontAndEnd_data()
@@ -218,8 +209,8 @@ private slots:
         QTest::addColumn<bool>("modified");
         QTest::newRow("Del FOL") << "Del FOL" << true << "c,d" << true;
         QTest::newRow("Del EOL") << "Del EOL" << true << "a,b" << true;
-        QTest::newRow("Del FOL cancelled: no refresh") << "Del FOL" << false << "a,b,c,d" << false;
-        QTest::newRow("Del EOL cancelled: refresh") << "Del EOL" << false << "a,b,c,d" << true;
+        QTest::newRow("Del FOL cancelled") << "Del FOL" << false << "a,b,c,d" << false;
+        QTest::newRow("Del EOL cancelled") << "Del EOL" << false << "a,b,c,d" << false;
     }
     void deleteToFrontAndEnd()
     {
@@ -281,7 +272,7 @@ private slots:
         QCOMPARE(start, QString("0"));
         QCOMPARE(doc(*w), QStringList{expected});
         QCOMPARE(w->UndoHistory().size(), ok ? 1 : 0);
-        QVERIFY(w->Modified()); // the finally part is set up before the dialog
+        QCOMPARE(w->Modified(), ok); // Cancel changes nothing
     }
 
     void parseDialogAndCommand()
@@ -334,7 +325,7 @@ private slots:
         QTest::newRow("UnParse") << "UnParse" << true << "a;|b;|c" << true;
         QTest::newRow("UnParse cancelled") << "UnParse" << false << "a;|b;|c" << false;
         QTest::newRow("Unparse 2") << "Unparse 2" << true << "a;b;c" << true;
-        QTest::newRow("Unparse 2 cancelled") << "Unparse 2" << false << "a;|b;|c" << true;
+        QTest::newRow("Unparse 2 cancelled") << "Unparse 2" << false << "a;|b;|c" << false;
     }
     void unparseDialogs()
     {

@@ -4,10 +4,10 @@
 // ways work could be thrown away: New forgets the file it replaced, every way of leaving the
 // text asks first while it is modified, Save As asks before it replaces a file, a file keeps
 // the line ends it was read with, and the hex view shows the bytes Save writes.
-#include "ui/window/frmmain.h"
 #include "ui/tools/hexview.h"
 #include "ui/view/stringselectlist.h"
-#include "windowhelpers.h"
+#include "ui/window/frmmain.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QMimeData>
@@ -48,19 +48,9 @@ QStringList numberedLines(int aCount)
 
 } // namespace
 
-class TestFaults : public QObject
+class TestFaults : public TWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Tfrmmain> w;
-    QTemporaryDir dir;
-
-    // Opens aName through File|Open, as a user would.
-    void open(const QString &aName)
-    {
-        chooseFile(aName);
-        click(*w, "Open");
-    }
 
     // What each command does to a modified document once the user lets it go on.
     static void leave(Tfrmmain &aWindow, const QString &aCommand)
@@ -74,14 +64,6 @@ class TestFaults : public QObject
     }
 
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-        setClipboard(QString());
-    }
-    void cleanup() { w.reset(); }
-
     // A save that fails part-way, or cannot start, leaves the file on disk as it was and the
     // document, its name and its modified flag as they were.
     void failedSaveKeepsTheOldFile_data()
@@ -179,7 +161,8 @@ private slots:
 
         const QStringList before{"keep", "these", "lines"};
         setDoc(*w, before);
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
+        TDocumentTestAccess::MarkSaved(w->Document()); // nothing to ask about before Open
         chooseFile(name);
         QString text;
         if (!message.isEmpty())
@@ -216,7 +199,7 @@ private slots:
         QVERIFY(!QApplication::clipboard()->mimeData()->hasText());
 
         setDoc(*w, {"a", "b"});
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
         click(*w, "Paste");
         QCOMPARE(doc(*w), (QStringList{"a", "b"}));
         click(*w, "Insert");
@@ -238,7 +221,7 @@ private slots:
     {
         const QStringList lines{"first", QString(40, 'a') + "b", "last"};
         setDoc(*w, lines);
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
         QString error;
         answerDialog([](QWidget *d) {
             d->findChild<QRadioButton *>("radioMethodRegEx")->setChecked(true);
@@ -263,8 +246,8 @@ private slots:
         const QString name = dir.filePath("one-line.txt");
         QVERIFY(writeLongLine(name, size));
         open(name);
-        QCOMPARE(w->Document()->size(), qsizetype(1));
-        QCOMPARE(w->Document()->at(0).size(), size);
+        QCOMPARE(w->Document().Lines().size(), qsizetype(1));
+        QCOMPARE(w->Document().Lines().at(0).size(), size);
         QVERIFY(!w->grab().isNull());
 
         QScrollBar *h = w->HScroll();
@@ -286,7 +269,7 @@ private slots:
         QVERIFY(!summary.isEmpty());
         QCOMPARE(summary.first(), QString("Data Size : %1").arg(size + 1));
         QVERIFY2(filledRows >= 0 && filledRows < 200, qPrintable(QString::number(filledRows)));
-        QCOMPARE(w->Document()->at(0).size(), size);
+        QCOMPARE(w->Document().Lines().at(0).size(), size);
     }
 
     // ---- work never thrown away ----

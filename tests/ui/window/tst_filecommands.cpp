@@ -5,7 +5,7 @@
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
 #include "ui/window/frmsaveencoding.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -70,27 +70,11 @@ void answerQuestion(const QString &aButton, Question *aSeen)
 
 } // namespace
 
-class TestFileCommands : public QObject
+class TestFileCommands : public TWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Tfrmmain> w;
-    QTemporaryDir dir;
-
-    void open(const QString &aName)
-    {
-        chooseFile(aName);
-        click(*w, "Open");
-    }
-
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-    }
-    void cleanup() { w.reset(); }
-
     // Files round-trip through Open and Save, each with the line end it was read with.
     void openAndSave_data()
     {
@@ -120,7 +104,7 @@ private slots:
         const QString name = dir.filePath("doc.txt");
         QVERIFY(writeBytes(name, bytes));
         open(name);
-        QCOMPARE(w->Document()->size(), qsizetype(lines));
+        QCOMPARE(w->Document().Lines().size(), qsizetype(lines));
         if (QByteArray(QTest::currentDataTag()) == "UTF-8 without a mark")
             QCOMPARE(doc(*w), QStringList{"caf\u00e9"});
         click(*w, "Save");
@@ -164,7 +148,7 @@ private slots:
         QFile::remove(target);
         QVERIFY(writeBytes(opened, kOld));
         open(opened);
-        QCOMPARE(w->Document()->Encoding(), TFileEncoding::Ansi);
+        QCOMPARE(w->Document().Lines().Encoding(), TFileEncoding::Ansi);
         setClipboard(kWide);
         click(*w, "Paste");
         setClipboard("caf\u00e9\r\n" + kWide);
@@ -194,7 +178,7 @@ private slots:
             QCOMPARE(w->FileName(), opened);
             QVERIFY(w->Modified());
             QCOMPARE(w->UndoHistory().size(), history);
-            QCOMPARE(w->Document()->Encoding(), TFileEncoding::Ansi);
+            QCOMPARE(w->Document().Lines().Encoding(), TFileEncoding::Ansi);
             QCOMPARE(w->EditorSource().Encoding(), TFileEncoding::Ansi);
             return;
         }
@@ -205,7 +189,7 @@ private slots:
         if (document) {
             QCOMPARE(w->FileName(), target);
             QVERIFY(!w->Modified());
-            QCOMPARE(w->Document()->Encoding(), remembered);
+            QCOMPARE(w->Document().Lines().Encoding(), remembered);
         } else if (command == "Source|Write editor text to file") {
             QCOMPARE(w->EditorSource().Encoding(), remembered);
         }
@@ -426,7 +410,7 @@ private slots:
         if (!QFileInfo::exists("/dev/full"))
             QSKIP("no /dev/full");
         setDoc(*w, {"one"});
-        w->PushUndo();
+        TDocumentTestAccess::PushUndo(w->Document());
         QString error;
         chooseFile("/dev/full");
         catchError(&error);

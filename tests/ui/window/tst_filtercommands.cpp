@@ -1,7 +1,7 @@
 // Duplicates, replace, expand template, delete lines and fix symbols through the main window.
 #include "ui/commanddialogs/frmdeletelines.h"
 #include "ui/window/commandtable.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,21 +9,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-class TestFilterCommands : public QObject
+class TestFilterCommands : public TWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Tfrmmain> w;
-
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-        setClipboard(QString());
-    }
-    void cleanup() { w.reset(); }
-
     void duplicateButtons_data()
     {
         QTest::addColumn<QString>("button");
@@ -75,7 +65,7 @@ private slots:
         QCOMPARE(title, QString("Replace"));
         QCOMPARE(doc(*w), QStringList{expected});
         QCOMPARE(w->UndoHistory().size(), ok ? 1 : 0);
-        QVERIFY(w->Modified()); // the refresh runs on Cancel too
+        QCOMPARE(w->Modified(), ok); // Cancel changes nothing
         QCOMPARE(w->LastAction(), FindCommand("Replace"));
     }
 
@@ -217,12 +207,11 @@ private slots:
         QCOMPARE(error, QString("There is no regular expression to search with."));
         QCOMPARE(doc(*w), QStringList{"a"});
         QVERIFY(w->UndoHistory().isEmpty());
-        QVERIFY(w->Modified());
+        QVERIFY(!w->Modified()); // the failed command changed nothing
 
-        w->ClearModified();
         answerDialog({}, false);
         click(*w, "Delete Lines");
-        QVERIFY(w->Modified()); // the refresh runs on Cancel too
+        QVERIFY(!w->Modified());
         QVERIFY(w->UndoHistory().isEmpty());
     }
 

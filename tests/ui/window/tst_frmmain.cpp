@@ -8,10 +8,12 @@
 #include "ui/window/frmmain.h"
 #include "ui/window/startup.h"
 
+#include "../../documentaccess.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,10 +23,12 @@
 
 namespace {
 
-void setDocument(Tfrmmain &w, const QStringList &aLines)
+void setDocument(Tfrmmain &w, const QStringList &aLines,
+                 TFileEncoding aEncoding = TFileEncoding::Ansi)
 {
-    w.Document()->clear();
-    w.Document()->append(aLines);
+    TStringList lines(aLines);
+    lines.setEncoding(aEncoding);
+    TDocumentTestAccess::SetLines(w.Document(), std::move(lines));
 }
 
 QStringList numbered(int aCount)
@@ -155,11 +159,10 @@ private slots:
         Tfrmmain w;
         setDocument(w, numbered(lines));
         for (int m : marks)
-            w.ListBox()->SetSelected(m, true);
-        w.UpdateSelectedRange();
-        QCOMPARE(w.SelectedRange().First, first);
-        QCOMPARE(w.SelectedRange().Last, last);
-        QCOMPARE(w.SelectedCount(), count);
+            w.Document().SetMarked(m, true);
+        QCOMPARE(w.Document().SelectedRange().First, first);
+        QCOMPARE(w.Document().SelectedRange().Last, last);
+        QCOMPARE(w.Document().SelectedCount(), count);
     }
 
     void buttonsRunTheirCommands_data()
@@ -185,12 +188,12 @@ private slots:
         w.show();
         setDocument(w, {"b", "A", "c", " x", ""});
         for (int m : marks)
-            w.ListBox()->SetSelected(m, true);
+            w.Document().SetMarked(m, true);
         QTest::mouseClick(w.Button(button), Qt::LeftButton);
-        QCOMPARE(QStringList(*w.Document()), expected.split('|'));
+        QCOMPARE(QStringList(w.Document().Lines()), expected.split('|'));
         QCOMPARE(w.UndoHistory().size(), 1);
         QCOMPARE(w.UndoPointer(), 0);
-        QCOMPARE(QStringList(w.UndoHistory().at(0)), expected.split('|'));
+        QCOMPARE(QStringList(w.UndoHistory().at(0).lines), expected.split('|'));
         if (records)
             QCOMPARE(QString(w.LastAction()->button), button);
         QVERIFY(w.Modified());
@@ -201,9 +204,9 @@ private slots:
         QCOMPARE(w.StatusPanel(2)->text(), QString("hscroll.max: 1"));
         QCOMPARE(w.StatusPanel(3)->text(), QString("hscroll.pos: 0"));
         if (button == "Delete")
-            QCOMPARE(w.ListBox()->SelectedRows().Count(), 0);
+            QCOMPARE(w.Document().Marks().Count(), 0);
         else
-            QCOMPARE(w.ListBox()->SelectedRows().Count(), marks.size());
+            QCOMPARE(w.Document().Marks().Count(), marks.size());
     }
 
     void statusReadOutAfterACommand()
@@ -229,9 +232,9 @@ private slots:
         w.RunCommand(FindCommand("Delete"));
         QCOMPARE(w.UndoHistory().size(), 3);
         QCOMPARE(w.UndoPointer(), 2);
-        QCOMPARE(QStringList(w.UndoHistory().at(0)), (QStringList{"a", "b"}));
-        QCOMPARE(QStringList(w.UndoHistory().at(1)), (QStringList{"b", "a"}));
-        QVERIFY(w.UndoHistory().at(2).isEmpty());
+        QCOMPARE(QStringList(w.UndoHistory().at(0).lines), (QStringList{"a", "b"}));
+        QCOMPARE(QStringList(w.UndoHistory().at(1).lines), (QStringList{"b", "a"}));
+        QVERIFY(w.UndoHistory().at(2).lines.isEmpty());
         // An empty document still gets its snapshot.
         w.RunCommand(FindCommand("Sort"));
         QCOMPARE(w.UndoHistory().size(), 4);
@@ -243,25 +246,23 @@ private slots:
     void snapshotsKeepTheEncoding()
     {
         Tfrmmain w;
-        setDocument(w, {"x"});
-        w.Document()->setEncoding(TFileEncoding::Utf16BE);
+        setDocument(w, {"x"}, TFileEncoding::Utf16BE);
         w.RunCommand(FindCommand("Sort"));
-        QCOMPARE(w.UndoHistory().at(0).Encoding(), TFileEncoding::Utf16BE);
-        QCOMPARE(w.Document()->Encoding(), TFileEncoding::Utf16BE);
+        QCOMPARE(w.UndoHistory().at(0).lines.Encoding(), TFileEncoding::Utf16BE);
+        QCOMPARE(w.Document().Lines().Encoding(), TFileEncoding::Utf16BE);
     }
 
-    void truncateAndClearHistory()
+    void newStartsTheHistoryAgain()
     {
         Tfrmmain w;
         setDocument(w, {"a"});
         for (int i = 0; i < 3; ++i)
-            w.PushUndo();
+            TDocumentTestAccess::PushUndo(w.Document());
         QCOMPARE(w.UndoPointer(), 2);
-        w.ClearUndoHistory();
-        QCOMPARE(w.UndoHistory().size(), 0);
-        QCOMPARE(w.UndoPointer(), -1);
-        w.PushUndo();
+        w.Document().New();
+        QCOMPARE(w.UndoHistory().size(), 1);
         QCOMPARE(w.UndoPointer(), 0);
+        QVERIFY(w.UndoHistory().at(0).lines.isEmpty());
     }
 
     void errorIsShownAfterTheRefresh()
@@ -280,8 +281,8 @@ private slots:
         QCOMPARE(shown, QString("Parse error."));
         QCOMPARE(panelWhenShown, QString("vscroll.max: 1"));
         QCOMPARE(w.UndoHistory().size(), 0);
-        QCOMPARE(QStringList(*w.Document()), (QStringList{"b", "a"}));
-        QVERIFY(w.Modified());
+        QCOMPARE(QStringList(w.Document().Lines()), (QStringList{"b", "a"}));
+        QVERIFY(!w.Modified()); // a command that failed changed nothing
     }
 
     void scrollPositionFollowsAShrinkingDocument()
@@ -293,10 +294,10 @@ private slots:
         w.VScroll()->setValue(80);
         QCOMPARE(w.ListBox()->RowIndex(), 80);
         QCOMPARE(w.StatusPanel(1)->text(), QString("vscroll.pos: 80"));
-        w.ListBox()->SetSelected(10, true);
-        w.ListBox()->SetSelected(99, true);
+        w.Document().SetMarked(10, true);
+        w.Document().SetMarked(99, true);
         w.RunCommand(FindCommand("Delete"));
-        QCOMPARE(w.Document()->Count(), 10);
+        QCOMPARE(w.Document().Lines().Count(), 10);
         QCOMPARE(w.VScroll()->maximum(), 9);
         QCOMPARE(w.VScroll()->value(), 9);
         QCOMPARE(w.ListBox()->RowIndex(), 9);

@@ -3,27 +3,18 @@
 #include "ui/commanddialogs/frmjustify.h"
 #include "ui/commanddialogs/frmnumber.h"
 #include "ui/window/commandtable.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-class TestLayoutCommands : public QObject
+class TestLayoutCommands : public TWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Tfrmmain> w;
-
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-    }
-    void cleanup() { w.reset(); }
-
     void justifyPadLabel()
     {
         TfrmJustify d;
@@ -119,7 +110,7 @@ private slots:
             ok);
         click(*w, "Justify");
         QCOMPARE(doc(*w), lines(expected));
-        QVERIFY(w->Modified()); // refreshed on Cancel too
+        QCOMPARE(w->Modified(), ok); // Cancel changes nothing
         QVERIFY(w->LastAction() == nullptr);
     }
 
@@ -178,9 +169,9 @@ private slots:
         click(*w, "Number");
         QCOMPARE(doc(*w), lines("[001]a|[002]b|[003]c"));
         answerDialog({}, false);
-        w->ClearModified();
+        TDocumentTestAccess::MarkSaved(w->Document());
         click(*w, "Number");
-        QVERIFY(w->Modified());
+        QVERIFY(!w->Modified()); // Cancel changes nothing
         QCOMPARE(w->UndoHistory().size(), 1);
     }
 

@@ -4,7 +4,7 @@
 #include "ui/commanddialogs/frmsubstring.h"
 #include "ui/commanddialogs/frmunparseadvanced.h"
 #include "ui/window/commandtable.h"
-#include "windowhelpers.h"
+#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,11 +41,9 @@ void readInnerMessage(QWidget *aOuter, QString *aText,
 
 } // namespace
 
-class TestMergeCommands : public QObject
+class TestMergeCommands : public TWindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Tfrmmain> w;
 
     void useEditor(bool aEditor)
     {
@@ -58,14 +56,6 @@ class TestMergeCommands : public QObject
     }
 
 private slots:
-    void init()
-    {
-        w = std::make_unique<Tfrmmain>();
-        w->show();
-        setClipboard(QString());
-    }
-    void cleanup() { w.reset(); }
-
     // ---- substring ----
 
     void substringComputeButtons()
@@ -138,7 +128,7 @@ private slots:
         QCOMPARE(text, QString("List index out of bounds (2)"));
         QCOMPARE(doc(*w), (QStringList{"abcd", "wxyz"}));
         QVERIFY(w->UndoHistory().isEmpty());
-        QVERIFY(w->Modified());
+        QVERIFY(!w->Modified()); // the failed command changed nothing
     }
 
     void substringIsolateFromEditorPasteSource()
@@ -290,7 +280,8 @@ private slots:
             setClipboard("1\r\n2\r\n3");
         }
         setDoc(*w, {"A", "B", "C", "D"});
-        w->PushUndo(); // as the paste that brought the lines in would
+        TDocumentTestAccess::PushUndo(
+            w->Document()); // as the paste that brought the lines in would
         int type = -1, skip = -1;
         answerDialog([&](QWidget *d) {
             type = d->findChild<QRadioButton *>("radioMergeType0")->isChecked() ? 0 : 9;

@@ -44,7 +44,7 @@ private slots:
         w.show();
         const QStringList start{"pear", "apple", "fig"};
         setDoc(w, start);
-        w.PushUndo();
+        TDocumentTestAccess::PushUndo(w.Document());
         const qint32 pointer = w.UndoPointer();
         chooseFile(recipe);
         menu(w, "&File|Run Recipe...");
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(w.ActionHistory(),
                  QStringList({"Sort, whole document", "Prefix '> ', whole document",
                               "Uppercase, lines 1\u20132", "Merge alternate 0, whole document"}));
-        QVERIFY(w.Model().Steps().at(3).hasSource);
+        QVERIFY(w.Document().Steps().at(3).hasSource);
         // Repeat Last Action asks for a recipe again.
         chooseFile(QString());
         menu(w, "Action|Repeat Last Action");
@@ -88,7 +88,7 @@ private slots:
         w.show();
         const QStringList start{"b", "a", "c"};
         setDoc(w, start);
-        w.ClearModified();
+        TDocumentTestAccess::MarkSaved(w.Document());
         const qint32 pointer = w.UndoPointer();
         QString error;
         chooseFile(dir.filePath("r.recipe"));
@@ -113,7 +113,7 @@ private slots:
         for (int i = 0; i < 50000; ++i)
             start << QStringLiteral("line %1").arg((i * 7919) % 50000);
         setDoc(w, start);
-        w.ClearModified();
+        TDocumentTestAccess::MarkSaved(w.Document());
         const qint32 pointer = w.UndoPointer();
         int updates = 0;
         const auto connection =
@@ -188,12 +188,12 @@ private slots:
         menu(w, "Action|Actions|Sort and Compare|Shuffle");
         const QStringList first = doc(w);
         menu(w, "Action|Actions|Sort and Compare|Shuffle");
-        const QList<TRecipeStep> steps = w.Model().Steps();
+        const QList<TRecipeStep> steps = w.Document().Steps();
         QCOMPARE(steps.size(), 2);
         QVERIFY(steps[0].arguments != steps[1].arguments);
         QVERIFY(first != start && doc(w) != first);
         TDocument replay;
-        replay.Lines() = TStringList(start);
+        setLines(replay, start);
         replay.Apply(steps[0].operation, steps[0].arguments);
         QCOMPARE(QStringList(replay.Lines()), first);
         replay.Apply(steps[1].operation, steps[1].arguments);

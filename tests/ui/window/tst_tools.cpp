@@ -119,6 +119,7 @@ private slots:
         Tfrmmain w;
         w.show();
         setDoc(w, {"a"});
+        const QString panel = w.StatusPanel(0)->text();
         QString error;
         // First the error about the missing files, then the dialog all the same.
         answerModal([&](QWidget *m) {
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(doc(w), QStringList{"a"});
         QVERIFY(w.UndoHistory().isEmpty());
         QVERIFY(!w.Modified());
-        QCOMPARE(w.StatusPanel(0)->text(), QString());
+        QCOMPARE(w.StatusPanel(0)->text(), panel); // no refresh either
         QVERIFY(w.LastAction() == nullptr);
     }
 };

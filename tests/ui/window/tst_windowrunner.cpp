@@ -585,7 +585,7 @@ private slots:
             n->setTagRadix(2);
         });
         click(w, "Number");
-        const QList<TRecipeStep> steps = w.Model().Steps();
+        const QList<TRecipeStep> steps = w.Document().Steps();
         QCOMPARE(steps.size(), 4);
         QCOMPARE(steps[0].operation, QString("prefix"));
         QCOMPARE(steps[0].arguments, QStringList{"> "});
@@ -597,7 +597,7 @@ private slots:
         QCOMPARE(steps[2].sourceText, QString("p\r\nq\r\n"));
 
         TDocument replay;
-        replay.Lines() = TStringList(start);
+        setLines(replay, start);
         for (const TRecipeStep &step : steps)
             replay.Apply(step.operation, step.arguments,
                          step.wholeDocument ? std::nullopt
@@ -607,10 +607,10 @@ private slots:
 
         // Paste brings text in: the steps start again, and Undo gives the earlier ones back.
         click(w, "Paste");
-        QVERIFY(w.Model().Steps().isEmpty());
-        QVERIFY(w.Model().EarlierStepsLeftOut());
+        QVERIFY(w.Document().Steps().isEmpty());
+        QVERIFY(w.Document().EarlierStepsLeftOut());
         click(w, "Undo");
-        QCOMPARE(w.Model().Steps().size(), 4);
+        QCOMPARE(w.Document().Steps().size(), 4);
     }
 
     // The commands without a dialog pass the arguments their rows name; the runner, given the
@@ -619,7 +619,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         for (const TCommandRow &row : CommandTable()) {
-            if (!row.handler && row.call.operation)
+            if (!row.handler && !row.dialog && row.call.operation)
                 QTest::newRow(row.name) << QString::fromLatin1(row.name);
         }
     }

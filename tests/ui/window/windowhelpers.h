@@ -2,9 +2,10 @@
 #pragma once
 
 #include "../../dialoghelper.h"
+#include "../../documentaccess.h"
 #include "../../testhelpers.h"
-#include "ui/window/frmmain.h"
 #include "ui/view/stringselectlist.h"
+#include "ui/window/frmmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,26 +17,30 @@
 
 inline QStringList doc(const Tfrmmain &w)
 {
-    return QStringList(*w.Document());
+    return QStringList(w.Document().Lines());
 }
 
 inline void setDoc(Tfrmmain &w, const QStringList &aLines)
 {
-    w.Document()->clear();
-    w.Document()->append(aLines);
+    // The lines alone change, as if the program had started with them: no snapshot, and the
+    // encoding and line end stay.
+    TStringList lines(aLines);
+    lines.setEncoding(w.Document().Encoding());
+    lines.setLineEnd(w.Document().LineEnd());
+    TDocumentTestAccess::SetLines(w.Document(), std::move(lines));
 }
 
 inline void mark(Tfrmmain &w, std::initializer_list<int> aLines)
 {
     for (int line : aLines)
-        w.ListBox()->SetSelected(line, true);
+        w.Document().SetMarked(line, true);
 }
 
 inline QList<int> marks(const Tfrmmain &w)
 {
     QList<int> result;
-    for (qint32 i = 0; i < w.ListBox()->SelectedRows().Count(); ++i)
-        result.append(w.ListBox()->SelectedRows().GetItems(i));
+    for (qint32 i = 0; i < w.Document().Marks().Count(); ++i)
+        result.append(w.Document().Marks().GetItems(i));
     std::sort(result.begin(), result.end());
     return result;
 }

@@ -1,0 +1,93 @@
+// The commands that run no dialog of a catalogue row: Shuffle with a new seed, the tools, the
+// filter, White Space, About and Appearance.
+#include "ui/commanddialogs/frmaddbreaks.h"
+#include "ui/filter/frmfilter.h"
+#include "ui/tools/frmmakechar.h"
+#include "ui/tools/hexview.h"
+#include "ui/view/appearance.h"
+#include "ui/view/stringselectlist.h"
+#include "ui/window/commands.h"
+#include "ui/window/frmabout.h"
+#include "ui/window/frmmain.h"
+
+#include <QMessageBox>
+#include <QRandomGenerator>
+
+void ShuffleCommand(Tfrmmain &w)
+{
+    // A new order each time; the seed is recorded with the step, so a recipe repeats it.
+    const quint32 seed = QRandomGenerator::global()->bounded(quint32(INT_MAX));
+    w.ApplyOperation(QStringLiteral("shuffle"), {QString::number(seed)});
+}
+
+void WhiteSpaceCommand(Tfrmmain &w)
+{
+    w.ShowLogText(QStringLiteral("Not yet implemented."));
+}
+
+void AddBreaksCommand(Tfrmmain &w)
+{
+    // The dialog is shown and read by nothing: the document stays as it is.
+    TfrmAddBreaks dialog(&w);
+    if (!dialog.LoadError().isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Strandloom"), dialog.LoadError(),
+                        QMessageBox::Ok, &w);
+        box.exec();
+    }
+    dialog.exec();
+}
+
+void MakeCharsCommand(Tfrmmain &w)
+{
+    TfrmMakeChar dialog(&w);
+    dialog.exec();
+}
+
+void Tfrmmain::setFilterActive(bool aActive)
+{
+    // The flag is kept; nothing applies a filter to the commands yet.
+    fFilterActive = aActive;
+    FindMenuItem(QStringLiteral("Filter|Active"))->setChecked(fFilterActive);
+}
+
+void FilterActiveCommand(Tfrmmain &w)
+{
+    w.setFilterActive(!w.FilterActive());
+}
+
+void EditFilterCommand(Tfrmmain &w)
+{
+    TfrmFilter dialog(&w);
+    dialog.exec();
+}
+
+void HexViewCommand(Tfrmmain &w)
+{
+    // The bytes Save would write: the encoding, its byte-order mark and the line ends.
+    Tfrmbinaryview view(&w);
+    view.Frame()->setData(DocumentFileBytes(w.Document().Lines()));
+    view.exec();
+}
+
+void AboutCommand(Tfrmmain &w)
+{
+    Tfrmabout about(&w);
+    about.setTagTitle(QStringLiteral("Strandloom (64 bit)"));
+    about.setTagAuthor(QStringLiteral("The Strandloom developers"));
+    about.ClearNotes();
+    about.AddNote(QStringLiteral("Strandloom Version : 0.08"));
+    about.AddNote(QStringLiteral("TTSEngine Version : 0.01"));
+    about.exec();
+}
+
+void AppearanceCommand(Tfrmmain &w)
+{
+    TfrmAppearance dialog(&w);
+    dialog.ClearFontNameList();
+    for (const char *face : {"Courier New", "Lucida Console", "MS Mincho", "FixedSys", "Terminal"})
+        dialog.AddFontName(QString::fromLatin1(face));
+    dialog.setColorSet(w.ListBox()->ColorSet());
+    dialog.exec();
+    // There is no cancel: however the dialog was closed, its choices apply.
+    w.ListBox()->setColorSet(dialog.ColorSet());
+}
