@@ -1,5 +1,6 @@
 // The document: its marks, its undo history with the steps behind each snapshot, and Apply.
 #include "document/document.h"
+#include "document/recipereplay.h"
 
 #include "support/error.h"
 #include "support/integerlist.h"

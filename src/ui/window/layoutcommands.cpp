@@ -1,5 +1,6 @@
 // Commands of justify and align, numbering, duplicate and inflate, and the tools.
 #include "engine/textentries.h"
+#include "support/documentfile.h"
 #include "ui/commanddialogs/frmaddbreaks.h"
 #include "ui/commanddialogs/frmjustify.h"
 #include "ui/commanddialogs/frmnumber.h"
