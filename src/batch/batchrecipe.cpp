@@ -1,7 +1,13 @@
 // One recipe over many files, in place.
 #include "batch/batchrecipe.h"
 
+#include "batch/batchoutput.h"
 #include "batch/batchthread.h"
+#include "document/recipereplay.h"
+#include "support/documentfile.h"
+#include "support/filenames.h"
+#include "support/filereading.h"
+#include "support/filewriter.h"
 #include "support/progress.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // rewritten in its own encoding and line ends only when its content changes.
 #pragma once
 
-#include "batch/batchio.h"
+#include "batch/batchinput.h"
 #include "document/recipe.h"
 
 #include <functional>

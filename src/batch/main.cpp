@@ -1,12 +1,18 @@
 // strandloom-batch: runs one engine operation, or a recipe of them, on a document from the
 // shell, or a recipe over many files in place.
-#include "batch/batchio.h"
+#include "batch/batchencodings.h"
+#include "batch/batchescape.h"
+#include "batch/batchinput.h"
+#include "batch/batchoutput.h"
 #include "batch/batchrecipe.h"
 #include "batch/batchthread.h"
 #include "batch/batchusage.h"
 #include "document/recipe.h"
+#include "document/recipereplay.h"
 #include "engine/operations.h"
+#include "support/codecs.h"
 #include "support/error.h"
+#include "support/filenames.h"
 #include "support/progress.h"
 #include "support/stopsignals.h"
 

@@ -1,9 +1,10 @@
 // The document: its lines and marks, its undo history with the steps behind each snapshot and
 // the saved point, and the transactions that change them.
 #include "document/document.h"
+#include "document/recipereplay.h"
 
 #include "support/error.h"
-#include "support/fileencoding.h"
+#include "support/documentfile.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,14 +1,12 @@
 // Recipes: a list of recorded steps as a text a person can read and edit (one step a line, in
 // the runner's own syntax, quoted as a shell quotes), read back with every fault named by its
-// line, and replayed on a document with one engine.
+// line.
 #pragma once
 
 #include "document/recipestep.h"
+#include "document/shellwords.h"
 #include "engine/operations.h"
-#include "support/error.h"
-#include "support/stringlist.h"
 
-#include <functional>
 #include <vector>
 
 // The steps of a recipe, and for each the 1-based line of the text it was read from (empty
@@ -17,24 +15,6 @@ struct TRecipe {
     std::vector<TRecipeStep> steps;
     std::vector<int> lines;
 };
-
-// A recipe text that cannot be read: the line (1-based) and what is wrong with it.
-class TRecipeError : public StrandloomError
-{
-public:
-    TRecipeError(int aLine, const QString &aReason);
-    int line() const { return fLine; }
-    const QString &reason() const { return fReason; }
-
-private:
-    int fLine;
-    QString fReason;
-};
-
-// One word as a shell reads it back: bare when it holds only characters no shell treats
-// specially, in single quotes otherwise ('\'' for a quote), and as $'...' when it holds a line
-// break or another control character.
-QString QuoteRecipeWord(const QString &aWord);
 
 // One step as a command line takes it: [--range F:L] [--] OPERATION ARGUMENTS..., without its
 // text block.
@@ -64,15 +44,17 @@ TRecipe ReadRecipeFile(const QString &aFileName);
 void WriteRecipeFile(const QString &aFileName, const std::vector<TRecipeStep> &aSteps,
                      const QString &aComment = QString());
 
-// Called as each step starts, with its 0-based index.
-using TRecipeStepHook = std::function<void(size_t aIndex, const TRecipeStep &aStep)>;
-
-// Runs the steps in order on aLines with one engine. Every step is checked before the first
-// runs. A step without a text block of its own reads aContext's source (the runner's
-// --source); a step that writes the text source or the clipboard leaves its text in
-// aContext.sourceOut (the last such step wins). Progress goes to the hook of the caller's
-// TProgressScope, scaled so that the whole recipe counts once. A failing step throws a
-// StrandloomError naming the step, its operation and its line; a cancel throws
-// TCancelledError. On any failure aLines and aContext are left as they were.
-void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &aContext,
-               const TRecipeStepHook &aOnStep = {});
+// The operation a step names, with its arguments checked into aValues; aFail, which must not
+// return, gets what is wrong.
+template <typename Fail>
+const TOperation &CheckedStepOperation(const TRecipeStep &aStep,
+                                       std::vector<TOperationValue> &aValues, Fail aFail)
+{
+    const TOperation *operation = FindOperation(aStep.operation);
+    if (!operation)
+        aFail(QStringLiteral("unknown operation '%1'").arg(aStep.operation));
+    QString error;
+    if (!ParseOperationArgs(*operation, aStep.arguments, aValues, error))
+        aFail(error);
+    return *operation;
+}

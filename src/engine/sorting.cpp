@@ -17,45 +17,6 @@
 
 namespace {
 
-// Sorts aItems by aLess, a strict total order, in slices on several threads when there are
-// many, then merges the slices.
-template <typename T, typename Less> void sortInSlices(std::vector<T> &aItems, Less aLess)
-{
-    const qsizetype n = qsizetype(aItems.size());
-    // No place to stop inside a sort: let a waiting window repaint now and then.
-    auto polling = [&aLess](quint64 &aCalls) {
-        return [&aLess, &aCalls](const T &a, const T &b) {
-            if ((++aCalls & 0x3FFFF) == 0)
-                PollProgress();
-            return aLess(a, b);
-        };
-    };
-    const qsizetype slices = ParallelSlices(n, kParallelLines);
-    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        quint64 calls = 0;
-        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
-    });
-    quint64 calls = 0;
-    for (qsizetype s = 1; s < slices; ++s)
-        std::inplace_merge(aItems.begin(), aItems.begin() + qint64(n) * s / slices,
-                           aItems.begin() + qint64(n) * (s + 1) / slices, polling(calls));
-    CheckProgress(n, n);
-}
-
-// The positions 0..n-1 ordered by aCompare (a three-way comparison of two positions), reversed
-// when aDescending; positions that compare equal keep their order either way.
-template <typename Compare>
-std::vector<qsizetype> stableOrder(qsizetype n, bool aDescending, Compare aCompare)
-{
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    sortInSlices(order, [&](qsizetype a, qsizetype b) {
-        const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
-        return c < 0 || (c == 0 && a < b);
-    });
-    return order;
-}
-
 std::vector<QStringView> lineViews(const QStringList &aLines)
 {
     return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
@@ -337,7 +298,7 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
         for (qsizetype i = begin; i < end; ++i)
             items[size_t(i)] = {natural.code(i, 0), natural.code(i, 1), i};
     });
-    sortInSlices(items, [&natural](const Item &a, const Item &b) {
+    ParallelSort(items, [&natural](const Item &a, const Item &b) {
         if (a.first != b.first)
             return a.first < b.first;
         if (a.second != b.second)
@@ -447,7 +408,7 @@ std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool 
             numbers[size_t(i)] = NumberKey(aKeys[size_t(i)]);
         }
     });
-    return stableOrder(n, aDescending, [&](qsizetype a, qsizetype b) {
+    return ParallelStableOrder(n, aDescending, [&](qsizetype a, qsizetype b) {
         const NumberKey &x = numbers[size_t(a)];
         const NumberKey &y = numbers[size_t(b)];
         if (x.sign != y.sign)
@@ -591,10 +552,10 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
 void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 {
     RunFrame(Range, [&](TStringList &lines) {
-        ApplyLineOrder(lines,
-                       stableOrder(lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
-                           return sign(lines.at(a).size() - lines.at(b).size());
-                       }));
+        ApplyLineOrder(lines, ParallelStableOrder(
+                                  lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
+                                      return sign(lines.at(a).size() - lines.at(b).size());
+                                  }));
     });
 }
 

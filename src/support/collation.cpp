@@ -195,34 +195,6 @@ const AsciiCollation &asciiCollation(bool aCaseSensitive)
     return aCaseSensitive ? withCase : ignoringCase;
 }
 
-// Sorts n items in contiguous slices, one thread per slice, and merges the slices.
-// aPrepare(begin, end) first fills aItems[begin, end) in its slice's thread; aLess must be a
-// strict total order (ties broken by line position, so the result is a stable sort).
-template <typename T, typename Prepare, typename Less>
-void parallelSort(std::vector<T> &aItems, Prepare aPrepare, Less aLess)
-{
-    const qsizetype n = qsizetype(aItems.size());
-    const qsizetype slices = ParallelSlices(n, kParallelLines);
-    // A sort of a million keys takes a good part of a second with no place to stop: now and
-    // then the waiting window is let repaint (a cancel takes effect after the sort).
-    auto polling = [&aLess](quint64 &aCalls) {
-        return [&aLess, &aCalls](const T &a, const T &b) {
-            if ((++aCalls & 0x3FFFF) == 0)
-                PollProgress();
-            return aLess(a, b);
-        };
-    };
-    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        aPrepare(begin, end);
-        quint64 calls = 0;
-        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
-    });
-    quint64 calls = 0;
-    for (qsizetype s = 1; s < slices; ++s)
-        std::inplace_merge(aItems.begin(), aItems.begin() + n * s / slices,
-                           aItems.begin() + n * (s + 1) / slices, polling(calls));
-}
-
 // A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
 // text is held here too, so that the next word is one memory access away. 24 bytes: a line's
 // length and position fit 32 bits (results are capped far below that, see CheckResultSize).
@@ -469,12 +441,11 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
                                    bool aDistinct = false)
 {
     const qsizetype n = aLines.size();
-    std::vector<qsizetype> order(static_cast<size_t>(n));
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
     const bool allAscii =
         ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines);
     if (allAscii) {
-        order = AsciiSorter(ascii, aLines).order();
+        std::vector<qsizetype> order = AsciiSorter(ascii, aLines).order();
         if (aVisitNeighbours) {
             for (qsizetype k = 1; k < n; ++k) {
                 CheckProgressAt(k, 0, n);
@@ -505,6 +476,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             auto rankOf = [&](qsizetype aLine) {
                 return rankOfText[size_t(texts.textOf[size_t(aLine)])];
             };
+            std::vector<qsizetype> order(static_cast<size_t>(n));
             std::vector<qsizetype> start(static_cast<size_t>(rank + 2), 0);
             for (qsizetype i = 0; i < n; ++i)
                 ++start[size_t(rankOf(i) + 1)];
@@ -526,21 +498,14 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     auto compare = [&keys](qsizetype a, qsizetype b) {
         return keys[size_t(a)]->compare(*keys[size_t(b)]);
     };
-    parallelSort(
-        order,
-        [&](qsizetype begin, qsizetype end) {
+    std::vector<qsizetype> order =
+        ParallelStableOrder(n, false, compare, [&](qsizetype begin, qsizetype end) {
             const QCollator collator = makeCollator(aCaseSensitive);
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
                 keys[size_t(i)].emplace(collator.sortKey(aLines.at(i)));
-                order[size_t(i)] = i;
             }
-        },
-        [&](qsizetype a, qsizetype b) {
-            const int c = compare(a, b);
-            return c < 0 || (c == 0 && a < b);
         });
-    CheckProgress(n, n);
     if (aVisitNeighbours) {
         for (qsizetype k = 1; k < n; ++k) {
             CheckProgressAt(k, 0, n);

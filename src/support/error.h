@@ -1,5 +1,6 @@
 // The one error type of the program: every failure is thrown as a StrandloomError carrying the
-// text that the user is shown.
+// text that the user is shown. Also the one wording of a file that cannot be opened, read or
+// written.
 #pragma once
 
 #include <QString>
@@ -20,3 +21,10 @@ private:
 
 // "List index out of bounds (N)": the error of every list read or written at a bad index.
 StrandloomError ListIndexError(qint64 aIndex);
+
+// The system's reason for an errno value ("No space left on device").
+QString SystemError(int aErrno);
+// The message of a file that cannot be opened, read or written: aWhat ("Cannot read file"), the
+// file's name in quotes, then the reason.
+QString FileError(const QString &aWhat, const QString &aFileName, const QString &aReason);
+QString FileError(const QString &aWhat, const QString &aFileName, int aErrno);

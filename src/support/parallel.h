@@ -1,4 +1,4 @@
-// Splitting work on many lines over the cores.
+// Splitting work on many lines over the cores, and the stable sort that does so.
 #pragma once
 
 #include "support/progress.h"
@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -153,4 +154,67 @@ inline QStringList JoinParts(std::vector<QStringList> &aParts)
         aParts[p] = QStringList();
     }
     return joined;
+}
+
+// Sorts aItems by aLess, which must be a strict total order (ties broken by position, so that
+// the sort is stable): in the contiguous slices of a ParallelFor, each sorted on its own
+// thread, then merged in order. aPrepare(begin, end) first fills aItems[begin, end) on that
+// slice's thread. A sort of a million items takes a good part of a second with no place to
+// stop: now and then the comparisons let a waiting window repaint (PollProgress), and a cancel
+// takes effect once the sort is done.
+template <typename T, typename Less, typename Prepare>
+void ParallelSort(std::vector<T> &aItems, Less aLess, Prepare aPrepare)
+{
+    const qsizetype n = qsizetype(aItems.size());
+    const qsizetype slices = ParallelSlices(n, kParallelLines);
+    auto polling = [&aLess](quint64 &aCalls) {
+        return [&aLess, &aCalls](const T &a, const T &b) {
+            if ((++aCalls & 0x3FFFF) == 0)
+                PollProgress();
+            return aLess(a, b);
+        };
+    };
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        aPrepare(begin, end);
+        quint64 calls = 0;
+        std::sort(aItems.begin() + begin, aItems.begin() + end, polling(calls));
+    });
+    quint64 calls = 0;
+    for (qsizetype s = 1; s < slices; ++s)
+        std::inplace_merge(aItems.begin(), aItems.begin() + qint64(n) * s / slices,
+                           aItems.begin() + qint64(n) * (s + 1) / slices, polling(calls));
+    CheckProgress(n, n);
+}
+
+template <typename T, typename Less> void ParallelSort(std::vector<T> &aItems, Less aLess)
+{
+    ParallelSort(aItems, aLess, [](qsizetype, qsizetype) {});
+}
+
+// The positions 0..aCount-1 ordered by aCompare (a three-way comparison of two positions),
+// reversed when aDescending; positions that compare equal keep their order either way.
+// aPrepare(begin, end) first makes what aCompare reads of the positions [begin, end), on the
+// thread that sorts them.
+template <typename Compare, typename Prepare>
+std::vector<qsizetype> ParallelStableOrder(qsizetype aCount, bool aDescending, Compare aCompare,
+                                           Prepare aPrepare)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(aCount));
+    ParallelSort(
+        order,
+        [&](qsizetype a, qsizetype b) {
+            const int c = aDescending ? aCompare(b, a) : aCompare(a, b);
+            return c < 0 || (c == 0 && a < b);
+        },
+        [&](qsizetype aBegin, qsizetype aEnd) {
+            std::iota(order.begin() + aBegin, order.begin() + aEnd, aBegin);
+            aPrepare(aBegin, aEnd);
+        });
+    return order;
+}
+
+template <typename Compare>
+std::vector<qsizetype> ParallelStableOrder(qsizetype aCount, bool aDescending, Compare aCompare)
+{
+    return ParallelStableOrder(aCount, aDescending, aCompare, [](qsizetype, qsizetype) {});
 }

@@ -2,7 +2,7 @@
 #include "support/stringbuilder.h"
 
 #include "support/error.h"
-#include "support/fileencoding.h"
+#include "support/filewriter.h"
 #include "support/texthelpers.h"
 
 void TStringBuilder::Append(std::initializer_list<QString> values)

@@ -3,7 +3,7 @@
 // form: every line followed by LF.
 #pragma once
 
-#include "support/fileencoding.h"
+#include "support/textencoding.h"
 
 #include <QStringList>
 

@@ -1,8 +1,10 @@
 // Shared text helpers.
 #include "support/texthelpers.h"
 
+#include "support/codecs.h"
 #include "support/error.h"
-#include "support/fileencoding.h"
+#include "support/filereading.h"
+#include "support/filewriter.h"
 
 #include <QFileInfo>
 

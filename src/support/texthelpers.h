@@ -2,7 +2,7 @@
 // case folding, and the plain text files of the clipboard commands (ANSI code page, no mark).
 #pragma once
 
-#include "support/fileencoding.h"
+#include "support/textencoding.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
 #include "batchrunner.h"
 
-#include "support/fileencoding.h"
+#include "support/codecs.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

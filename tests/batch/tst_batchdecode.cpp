@@ -4,7 +4,10 @@
 // read (a file of any size, under the override), and must give what decoding its bytes at
 // once gives. The writer encodes blocks of lines on several threads
 // the same way and must give the bytes of the whole text encoded at once.
-#include "batch/batchio.h"
+#include "batch/batchencodings.h"
+#include "batch/batchinput.h"
+#include "batch/batchoutput.h"
+#include "support/documentfile.h"
 #include "support/parallel.h"
 
 #include <QBuffer>

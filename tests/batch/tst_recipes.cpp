@@ -4,7 +4,7 @@
 #include "batchrunner.h"
 
 #include "document/recipe.h"
-#include "support/fileencoding.h"
+#include "support/codecs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // descriptors, FIFOs without a writer, file names that are not UTF-8, and long file names.
 #include "batchrunner.h"
 
-#include "support/fileencoding.h"
+#include "support/filenames.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "../testhelpers.h"
 
 #include "document/recipe.h"
+#include "document/recipereplay.h"
 #include "support/progress.h"
 
 #include <QProcess>

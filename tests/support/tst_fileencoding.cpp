@@ -1,7 +1,11 @@
 // Files in and out: UTF-8 validation, what a document file reads as and writes back, and the
 // two-step writer with the files it must not replace or damage.
 #include "../testhelpers.h"
-#include "support/fileencoding.h"
+#include "support/codecs.h"
+#include "support/documentfile.h"
+#include "support/filenames.h"
+#include "support/filereading.h"
+#include "support/filewriter.h"
 #include "support/parallel.h"
 #include "support/stringlist.h"
 

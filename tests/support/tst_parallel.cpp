@@ -1,6 +1,6 @@
 // Splitting work over threads: the slices that ParallelFor hands out, the setting that forces a
-// split on small inputs, and the threaded sorts under it, which must give what one thread
-// gives.
+// split on small inputs, the stable sort in slices, and the threaded sorts under it, which must
+// give what one thread gives.
 #include "../testhelpers.h"
 #include "support/collation.h"
 #include "support/error.h"
@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -137,6 +138,61 @@ private slots:
         QCOMPARE(ParallelThreads(), cores);
         QCOMPARE(ParallelSlices(kParallelLines - 1, kParallelLines), qsizetype(1));
         QCOMPARE(ParallelThreshold(kParallelSortPart), kParallelSortPart);
+    }
+
+    // The slices are sorted apart and merged: positions with equal keys keep their order, up or
+    // down, whether or not the count reaches the threshold that splits it. The keys are made
+    // by each slice's own preparation, which has to come before that slice is sorted.
+    void stableOrderKeepsTiesInOrder_data()
+    {
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<qsizetype>("slices");
+        QTest::addColumn<qsizetype>("minimum");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("empty") << qsizetype(0) << qsizetype(3) << qsizetype(0) << false;
+        QTest::newRow("one") << qsizetype(1) << qsizetype(3) << qsizetype(0) << true;
+        QTest::newRow("fewer than the slices")
+            << qsizetype(2) << qsizetype(4) << qsizetype(0) << false;
+        QTest::newRow("below the minimum")
+            << qsizetype(99) << qsizetype(3) << qsizetype(100) << false;
+        QTest::newRow("at the minimum")
+            << qsizetype(100) << qsizetype(3) << qsizetype(100) << false;
+        QTest::newRow("above the minimum, descending")
+            << qsizetype(101) << qsizetype(3) << qsizetype(100) << true;
+        QTest::newRow("below the lines threshold")
+            << kParallelLines - 1 << qsizetype(4) << kParallelLines << false;
+        QTest::newRow("at the lines threshold, descending")
+            << kParallelLines << qsizetype(4) << kParallelLines << true;
+        QTest::newRow("one slice, descending")
+            << qsizetype(500) << qsizetype(1) << qsizetype(0) << true;
+    }
+    void stableOrderKeepsTiesInOrder()
+    {
+        QFETCH(qsizetype, count);
+        QFETCH(qsizetype, slices);
+        QFETCH(qsizetype, minimum);
+        QFETCH(bool, descending);
+        // Seven keys over many positions: most of them tie.
+        auto keyOf = [](qsizetype i) { return int((i * 7919 + 13) % 7); };
+        std::vector<qsizetype> expected(static_cast<size_t>(count));
+        std::iota(expected.begin(), expected.end(), qsizetype(0));
+        std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+            return descending ? keyOf(b) < keyOf(a) : keyOf(a) < keyOf(b);
+        });
+        std::vector<int> keys(size_t(count), 0);
+        std::vector<int> prepared(size_t(count), 0);
+        const TParallelOverride split(slices, minimum);
+        const std::vector<qsizetype> order = ParallelStableOrder(
+            count, descending,
+            [&](qsizetype a, qsizetype b) { return keys[size_t(a)] - keys[size_t(b)]; },
+            [&](qsizetype aBegin, qsizetype aEnd) {
+                for (qsizetype i = aBegin; i < aEnd; ++i) {
+                    keys[size_t(i)] = keyOf(i);
+                    ++prepared[size_t(i)];
+                }
+            });
+        QVERIFY(std::all_of(prepared.begin(), prepared.end(), [](int n) { return n == 1; }));
+        QVERIFY(order == expected);
     }
 
     // The sort splits a few hundred lines as it would millions: the rank table's radix sort

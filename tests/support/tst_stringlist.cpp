@@ -1,5 +1,7 @@
 // TStringList's text form, and reading and writing document files in their encodings.
 #include "../testhelpers.h"
+#include "support/codecs.h"
+#include "support/documentfile.h"
 #include "support/stringlist.h"
 
 #include <QStringDecoder>

@@ -3,6 +3,7 @@
 
 #include "ui/dialogs/dialogkit.h"
 #include "ui/dialogs/errorreport.h"
+#include "support/documentfile.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 #include "support/texthelpers.h"

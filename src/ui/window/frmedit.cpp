@@ -4,6 +4,8 @@
 #include "ui/dialogs/inputdialogs.h"
 #include "ui/window/filedialogs.h"
 #include "ui/window/frmsaveencoding.h"
+#include "support/codecs.h"
+#include "support/documentfile.h"
 #include "support/error.h"
 #include "support/stringlist.h"
 

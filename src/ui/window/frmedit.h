@@ -2,7 +2,7 @@
 // for the marked lines.
 #pragma once
 
-#include "support/fileencoding.h"
+#include "support/textencoding.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // encoding cannot store, and the choice of encoding that follows from its answer.
 #pragma once
 
-#include "support/fileencoding.h"
+#include "support/textencoding.h"
 
 #include <QDialog>
 

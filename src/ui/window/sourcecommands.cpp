@@ -1,4 +1,6 @@
 // The text source (clipboard or editor buffer), the Source menu, and the document files.
+#include "support/codecs.h"
+#include "support/documentfile.h"
 #include "support/texthelpers.h"
 #include "ui/dialogs/errorreport.h"
 #include "ui/view/stringselectlist.h"

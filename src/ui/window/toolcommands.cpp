@@ -1,5 +1,6 @@
 // The commands that run no dialog of a catalogue row: Shuffle with a new seed, the tools, the
 // filter, White Space, About and Appearance.
+#include "support/documentfile.h"
 #include "ui/commanddialogs/frmaddbreaks.h"
 #include "ui/filter/frmfilter.h"
 #include "ui/tools/frmmakechar.h"

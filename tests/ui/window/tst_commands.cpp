@@ -1,5 +1,6 @@
 // The commands of the main window through its buttons, menu items and dialogs: the line
 // clipboard, marking, the text sources, document files, undo and repeat, and the menus.
+#include "support/codecs.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmedit.h"

@@ -1,11 +1,10 @@
-// Input and output of strandloom-batch: documents read byte-transparently (the encoding, the
-// byte-order mark and the line ends found are remembered) and written back the same way.
+// Input of strandloom-batch: documents read byte-transparently (the encoding, the byte-order
+// mark and the line ends found are remembered), so that they can be written back the same way.
 #pragma once
 
-#include "support/fileencoding.h"
 #include "support/stringlist.h"
+#include "support/textencoding.h"
 
-#include <QIODevice>
 #include <QString>
 
 #include <atomic>
@@ -20,12 +19,6 @@
 using TBatchLineEnd = TLineEnd;
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd);
-
-// The encodings that --encoding and --out-encoding name, case-insensitively. utf-8 gives
-// Utf8NoBom. False for an unknown name.
-bool ParseBatchEncoding(const QString &aName, TFileEncoding &aEncoding);
-// The names for a message: "utf-8, windows-1252, utf-16le, utf-16be".
-QString BatchEncodingNames();
 
 // Memory that the lines of a document read by ReadBatchDocument point into (each line a
 // QString::fromRawData view of it, so that decoding takes no allocation per line). Changing a
@@ -92,59 +85,3 @@ TBatchDocument ReadBatchDocument(const QString &aFileName,
 TBatchDocument DecodeBatchDocument(const QByteArray &aBytes,
                                    std::optional<TFileEncoding> aForced = std::nullopt,
                                    bool aKeepText = false, const QString &aFileName = QString());
-
-// What tells two names of one file apart from two files: the device and inode of the file
-// when it is there, else where it would be made (through symbolic links that lead nowhere yet,
-// in the folder with its links resolved).
-QByteArray FileIdentity(const QString &aName);
-
-// Shows the control characters of a text that is echoed to a terminal (C0, DEL and C1) as
-// \t, \n, \r, \e or \xNN, a byte of a file name that is not UTF-8 (DecodeFileName) as \xNN,
-// and a backslash as itself.
-QString EscapeControls(QStringView aText);
-
-// One output of the runner: a file, written in two steps (nothing changes before Commit), or
-// standard output, written directly. Every write checks between slices whether to go on
-// (CheckProgress with the bytes written of about aTotalBytes), so a cancel stops a long or
-// blocked write.
-class TBatchOutput
-{
-public:
-    // Creates the file's writer now, so that an output that cannot be written fails before
-    // anything is written anywhere.
-    explicit TBatchOutput(const QString &aFileName);
-    ~TBatchOutput();
-    TBatchOutput(const TBatchOutput &) = delete;
-    TBatchOutput &operator=(const TBatchOutput &) = delete;
-
-    // Each line followed by aLineBreak, in aEncoding, after its byte-order mark when aWithMark.
-    void WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
-                    QStringView aLineBreak);
-    void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
-    // Pushes what is buffered to the system, so that a full disk shows before any commit.
-    void Flush();
-    // True when Commit only renames a finished file into place (or there is nothing to commit,
-    // for standard output); false when it still writes into the target.
-    bool CommitsByRename() const;
-    // Puts a file in place; nothing for standard output.
-    void Commit();
-
-private:
-    void write(qint64 aTotalBytes, const std::function<void(QIODevice &)> &aWrite);
-
-    QString fName;
-    std::unique_ptr<TFileWriter> fWriter;
-};
-
-// True when aLines can be written in aEncoding; otherwise aMessage says which character of
-// which line (1-based) cannot. aDecoded, when given, holds the lines as they were read: what
-// lies in it came from decoding UTF-8 or Windows-1252 and can hold no lone surrogate, except
-// at its ends where a piece was cut out of a line, so for UTF-8 only those are looked at.
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
-                    const TBatchStorage *aDecoded = nullptr);
-
-// The encoding a result is written in and whether it starts with a byte-order mark: the
-// input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always
-// gets its mark, since nothing else tells a reader that it is UTF-16; Windows-1252 has none.
-TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,
-                                  const TBatchDocument &aInput, bool &aMark);

@@ -1,7 +1,10 @@
-// Reading and writing the batch runner's documents.
-#include "batch/batchio.h"
+// Reading the batch runner's documents: standard input, whole files decoded from memory, and
+// large files decoded as they are read, one thread per part.
+#include "batch/batchinput.h"
 
+#include "support/codecs.h"
 #include "support/error.h"
+#include "support/filereading.h"
 #include "support/parallel.h"
 #include "support/progress.h"
 
@@ -10,69 +13,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 QStringView LineBreakText(TBatchLineEnd aLineEnd)
 {
     return LineEndText(aLineEnd);
 }
-
-namespace {
-
-struct NamedEncoding {
-    const char *name;
-    TFileEncoding encoding;
-};
-constexpr NamedEncoding kEncodings[] = {{"utf-8", TFileEncoding::Utf8NoBom},
-                                        {"windows-1252", TFileEncoding::Ansi},
-                                        {"utf-16le", TFileEncoding::Utf16LE},
-                                        {"utf-16be", TFileEncoding::Utf16BE}};
-
-QString fileError(const QString &aWhat, const QString &aFileName, const QString &aReason)
-{
-    return QStringLiteral("%1 \"%2\". %3").arg(aWhat, aFileName, aReason);
-}
-
-} // namespace
-
-bool ParseBatchEncoding(const QString &aName, TFileEncoding &aEncoding)
-{
-    for (const NamedEncoding &named : kEncodings) {
-        if (aName.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
-            aEncoding = named.encoding;
-            return true;
-        }
-    }
-    return false;
-}
-
-QString BatchEncodingNames()
-{
-    QStringList names;
-    for (const NamedEncoding &named : kEncodings)
-        names << QLatin1String(named.name);
-    return names.join(QLatin1String(", "));
-}
-
-namespace {
-
-QString systemError(int aError)
-{
-    return QString::fromLocal8Bit(std::strerror(aError));
-}
-
-} // namespace
 
 // The runner never sits in a read or write that might wait for ever: a signal that came just
 // before such a call, or that went to another thread, could not end it. It waits with
@@ -86,7 +36,7 @@ QByteArray ReadBatchInput(const QString &aFileName)
     for (;;) {
         if (!WaitUntilReady(STDIN_FILENO, POLLIN, bytes.size(), 0))
             throw StrandloomError(QStringLiteral("Cannot read standard input. ") +
-                                  systemError(errno));
+                                  SystemError(errno));
         const qsizetype had = bytes.size();
         bytes.resize(had + kChunk);
         const ssize_t got = ::read(STDIN_FILENO, bytes.data() + had, size_t(kChunk));
@@ -96,7 +46,7 @@ QByteArray ReadBatchInput(const QString &aFileName)
             break;
         if (got < 0 && error != EINTR)
             throw StrandloomError(QStringLiteral("Cannot read standard input. ") +
-                                  systemError(error));
+                                  SystemError(error));
         CheckProgress(bytes.size(), 0);
     }
     bytes.squeeze();
@@ -192,11 +142,6 @@ QString decodeAnsi(const char *aData, qsizetype aSize)
     return DecodeAnsi(QByteArrayView(aData, aSize));
 }
 
-bool isUtf16(TFileEncoding aEncoding)
-{
-    return aEncoding == TFileEncoding::Utf16LE || aEncoding == TFileEncoding::Utf16BE;
-}
-
 template <typename Unit, typename Decode>
 void splitDocument(TBatchDocument &aDocument, const Unit *aData, qsizetype aSize, Decode aDecode)
 {
@@ -221,7 +166,7 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
     } else {
         encoding = DetectFileEncoding(bytes, &markLength);
     }
-    if (encoding == TFileEncoding::Utf8 || encoding == TFileEncoding::Utf8NoBom)
+    if (IsUtf8(encoding))
         encoding = markLength > 0 ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
 
     TBatchDocument document;
@@ -230,7 +175,7 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
     const QByteArrayView body = bytes.sliced(markLength);
     // Only a forced UTF-16 gets here with half a unit at the end (detection reads such bytes as
     // Windows-1252): the decoder would make it U+FFFD, a byte silently changed.
-    if (isUtf16(encoding) && body.size() % 2 != 0)
+    if (IsUtf16(encoding) && body.size() % 2 != 0)
         throw StrandloomError(
             QStringLiteral("Cannot read %1 as %2: the UTF-16 text has an odd number of bytes (%3), "
                            "so its last byte is half a character.")
@@ -240,7 +185,7 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
                                                         : QStringLiteral("utf-16be"))
                 .arg(bytes.size()));
     QString text;
-    if (isUtf16(encoding)) {
+    if (IsUtf16(encoding)) {
         QStringDecoder decoder(encoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                                   : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless |
@@ -342,14 +287,9 @@ struct StreamPlan {
     qint64 bodyStart = 0;
     TBatchLineEnd lineEnd = TBatchLineEnd::Lf;
     TFileEncoding encoding = TFileEncoding::Utf8NoBom;
-    bool checkUtf8 = false; // the text must be valid UTF-8, else it is read another way
+    bool checkUtf8 = false;      // the text must be valid UTF-8, else it is read another way
     qsizetype lineEstimate = 64; // bytes a line takes, on average, in the probe
 };
-
-QString fileReadError(const QString &aFileName, int aError)
-{
-    return fileError(QStringLiteral("Cannot read file"), aFileName, systemError(aError));
-}
 
 // Reads up to aSize bytes at aOffset; fewer only at the end of the file.
 qsizetype readAt(int aFd, char *aData, qsizetype aSize, qint64 aOffset, const QString &aFileName)
@@ -360,7 +300,7 @@ qsizetype readAt(int aFd, char *aData, qsizetype aSize, qint64 aOffset, const QS
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw StrandloomError(fileReadError(aFileName, errno));
+            throw StrandloomError(FileError(QStringLiteral("Cannot read file"), aFileName, errno));
         if (n == 0)
             break;
         got += n;
@@ -373,7 +313,7 @@ qsizetype readAt(int aFd, char *aData, qsizetype aSize, qint64 aOffset, const QS
 // LF among the first bytes) is read whole.
 std::optional<StreamPlan> planStream(QByteArrayView aProbe, std::optional<TFileEncoding> aForced)
 {
-    if (aForced && isUtf16(*aForced))
+    if (aForced && IsUtf16(*aForced))
         return std::nullopt;
     StreamPlan plan;
     const bool marked = aProbe.startsWith("\xEF\xBB\xBF");
@@ -430,29 +370,6 @@ private:
     char16_t *fEnd = nullptr;
 };
 
-// Widens aSize bytes to UTF-16 units at aOut when all of them are ASCII; false when one is not.
-bool widenAscii(const char *aData, qsizetype aSize, char16_t *aOut)
-{
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= aSize; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aData + i));
-        if (_mm_movemask_epi8(bytes))
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(aOut + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(aOut + i + 8),
-                         _mm_unpackhi_epi8(bytes, zero));
-    }
-#endif
-    for (; i < aSize; ++i) {
-        if (aData[i] & 0x80)
-            return false;
-        aOut[i] = char16_t(aData[i]);
-    }
-    return true;
-}
-
 // Decodes one line's bytes into the arena: ASCII is widened as it is, the rest decoded as the
 // plan says. A byte-order mark at the start of a line is a character. False when the plan asks
 // for valid UTF-8 and the line is not.
@@ -471,7 +388,7 @@ public:
             return true;
         }
         char16_t *out = fArena.Room(aSize + 1);
-        if (widenAscii(aData, aSize, out)) {
+        if (WidenAscii(aData, aSize, out)) {
             aLine = fArena.Take(aSize);
             return true;
         }
@@ -484,7 +401,8 @@ public:
         if (fPlan.checkUtf8 && !IsValidUtf8(QByteArrayView(aData, aSize)))
             return false;
         // UTF-8 never takes more units than bytes.
-        QChar *end = fUtf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(aData, aSize));
+        QChar *end =
+            fUtf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(aData, aSize));
         aLine = fArena.Take(end - reinterpret_cast<QChar *>(out));
         if (end - reinterpret_cast<QChar *>(out) > 0 && HasSurrogate(aLine))
             fArena.NoteSurrogates();
@@ -500,8 +418,8 @@ private:
 // The lines of the file's text from aBegin to aEnd, decoded as they are read: the lines that
 // start in that part, the last of them read on to its end. False when a line is not valid
 // UTF-8 and the plan asks for it (or another slice found one).
-bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
-                 qint64 aBegin, qint64 aEnd, std::atomic<bool> &aInvalid, QStringList &aLines,
+bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan, qint64 aBegin,
+                 qint64 aEnd, std::atomic<bool> &aInvalid, QStringList &aLines,
                  TBatchStorage &aStorage)
 {
     LineArena arena(aStorage);
@@ -514,9 +432,8 @@ bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
     auto fill = [&]() -> bool { // reads more after what the buffer holds; false at the end
         if (filled == qsizetype(buffer.size()))
             buffer.resize(buffer.size() * 2);
-        const qsizetype got =
-            readAt(aFd, buffer.data() + filled, qsizetype(buffer.size()) - filled, at + filled,
-                   aFileName);
+        const qsizetype got = readAt(aFd, buffer.data() + filled, qsizetype(buffer.size()) - filled,
+                                     at + filled, aFileName);
         filled += got;
         return got > 0;
     };
@@ -528,7 +445,8 @@ bool streamLines(int aFd, const QString &aFileName, const StreamPlan &aPlan,
         for (;;) {
             if (!fill())
                 return true;
-            const char *lf = static_cast<const char *>(std::memchr(buffer.data(), '\n', size_t(filled)));
+            const char *lf =
+                static_cast<const char *>(std::memchr(buffer.data(), '\n', size_t(filled)));
             if (lf) {
                 start = lf - buffer.data() + 1;
                 break;
@@ -594,7 +512,8 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
         return DecodeBatchDocument(ReadDescriptor(fd, aFileName), aForced, false, aFileName);
     };
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < ParallelThreshold(kStreamedFile))
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < ParallelThreshold(kStreamedFile))
         return wholeFromFile();
     const qint64 size = status.st_size;
     QByteArray probe(kProbe, Qt::Uninitialized);
@@ -612,8 +531,8 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
     std::atomic<bool> invalid{false};
     auto storage = std::make_shared<TBatchStorage>();
     ParallelFor(body, kParallelUnits, [&](qsizetype s, qsizetype begin, qsizetype end) {
-        streamLines(fd, aFileName, *plan, plan->bodyStart + begin, plan->bodyStart + end,
-                    invalid, parts[size_t(s)], *storage);
+        streamLines(fd, aFileName, *plan, plan->bodyStart + begin, plan->bodyStart + end, invalid,
+                    parts[size_t(s)], *storage);
     });
     if (invalid) {
         // Not UTF-8 after all: read as a whole, which finds its encoding from every byte.
@@ -628,337 +547,4 @@ TBatchDocument ReadBatchDocument(const QString &aFileName, std::optional<TFileEn
     document.lines = JoinParts(parts);
     document.lines.setEncoding(plan->encoding);
     return document;
-}
-
-QByteArray FileIdentity(const QString &aName)
-{
-    QByteArray path = EncodeFileName(aName);
-    struct stat status;
-    if (::stat(path.constData(), &status) == 0)
-        return QByteArray::number(quint64(status.st_dev)) + ':' +
-               QByteArray::number(quint64(status.st_ino));
-    // A writer makes the file where a symbolic link to nothing points.
-    for (int links = 0;
-         links < 40 && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
-         ++links) {
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
-        if (n < 0)
-            break;
-        target.truncate(n);
-        path = target.startsWith('/') ? target : FolderOf(path) + '/' + target;
-    }
-    const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
-    char *folder = realpath(FolderOf(path).constData(), nullptr);
-    if (!folder)
-        return path;
-    const QByteArray where = QByteArray(folder) + '/' + base;
-    std::free(folder);
-    return where;
-}
-
-QString EscapeControls(QStringView aText)
-{
-    QString escaped;
-    escaped.reserve(aText.size());
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const QChar c = aText[i];
-        const char16_t code = c.unicode();
-        // A byte of a file name that is not UTF-8 (DecodeFileName) shows as that byte.
-        if (code >= 0xDC80 && code <= 0xDCFF && !(i > 0 && aText[i - 1].isHighSurrogate())) {
-            escaped += QLatin1String("\\x") +
-                       QString::number(code & 0xFF, 16).rightJustified(2, u'0').toUpper();
-            continue;
-        }
-        if (code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F)) {
-            escaped += c;
-            continue;
-        }
-        switch (code) {
-        case u'\t':
-            escaped += QLatin1String("\\t");
-            break;
-        case u'\n':
-            escaped += QLatin1String("\\n");
-            break;
-        case u'\r':
-            escaped += QLatin1String("\\r");
-            break;
-        case 0x1B:
-            escaped += QLatin1String("\\e");
-            break;
-        default:
-            escaped += QLatin1String("\\x") +
-                       QString::number(uint(code), 16).rightJustified(2, u'0').toUpper();
-        }
-    }
-    return escaped;
-}
-
-namespace {
-
-// Passes writes on to a device, or to standard output, a slice at a time; before each slice it
-// asks CheckProgress whether to go on, and a cancel makes the write fail.
-class CheckedSink : public QIODevice
-{
-public:
-    CheckedSink(QIODevice *aTarget, qint64 aTotal) : fTarget(aTarget), fTotal(aTotal)
-    {
-        struct stat status;
-        fPaced = !aTarget && !(fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode));
-        if (fPaced && S_ISFIFO(status.st_mode)) {
-            // A larger pipe wakes the reader less often; where the system allows no more,
-            // the pipe stays as it is.
-            fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeSize);
-            fPipeSize = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
-        }
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool Cancelled() const { return fCancelled; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *aData, qint64 aSize) override
-    {
-        try {
-            for (qint64 done = 0; done < aSize;) {
-                CheckProgress(fWritten, fTotal);
-                const qint64 written = writeSlice(aData + done, aSize - done);
-                if (written < 0)
-                    return -1;
-                done += written;
-                fWritten += written;
-            }
-        } catch (const TCancelledError &e) {
-            fCancelled = true;
-            setErrorString(e.message());
-            return -1;
-        }
-        return aSize;
-    }
-
-private:
-    qint64 writeSlice(const char *aData, qint64 aSize)
-    {
-        constexpr qint64 kSlice = 1 << 20;
-        if (fTarget) {
-            const qint64 written = fTarget->write(aData, std::min(kSlice, aSize));
-            if (written < 0)
-                setErrorString(fTarget->errorString());
-            return written;
-        }
-        // A pipe or terminal may have no room for long: wait for room, then write no more
-        // than it surely takes at once.
-        if (fPaced && !WaitUntilReady(STDOUT_FILENO, POLLOUT, fWritten, fTotal)) {
-            setErrorString(systemError(errno));
-            return -1;
-        }
-        const ssize_t written = ::write(
-            STDOUT_FILENO, aData, size_t(std::min<qint64>(fPaced ? pacedSlice() : kSlice, aSize)));
-        if (written < 0 && errno == EINTR)
-            return 0;
-        if (written < 0)
-            setErrorString(systemError(errno));
-        return written;
-    }
-
-    // What a pipe or terminal surely takes at once once it is ready: PIPE_BUF, or for a pipe
-    // the room its unread bytes leave, less two pages (the page being read and the one being
-    // filled may each be only partly used).
-    qint64 pacedSlice() const
-    {
-        int unread = 0;
-        if (fPipeSize <= 0 || ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
-            return PIPE_BUF;
-        return std::max<qint64>(PIPE_BUF, qint64(fPipeSize) - unread - 2 * 4096);
-    }
-
-    static constexpr int kPipeSize = 1 << 20;
-    QIODevice *fTarget;
-    qint64 fTotal;
-    qint64 fWritten = 0;
-    int fPipeSize = -1;
-    bool fPaced = false;
-    bool fCancelled = false;
-};
-
-} // namespace
-
-TBatchOutput::TBatchOutput(const QString &aFileName) : fName(aFileName)
-{
-    if (!aFileName.isEmpty())
-        fWriter = std::make_unique<TFileWriter>(aFileName);
-}
-
-TBatchOutput::~TBatchOutput() = default;
-
-void TBatchOutput::write(qint64 aTotalBytes, const std::function<void(QIODevice &)> &aWrite)
-{
-    CheckedSink sink(fWriter ? &fWriter->Device() : nullptr, aTotalBytes);
-    try {
-        aWrite(sink);
-    } catch (const StrandloomError &e) {
-        if (sink.Cancelled())
-            throw TCancelledError();
-        if (!fWriter)
-            throw StrandloomError(QStringLiteral("Cannot write standard output. ") + e.message());
-        throw StrandloomError(fileError(QStringLiteral("Cannot write file"), fName, e.message()));
-    }
-}
-
-void TBatchOutput::WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
-                              QStringView aLineBreak)
-{
-    qint64 units = 0;
-    for (const QString &line : aLines)
-        units += line.size() + aLineBreak.size();
-    write(isUtf16(aEncoding) ? 2 * units : units, [&](QIODevice &device) {
-        ::WriteLines(device, aLines, aEncoding, aWithMark, aLineBreak);
-    });
-}
-
-void TBatchOutput::WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark)
-{
-    const QByteArray bytes =
-        (aWithMark ? ByteOrderMark(aEncoding) : QByteArray()) + EncodeText(aText, aEncoding);
-    write(bytes.size(), [&](QIODevice &device) { WriteAll(device, bytes); });
-}
-
-void TBatchOutput::Flush()
-{
-    if (fWriter)
-        fWriter->Flush();
-}
-
-bool TBatchOutput::CommitsByRename() const
-{
-    return !fWriter || fWriter->CommitsByRename();
-}
-
-void TBatchOutput::Commit()
-{
-    if (fWriter)
-        fWriter->Commit();
-}
-
-namespace {
-
-// The position of a surrogate without its partner (UTF-16 input may hold one; no other
-// encoding can), or -1.
-qsizetype loneSurrogate(const QString &aLine)
-{
-    if (!HasSurrogate(aLine))
-        return -1;
-    for (qsizetype at = 0; at < aLine.size(); ++at) {
-        const QChar c = aLine.at(at);
-        if (c.isHighSurrogate() && at + 1 < aLine.size() && aLine.at(at + 1).isLowSurrogate())
-            ++at;
-        else if (c.isSurrogate())
-            return at;
-    }
-    return -1;
-}
-
-bool isUtf8(TFileEncoding aEncoding)
-{
-    return aEncoding == TFileEncoding::Utf8 || aEncoding == TFileEncoding::Utf8NoBom;
-}
-
-// The first line that aEncoding cannot hold, or -1. The lines are looked at in slices, one per
-// core.
-qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
-                           const TBatchStorage *aDecoded)
-{
-    // A piece of decoded text: a lone surrogate can only stand at an end that cut a pair.
-    auto cutsAPair = [](const QString &aLine) {
-        return !aLine.isEmpty() && (aLine.front().isLowSurrogate() || aLine.back().isHighSurrogate());
-    };
-    constexpr qsizetype kAhead = 8;
-    const QString *lines = aLines.constData();
-    // Decoded text without a surrogate: any piece of it fits UTF-8, unread.
-    const bool decodedFits = isUtf8(aEncoding) && aDecoded && !aDecoded->HoldsSurrogates();
-    std::vector<qsizetype> found(static_cast<size_t>(ParallelSlices(aLines.size(), kParallelLines)),
-                                 -1);
-    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
-        // Neighbouring lines mostly lie in one block: the last one found is tried first.
-        std::pair<const char *, const char *> block(nullptr, nullptr);
-        auto inDecoded = [&](const QString &aLine) {
-            const char *text = reinterpret_cast<const char *>(aLine.constData());
-            if (!(text >= block.first && text < block.second))
-                block = aDecoded->BlockOf(aLine);
-            return block.first &&
-                   text + aLine.size() * qsizetype(sizeof(char16_t)) <= block.second;
-        };
-        for (qsizetype i = begin; i < end; ++i) {
-            if (i + kAhead < end && !decodedFits) // after a sort the lines lie all over memory
-                __builtin_prefetch(lines[i + kAhead].constData());
-            const QString &line = lines[i];
-            bool fits;
-            if (!isUtf8(aEncoding))
-                fits = CanEncode(line, aEncoding);
-            else if (aDecoded && inDecoded(line))
-                fits = decodedFits || !cutsAPair(line);
-            else
-                fits = loneSurrogate(line) < 0;
-            if (!fits) {
-                found[size_t(s)] = i;
-                return;
-            }
-        }
-    });
-    for (const qsizetype at : found) {
-        if (at >= 0)
-            return at;
-    }
-    return -1;
-}
-
-} // namespace
-
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
-                    const TBatchStorage *aDecoded)
-{
-    const qsizetype i = firstUnencodable(aLines, aEncoding, aDecoded);
-    if (i < 0)
-        return true;
-    const QString &line = aLines.at(i);
-    if (isUtf8(aEncoding)) {
-        const qsizetype at = loneSurrogate(line);
-        aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "
-                                  "choose another --out-encoding")
-                       .arg(QString::number(line.at(at).unicode(), 16).toUpper())
-                       .arg(i + 1);
-        return false;
-    }
-    for (qsizetype at = 0; at < line.size(); ++at) {
-        if (CanEncode(QStringView(line).sliced(at, 1), aEncoding))
-            continue;
-        char32_t code = line.at(at).unicode();
-        if (line.at(at).isHighSurrogate() && at + 1 < line.size() &&
-            line.at(at + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(line.at(at), line.at(at + 1));
-        const QString hex = QString::number(uint(code), 16).rightJustified(4, u'0').toUpper();
-        aMessage = QStringLiteral("windows-1252 cannot hold the character U+%1 in line %2; "
-                                  "choose another --out-encoding")
-                       .arg(hex)
-                       .arg(i + 1);
-        break;
-    }
-    return false;
-}
-
-TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,
-                                  const TBatchDocument &aInput, bool &aMark)
-{
-    const TFileEncoding chosen = aChosen.value_or(aInput.encoding);
-    if (chosen == TFileEncoding::Ansi) {
-        aMark = false;
-        return chosen;
-    }
-    if (chosen == TFileEncoding::Utf8 || chosen == TFileEncoding::Utf8NoBom) {
-        aMark = aInput.hasMark;
-        return aMark ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
-    }
-    aMark = chosen != aInput.encoding || aInput.hasMark;
-    return chosen;
 }

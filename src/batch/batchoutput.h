@@ -1,0 +1,62 @@
+// Output of strandloom-batch: results written in the encoding, byte-order mark and line ends
+// chosen for them, a file only once all of it is written.
+#pragma once
+
+#include "batch/batchinput.h"
+#include "support/textencoding.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class TFileWriter;
+
+// One output of the runner: a file, written in two steps (nothing changes before Commit), or
+// standard output, written directly. Every write checks between slices whether to go on
+// (CheckProgress with the bytes written of about aTotalBytes), so a cancel stops a long or
+// blocked write.
+class TBatchOutput
+{
+public:
+    // Creates the file's writer now, so that an output that cannot be written fails before
+    // anything is written anywhere.
+    explicit TBatchOutput(const QString &aFileName);
+    ~TBatchOutput();
+    TBatchOutput(const TBatchOutput &) = delete;
+    TBatchOutput &operator=(const TBatchOutput &) = delete;
+
+    // Each line followed by aLineBreak, in aEncoding, after its byte-order mark when aWithMark.
+    void WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                    QStringView aLineBreak);
+    void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
+    // Pushes what is buffered to the system, so that a full disk shows before any commit.
+    void Flush();
+    // True when Commit only renames a finished file into place (or there is nothing to commit,
+    // for standard output); false when it still writes into the target.
+    bool CommitsByRename() const;
+    // Puts a file in place; nothing for standard output.
+    void Commit();
+
+private:
+    void write(qint64 aTotalBytes, const std::function<void(QIODevice &)> &aWrite);
+
+    QString fName;
+    std::unique_ptr<TFileWriter> fWriter;
+};
+
+// True when aLines can be written in aEncoding; otherwise aMessage says which character of
+// which line (1-based) cannot. aDecoded, when given, holds the lines as they were read: what
+// lies in it came from decoding UTF-8 or Windows-1252 and can hold no lone surrogate, except
+// at its ends where a piece was cut out of a line, so for UTF-8 only those are looked at.
+bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
+                    const TBatchStorage *aDecoded = nullptr);
+
+// The encoding a result is written in and whether it starts with a byte-order mark: the
+// input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always
+// gets its mark, since nothing else tells a reader that it is UTF-16; Windows-1252 has none.
+TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,
+                                  const TBatchDocument &aInput, bool &aMark);
