@@ -403,12 +403,15 @@ void TDocument::Revert()
 {
     if (!Modified())
         return;
-    if (fsavedpoint >= 0)
-        MoveTo(fsavedpoint);
-    else if (!ffilename.isEmpty())
+    if (fsavedpoint >= 0) {
+        // The saved text comes back as a new text: one Undo returns to the changes.
+        TStringList saved = fundohistory.at(fsavedpoint).lines;
+        Load(std::move(saved), ffilename);
+    } else if (!ffilename.isEmpty()) {
         Load(ffilename);
-    else
+    } else {
         throw StrandloomError(QStringLiteral("There is no saved text to go back to."));
+    }
 }
 
 void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding)

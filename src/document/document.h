@@ -141,9 +141,9 @@ public:
     // One step back or forward; false (and nothing changes) at either end.
     bool Undo();
     bool Redo();
-    // Goes back to the saved text: to the saved point when it is in the history (what was done
-    // after it stays one Redo away); else, for a document with a file, the file read again as
-    // Load reads it. Throws when there is no saved text to go back to.
+    // Goes back to the saved text as one undoable step, which becomes the saved point: the
+    // saved entry's text when it is still in the history, else the file read again as Load
+    // reads it. Throws when there is none (a document never saved, with no file).
     void Revert();
     bool CanRevert() const;
 

@@ -3,6 +3,9 @@
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 void Tfrmmain::Undo()
 {
     // The document's change repaints the view and refreshes the scroll bars.
@@ -22,6 +25,20 @@ void Tfrmmain::Revert()
         ShowLogText(QStringLiteral("There are no changes since the text was opened or saved."));
         return;
     }
+    if (!fdocument->CanRevert()) {
+        ShowLogText(QStringLiteral("There is no saved text to go back to."));
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Strandloom"),
+                         QStringLiteral("Go back to the saved text of %1? Undo brings the "
+                                        "changes back.")
+                             .arg(DocumentTitle()),
+                         QMessageBox::Yes | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("RevertQuestion"));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("&Revert"));
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() != QMessageBox::Yes)
+        return;
     fdocument->Revert();
     UnmarkAll();
 }

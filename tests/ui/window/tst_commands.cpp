@@ -328,6 +328,43 @@ private slots:
         QVERIFY(w->UndoHistory().isEmpty());
     }
 
+    // Revert asks, then brings the saved text back as one step that Undo takes back.
+    void revert_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("revert") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void revert()
+    {
+        QFETCH(bool, yes);
+        const QString name = dir.filePath("revert.txt");
+        QVERIFY(writeBytes(name, "b\na\n"));
+        open(name);
+        click(*w, "Sort");
+        mark(*w, {0});
+        QString question;
+        answerModal([&](QWidget *m) {
+            auto *box = qobject_cast<QMessageBox *>(m);
+            QVERIFY(box);
+            QCOMPARE(box->objectName(), QString("RevertQuestion"));
+            question = box->text();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+        });
+        menu(*w, "Action|Actions|Action History|Revert...");
+        QCOMPARE(question, QString("Go back to the saved text of revert.txt? Undo brings the "
+                                   "changes back."));
+        QCOMPARE(doc(*w), yes ? lines("b|a") : lines("a|b"));
+        QCOMPARE(w->Modified(), !yes);
+        QCOMPARE(marks(*w), yes ? QList<int>{} : QList<int>{0});
+        if (!yes)
+            return;
+        menu(*w, "&Edit|Undo");
+        QCOMPARE(doc(*w), lines("a|b"));
+        QVERIFY(w->Modified());
+        QCOMPARE(readBytes(name), QByteArray("b\na\n")); // the file is only read
+    }
+
     void notYetImplementedMessages_data()
     {
         QTest::addColumn<QString>("path");
