@@ -224,8 +224,8 @@ private slots:
                                              << "1 0 1 0";
         QTest::newRow("a second save moves the saved point") << "c s c s u r"
                                                              << "1 0 1 0 1 0";
-        QTest::newRow("revert is one step back to the saved text")
-            << "c s c c v u r" << "1 0 1 1 0 1 0";
+        QTest::newRow("revert is one step back to the saved text") << "c s c c v u r"
+                                                                   << "1 0 1 1 0 1 0";
         QTest::newRow("revert reads the file when its text was dropped") << "c c s u c v"
                                                                          << "1 1 0 1 1 0";
     }
