@@ -97,6 +97,10 @@ public:
     void RepeatLastAction();
     void NewDocument();
     void OpenDocument();
+    // Opens aFileName as Open does with a chosen file, after the question about unsaved
+    // changes: false when the user cancelled it. A file that cannot be read throws, and the
+    // document stays as it was.
+    bool OpenFile(const QString &aFileName);
     // True when the document was written; false when the user cancelled (the file dialog or
     // the encoding question). A failed write throws, and leaves the file as it was.
     bool SaveDocument();
@@ -150,6 +154,8 @@ protected:
 
 private:
     void BuildLayout();
+    // Reads aFileName into the document (Open, Open Recent, a dropped file, the command line).
+    void LoadFile(const QString &aFileName);
     void BuildButtons();
     void BuildMenus();
     QAction *AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace);

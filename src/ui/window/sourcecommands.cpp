@@ -172,8 +172,7 @@ void Tfrmmain::OpenDocument()
         return;
     const QString name = ChooseFile(fOpenDialog);
     if (!name.isEmpty()) {
-        // A file that cannot be read leaves the document, its name and the history as they were.
-        fdocument->Load(name);
+        LoadFile(name);
         return;
     }
     // Cancelled: an empty document under the same name, with the previous text one Undo away.
@@ -181,6 +180,20 @@ void Tfrmmain::OpenDocument()
     empty.setEncoding(fdocument->Encoding());
     empty.setLineEnd(fdocument->LineEnd());
     fdocument->Load(std::move(empty), fdocument->FileName());
+}
+
+bool Tfrmmain::OpenFile(const QString &aFileName)
+{
+    if (!MayDiscardChanges())
+        return false;
+    LoadFile(aFileName);
+    return true;
+}
+
+void Tfrmmain::LoadFile(const QString &aFileName)
+{
+    // A file that cannot be read leaves the document, its name and the history as they were.
+    fdocument->Load(aFileName);
 }
 
 bool Tfrmmain::SaveDocument()

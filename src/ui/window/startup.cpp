@@ -76,6 +76,8 @@ int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest
     for (const QString &message : std::as_const(gStartupMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     gStartupMessages.clear();
+    // The settings live under these names (~/.config/Strandloom/Strandloom.conf).
+    QApplication::setOrganizationName(QStringLiteral("Strandloom"));
     QApplication::setApplicationName(QStringLiteral("Strandloom"));
     Tfrmmain window;
     window.show();
