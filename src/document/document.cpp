@@ -429,6 +429,7 @@ void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding)
     TruncateRedo();
     fsavedpoint = fundopointer;
     Notify(false, modified, pointer, size);
+    emit fileChanged();
 }
 
 qint32 TDocument::ChainStart() const

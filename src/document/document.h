@@ -168,6 +168,8 @@ signals:
     void undoStateChanged();
     // Modified() changed.
     void modifiedChanged(bool aModified);
+    // The file name or the encoding changed without a change of the lines (Save).
+    void fileChanged();
 
 private:
     friend class TDocumentTestAccess;

@@ -98,7 +98,7 @@ TfrmDeleteLines::TfrmDeleteLines(QWidget *aParent) : TCommandDialog(aParent)
     auto *test = new QPushButton(QStringLiteral("&Test"), regexPanel);
     test->setObjectName(QStringLiteral("cmdTest"));
     test->setAutoDefault(false);
-    lblRegExResult = new QLabel(QStringLiteral("< No reslts >"), regexPanel);
+    lblRegExResult = new QLabel(QStringLiteral("< No results >"), regexPanel);
     lblRegExResult->setObjectName(QStringLiteral("lblRegExResult"));
     auto *regexLayout = new QVBoxLayout(regexPanel);
     regexLayout->setContentsMargins(0, 0, 0, 0);

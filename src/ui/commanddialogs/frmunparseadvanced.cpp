@@ -82,7 +82,7 @@ Tfrmunparseadvanced::Tfrmunparseadvanced(QWidget *aParent) : TCommandDialog(aPar
     auto *delimiterGroup = new QGroupBox(QStringLiteral("Delimiters"), this);
     auto *delimiterLabel = new QLabel(
         QStringLiteral("Specify the delimiter pattern.  This is a list of delimiters to use and "
-                       "their run length (how many to use), with each specified in sqare "
+                       "their run length (how many to use), with each specified in square "
                        "brackets.  [ and ] delimiter are acceptable."),
         delimiterGroup);
     delimiterLabel->setObjectName(QStringLiteral("lbldelimiterpattern"));

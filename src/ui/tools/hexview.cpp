@@ -357,7 +357,7 @@ void TfraHexView::SyncCursor()
 
 Tfrmbinaryview::Tfrmbinaryview(QWidget *aParent) : QDialog(aParent)
 {
-    setWindowTitle(QStringLiteral("frmbinaryview"));
+    setWindowTitle(QStringLiteral("Hex View"));
     resize(640, 420);
     auto *tools = new QToolBar(this);
     fViewMenu = new QMenu(this);

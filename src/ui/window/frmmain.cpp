@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -40,12 +41,16 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     RegisterFontSubstitutes();
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8));
     BuildLayout();
-    setWindowTitle(QStringLiteral("Strandloom v0.08"));
+
     // The document is the window's; the view shows it and asks it to toggle marks, and the
     // scroll bars and the status bar follow its lines.
     fdocument = new TDocument(this);
     fListBox->setDocument(fdocument);
     connect(fdocument, &TDocument::linesChanged, this, &Tfrmmain::RefreshView);
+    for (auto signal : {&TDocument::linesChanged, &TDocument::marksChanged, &TDocument::fileChanged})
+        connect(fdocument, signal, this, &Tfrmmain::ShowDocumentState);
+    connect(fdocument, &TDocument::modifiedChanged, this, &Tfrmmain::ShowDocumentState);
+    ShowDocumentState();
     // The engine's log sink: a message box. No operation writes to it.
     fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
     fOpenDialog = MakeOpenDialog(this);
@@ -107,6 +112,10 @@ void Tfrmmain::BuildLayout()
 
     QStatusBar *bar = statusBar();
     bar->setFixedHeight(kStatusHeight);
+    // What the user needs first stands first; the scroll figures follow it.
+    fDocumentStatus = new QLabel(bar);
+    fDocumentStatus->setObjectName(QStringLiteral("documentStatus"));
+    bar->addWidget(fDocumentStatus);
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
@@ -149,6 +158,60 @@ void Tfrmmain::ShowScrollStatus()
     SetStatusText(1, QStringLiteral("vscroll.pos: %1").arg(fVScroll->value()));
     SetStatusText(2, QStringLiteral("hscroll.max: %1").arg(fHScroll->maximum()));
     SetStatusText(3, QStringLiteral("hscroll.pos: %1").arg(fHScroll->value()));
+}
+
+namespace {
+
+QString encodingCaption(TFileEncoding aEncoding)
+{
+    switch (aEncoding) {
+    case TFileEncoding::Ansi:
+        return QStringLiteral("Windows-1252");
+    case TFileEncoding::Utf8:
+        return QStringLiteral("UTF-8 with BOM");
+    case TFileEncoding::Utf8NoBom:
+        return QStringLiteral("UTF-8");
+    case TFileEncoding::Utf16LE:
+        return QStringLiteral("UTF-16 LE");
+    case TFileEncoding::Utf16BE:
+        return QStringLiteral("UTF-16 BE");
+    }
+    return QString();
+}
+
+QString lineEndCaption(TLineEnd aLineEnd)
+{
+    switch (aLineEnd) {
+    case TLineEnd::Lf:
+        return QStringLiteral("LF");
+    case TLineEnd::CrLf:
+        return QStringLiteral("CR LF");
+    case TLineEnd::Cr:
+        return QStringLiteral("CR");
+    }
+    return QString();
+}
+
+} // namespace
+
+void Tfrmmain::ShowDocumentState()
+{
+    setWindowTitle(QStringLiteral("%1%2 - Strandloom")
+                       .arg(DocumentTitle(), fdocument->Modified() ? QStringLiteral("*") : QString()));
+    const QLocale numbers(QLocale::English);
+    const qint32 count = fdocument->Count();
+    QString marked = QStringLiteral("nothing marked");
+    if (const std::optional<TRange> range = fdocument->MarkedRange()) {
+        marked = range->First == range->Last
+                     ? QStringLiteral("line %1 marked").arg(numbers.toString(range->First + 1))
+                     : QStringLiteral("lines %1\u2013%2 marked")
+                           .arg(numbers.toString(range->First + 1),
+                                numbers.toString(range->Last + 1));
+    }
+    const QStringList parts{
+        count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(numbers.toString(count)),
+        marked, encodingCaption(fdocument->Encoding()), lineEndCaption(fdocument->LineEnd())};
+    fDocumentStatus->setText(parts.join(QStringLiteral("   ")) + QStringLiteral("   "));
 }
 
 void Tfrmmain::ShowLogText(const QString &aText)

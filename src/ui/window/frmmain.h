@@ -57,6 +57,10 @@ public:
     // The scroll bars and the status bar after a change of the lines; the view repaints itself.
     void RefreshView();
     void ShowScrollStatus();
+    // The title (the document's name, "*" while modified) and the status bar's account of the
+    // document: its line count, the marked range, the encoding and the line ends.
+    void ShowDocumentState();
+    QLabel *DocumentStatus() const { return fDocumentStatus; }
     void ShowLogText(const QString &aText);
     // The protocol around the document's Apply: the range from the marks, the text source for
     // an operation that reads it, the work under WithProgress, and the refresh also when it
@@ -186,6 +190,7 @@ private:
     QScrollBar *fVScroll = nullptr;
     QScrollBar *fHScroll = nullptr;
     QList<QLabel *> fPanels;
+    QLabel *fDocumentStatus = nullptr;
     QList<QPushButton *> fButtons;
     QFileDialog *fOpenDialog = nullptr;
     QFileDialog *fSaveDialog = nullptr;

@@ -328,6 +328,33 @@ private slots:
         QVERIFY(w->UndoHistory().isEmpty());
     }
 
+    // The title names the document and shows "*" while it differs from the saved text; the
+    // status bar gives the line count, the marked range, the encoding and the line ends.
+    void titleAndStatusFollowTheDocument()
+    {
+        const QString name = dir.filePath("state.txt");
+        QVERIFY(writeBytes(name, QByteArray("\xEF\xBB\xBF") + QByteArray("b\r\na\r\nc\r\n")));
+        const auto status = [this] { return w->DocumentStatus()->text().trimmed(); };
+        open(name);
+        QCOMPARE(w->windowTitle(), QString("state.txt - Strandloom"));
+        QCOMPARE(status(), QString("3 lines   nothing marked   UTF-8 with BOM   CR LF"));
+        mark(*w, {2});
+        QCOMPARE(status(), QString("3 lines   line 3 marked   UTF-8 with BOM   CR LF"));
+        mark(*w, {0});
+        QCOMPARE(status(), QString("3 lines   lines 1\u20133 marked   UTF-8 with BOM   CR LF"));
+        click(*w, "Sort");
+        QCOMPARE(w->windowTitle(), QString("state.txt* - Strandloom"));
+        click(*w, "Undo");
+        QCOMPARE(w->windowTitle(), QString("state.txt - Strandloom"));
+        click(*w, "Redo");
+        QCOMPARE(w->windowTitle(), QString("state.txt* - Strandloom"));
+        click(*w, "Delete");
+        QCOMPARE(status(), QString("0 lines   nothing marked   UTF-8 with BOM   CR LF"));
+        answerSaveChanges(QMessageBox::Discard);
+        click(*w, "New");
+        QCOMPARE(w->windowTitle(), QString("Untitled - Strandloom"));
+    }
+
     // Revert asks, then brings the saved text back as one step that Undo takes back.
     void revert_data()
     {

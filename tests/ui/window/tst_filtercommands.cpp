@@ -116,7 +116,7 @@ private slots:
         auto *result = d.findChild<QLabel *>("lblRegExResult");
         auto *regex = d.findChild<QLineEdit *>("txtRegEx");
         auto *sample = d.findChild<QLineEdit *>("txtRegExTestCriteria");
-        QCOMPARE(result->text(), QString("< No reslts >"));
+        QCOMPARE(result->text(), QString("< No results >"));
         QVERIFY(d.findChild<QRadioButton *>("radioMethodRegEx")->isChecked());
         QVERIFY(regex->isVisible());
         sample->setText("cat");

@@ -59,7 +59,9 @@ private slots:
     {
         Tfrmmain w;
         w.show();
-        QCOMPARE(w.windowTitle(), QString("Strandloom v0.08"));
+        QCOMPARE(w.windowTitle(), QString("Untitled - Strandloom"));
+        QCOMPARE(w.DocumentStatus()->text().trimmed(),
+                 QString("0 lines   nothing marked   Windows-1252   LF"));
         QCOMPARE(w.centralWidget()->size(), QSize(523, 424 - 19));
         QCOMPARE(w.statusBar()->height(), 19);
         const int rulerBottom = w.HRuler()->geometry().bottom() + 1;
