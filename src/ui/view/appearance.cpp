@@ -3,6 +3,7 @@
 
 #include "ui/view/colorpicker.h"
 #include "ui/view/colorswatch.h"
+#include "ui/view/fonts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,14 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-const char *const kDefaultFaces[] = {"Courier New", "Lucida Console", "MS Mincho", "FixedSys",
-                                     "Terminal"};
-
-} // namespace
 
 TfrmAppearance::TfrmAppearance(QWidget *aParent) : QDialog(aParent)
 {
@@ -33,9 +28,17 @@ TfrmAppearance::TfrmAppearance(QWidget *aParent) : QDialog(aParent)
     cboFont->setMinimumWidth(150);
     auto *faceLabel = new QLabel(QStringLiteral("Face"), fontGroup);
     faceLabel->setBuddy(cboFont);
+    spinFontSize = new QSpinBox(fontGroup);
+    spinFontSize->setObjectName(QStringLiteral("spinFontSize"));
+    spinFontSize->setRange(6, 72);
+    spinFontSize->setValue(10);
+    auto *sizeLabel = new QLabel(QStringLiteral("Size"), fontGroup);
+    sizeLabel->setBuddy(spinFontSize);
     auto *fontRow = new QHBoxLayout(fontGroup);
     fontRow->addWidget(faceLabel);
     fontRow->addWidget(cboFont, 1);
+    fontRow->addWidget(sizeLabel);
+    fontRow->addWidget(spinFontSize);
 
     auto *colourGroup = new QGroupBox(QStringLiteral("Highlighting"), this);
     colourGroup->setObjectName(QStringLiteral("grpHighlighting"));
@@ -143,10 +146,18 @@ void TfrmAppearance::setColorSet(const IColorSetRef &aColorSet)
 
 void TfrmAppearance::showEvent(QShowEvent *event)
 {
-    // Shown without a face to choose from: offer the usual fixed-pitch faces.
-    if (cboFont->count() == 0) {
-        for (const char *face : kDefaultFaces)
-            cboFont->addItem(QString::fromLatin1(face));
-    }
+    // Shown without a face to choose from: offer the fixed-pitch faces installed.
+    if (cboFont->count() == 0)
+        cboFont->addItems(FixedPitchFamilies());
     QDialog::showEvent(event);
+}
+
+int TfrmAppearance::FontSize() const
+{
+    return spinFontSize->value();
+}
+
+void TfrmAppearance::setFontSize(int aPoints)
+{
+    spinFontSize->setValue(aPoints);
 }

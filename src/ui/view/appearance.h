@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QSpinBox;
 class TColorSwatch;
 class Tfrmcolorpicker;
 
@@ -21,6 +22,10 @@ public:
     void AddFontName(const QString &afontname);
     // Selects the face, appending it first when the list lacks it (case is ignored).
     void SelectFontName(const QString &aName);
+
+    // The face's size in points.
+    int FontSize() const;
+    void setFontSize(int aPoints);
 
     IColorSetRef ColorSet() const;
     void setColorSet(const IColorSetRef &aColorSet);
@@ -38,6 +43,7 @@ private:
     void PickColor(TColorSwatch *aSwatch);
 
     QComboBox *cboFont;
+    QSpinBox *spinFontSize;
     TColorSwatch *shpNormalBackColor;
     TColorSwatch *shpNormalForeColor;
     TColorSwatch *shpSelectedBackColor;

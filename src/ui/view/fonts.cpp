@@ -1,6 +1,8 @@
 // Font stand-ins.
 #include "ui/view/fonts.h"
 
+#include <QFontDatabase>
+
 #include <QFont>
 #include <QStringList>
 
@@ -15,4 +17,16 @@ void RegisterFontSubstitutes()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+QStringList FixedPitchFamilies()
+{
+    QStringList faces;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family))
+            faces << family;
+    }
+    faces.sort(Qt::CaseInsensitive);
+    return faces;
 }

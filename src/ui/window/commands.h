@@ -91,3 +91,6 @@ void EditFilterCommand(Tfrmmain &w);
 void HexViewCommand(Tfrmmain &w);
 void AboutCommand(Tfrmmain &w);
 void AppearanceCommand(Tfrmmain &w);
+
+// ---- settings (windowsettings.cpp) ----
+void RestoreDefaultsCommand(Tfrmmain &w);

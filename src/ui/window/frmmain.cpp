@@ -59,14 +59,19 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     fRecipeSaveDialog = MakeRecipeDialog(this, true);
     BuildButtons();
     BuildMenus();
-    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
-    move(284, 234);
+    PlaceAtDefault();
     qApp->installEventFilter(this);
 }
 
 Tfrmmain::~Tfrmmain()
 {
     qApp->removeEventFilter(this);
+}
+
+void Tfrmmain::PlaceAtDefault()
+{
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    move(284, 234);
 }
 
 void Tfrmmain::BuildLayout()
@@ -248,9 +253,10 @@ void Tfrmmain::closeEvent(QCloseEvent *event)
 {
     bool close = false;
     Guard(this, [&] { close = MayDiscardChanges(); });
-    if (close)
+    if (close) {
+        StoreSettings();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

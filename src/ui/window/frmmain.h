@@ -117,6 +117,28 @@ public:
     // The name the user knows the document by: its file's name, or "Untitled".
     QString DocumentTitle() const;
     void setSourceIsEditor(bool aEditor);
+
+    // ---- remembered between runs (windowsettings.cpp) ----
+    // Whether the window keeps its settings in the user's settings file; off until the program
+    // turns it on, so that a window made by a test leaves the user's file alone.
+    void setRemembersSettings(bool aRemembers) { fRemembersSettings = aRemembers; }
+    // Reads geometry, appearance, text source, file dialog folders and recent files; what is
+    // missing or cannot be read keeps its default.
+    void RestoreSettings();
+    void StoreSettings() const;
+    // The default face, size and colours, window size and place, and the clipboard as the text
+    // source; the recent files stay.
+    void RestoreDefaults();
+    void setViewFontSize(int aPoints);
+    // The files opened or saved last, the latest first (ten at most).
+    const QStringList &RecentFiles() const { return fRecentFiles; }
+    void AddRecentFile(const QString &aFileName);
+    // Opens a recent file; one that is no longer there leaves the list, with a message.
+    void OpenRecent(const QString &aFileName);
+    // Puts the recent files into aMenu, one item each.
+    void ListRecentFiles(QMenu *aMenu);
+    // The window's first size and place.
+    void PlaceAtDefault();
     void setFilterActive(bool aActive);
     TStringList &EditorBuffer() { return fEditorSource; }
 
@@ -191,6 +213,8 @@ private:
     QScrollBar *fHScroll = nullptr;
     QList<QLabel *> fPanels;
     QLabel *fDocumentStatus = nullptr;
+    QStringList fRecentFiles;
+    bool fRemembersSettings = false;
     QList<QPushButton *> fButtons;
     QFileDialog *fOpenDialog = nullptr;
     QFileDialog *fSaveDialog = nullptr;

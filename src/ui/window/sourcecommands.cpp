@@ -194,6 +194,7 @@ void Tfrmmain::LoadFile(const QString &aFileName)
 {
     // A file that cannot be read leaves the document, its name and the history as they were.
     fdocument->Load(aFileName);
+    AddRecentFile(aFileName);
 }
 
 bool Tfrmmain::SaveDocument()
@@ -205,6 +206,7 @@ bool Tfrmmain::SaveDocument()
     if (!encoding)
         return false;
     fdocument->Save(fdocument->FileName(), *encoding);
+    AddRecentFile(fdocument->FileName());
     return true;
 }
 
@@ -218,6 +220,7 @@ bool Tfrmmain::SaveDocumentAs()
     if (!encoding)
         return false;
     fdocument->Save(name, *encoding);
+    AddRecentFile(name);
     return true;
 }
 
@@ -249,9 +252,11 @@ void ExitCommand(Tfrmmain &w)
 void ObtainFromClipboardCommand(Tfrmmain &w)
 {
     w.setSourceIsEditor(false);
+    w.StoreSettings();
 }
 
 void ObtainFromEditorCommand(Tfrmmain &w)
 {
     w.setSourceIsEditor(true);
+    w.StoreSettings();
 }

@@ -80,6 +80,8 @@ int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest
     QApplication::setOrganizationName(QStringLiteral("Strandloom"));
     QApplication::setApplicationName(QStringLiteral("Strandloom"));
     Tfrmmain window;
+    window.setRemembersSettings(true);
+    window.RestoreSettings();
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "ui/tools/frmmakechar.h"
 #include "ui/tools/hexview.h"
 #include "ui/view/appearance.h"
+#include "ui/view/fonts.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commands.h"
 #include "ui/window/frmabout.h"
@@ -85,10 +86,13 @@ void AppearanceCommand(Tfrmmain &w)
 {
     TfrmAppearance dialog(&w);
     dialog.ClearFontNameList();
-    for (const char *face : {"Courier New", "Lucida Console", "MS Mincho", "FixedSys", "Terminal"})
-        dialog.AddFontName(QString::fromLatin1(face));
+    for (const QString &face : FixedPitchFamilies())
+        dialog.AddFontName(face);
     dialog.setColorSet(w.ListBox()->ColorSet());
+    dialog.setFontSize(w.ListBox()->font().pointSize());
     dialog.exec();
     // There is no cancel: however the dialog was closed, its choices apply.
     w.ListBox()->setColorSet(dialog.ColorSet());
+    w.setViewFontSize(dialog.FontSize());
+    w.StoreSettings();
 }

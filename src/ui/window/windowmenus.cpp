@@ -140,6 +140,14 @@ void Tfrmmain::BuildMenus()
         palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
         menu->setPalette(palette);
     }
+    // File › Open Recent, after Open: filled each time it opens.
+    QMenu *file = MenuAt(QStringLiteral("&File"));
+    const QList<QAction *> fileItems = file->actions();
+    const qsizetype open = fileItems.indexOf(FindMenuItem(QStringLiteral("&File|&Open")));
+    auto *recent = new QMenu(QStringLiteral("Open &Recent"), file);
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    file->insertMenu(fileItems.value(open + 1), recent);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { ListRecentFiles(recent); });
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
 }

@@ -33,11 +33,13 @@ private slots:
         QCOMPARE(d.tagValue(), QString());
         QVERIFY(!d.tagMatchCase());
         QVERIFY(d.tagShowMatchCase());
-        answerModal([](QWidget *w) {
-            QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit *>("txtValue"));
-            QTest::keyClicks(QApplication::focusWidget(), "typed");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
+        answerModal(
+            [](QWidget *w) {
+                QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit *>("txtValue"));
+                QTest::keyClicks(QApplication::focusWidget(), "typed");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            },
+            nullptr, true);
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(d.tagValue(), QString("typed"));
     }
@@ -128,16 +130,18 @@ private slots:
         d.setTagMinValue(min);
         d.setTagMaxValue(max);
         d.setTagValue(min);
-        answerModal([&](QWidget *w) {
-            QLineEdit *field = numberField(w);
-            QCOMPARE(QApplication::focusWidget(), field);
-            field->clear();
-            QTest::keyClicks(field, typed);
-            if (mouseOk)
-                QTest::mouseClick(w->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
-            else
-                QTest::keyClick(field, Qt::Key_Return);
-        });
+        answerModal(
+            [&](QWidget *w) {
+                QLineEdit *field = numberField(w);
+                QCOMPARE(QApplication::focusWidget(), field);
+                field->clear();
+                QTest::keyClicks(field, typed);
+                if (mouseOk)
+                    QTest::mouseClick(w->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
+                else
+                    QTest::keyClick(field, Qt::Key_Return);
+            },
+            nullptr, true);
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(d.tagValue(), result);
     }
@@ -171,16 +175,18 @@ private slots:
         QCOMPARE(d.tagPrompt(), QString("Symbol"));
         QCOMPARE(d.tagInstance(), 1);
         d.setTagValue("old");
-        answerModal([](QWidget *w) {
-            // The text is selected when the dialog opens, so typing replaces it.
-            QTest::keyClicks(QApplication::focusWidget(), ";");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QLineEdit *instance = numberField(w);
-            QCOMPARE(QApplication::focusWidget(), instance);
-            instance->clear();
-            QTest::keyClicks(instance, "0");
-            QTest::mouseClick(w->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
-        });
+        answerModal(
+            [](QWidget *w) {
+                // The text is selected when the dialog opens, so typing replaces it.
+                QTest::keyClicks(QApplication::focusWidget(), ";");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QLineEdit *instance = numberField(w);
+                QCOMPARE(QApplication::focusWidget(), instance);
+                instance->clear();
+                QTest::keyClicks(instance, "0");
+                QTest::mouseClick(w->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
+            },
+            nullptr, true);
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(d.tagValue(), QString(";"));
         QCOMPARE(d.tagInstance(), 1); // left the field for OK: brought into 1..1000000000
@@ -199,17 +205,19 @@ private slots:
         QCOMPARE(d.tagItems(), (QStringList{"a", "b", "c", "d"}));
         d.setTagItems({"x", "", "y"});
         QCOMPARE(d.tagItemText(), QString("x\r\n\r\ny"));
-        answerModal([](QWidget *w) {
-            auto *memo = w->findChild<QPlainTextEdit *>("memoItems");
-            QCOMPARE(QApplication::focusWidget(), memo);
-            memo->clear();
-            QTest::keyClicks(memo, "1");
-            QTest::keyClick(memo, Qt::Key_Return); // a new line, not OK
-            QTest::keyClicks(memo, "2");
-            QTest::keyClick(memo, Qt::Key_Return);
-            QVERIFY(w->isVisible());
-            w->findChild<QPushButton *>("cmdOk")->click();
-        });
+        answerModal(
+            [](QWidget *w) {
+                auto *memo = w->findChild<QPlainTextEdit *>("memoItems");
+                QCOMPARE(QApplication::focusWidget(), memo);
+                memo->clear();
+                QTest::keyClicks(memo, "1");
+                QTest::keyClick(memo, Qt::Key_Return); // a new line, not OK
+                QTest::keyClicks(memo, "2");
+                QTest::keyClick(memo, Qt::Key_Return);
+                QVERIFY(w->isVisible());
+                w->findChild<QPushButton *>("cmdOk")->click();
+            },
+            nullptr, true);
         QCOMPARE(d.exec(), int(QDialog::Accepted));
         QCOMPARE(d.tagItems(), (QStringList{"1", "2"}));
         QCOMPARE(d.tagItemText(), QString("1\r\n2\r\n"));

@@ -3,8 +3,10 @@
 #include "ui/view/appearance.h"
 #include "ui/view/colorpicker.h"
 #include "ui/view/colorswatch.h"
+#include "ui/view/fonts.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -151,7 +153,15 @@ private slots:
         d.ClearFontNameList();
         answerModal([](QWidget *w) { w->findChild<QPushButton *>("cmdOk")->click(); });
         d.exec();
-        QCOMPARE(d.findChild<QComboBox *>("cboFont")->count(), 5);
+        // The fixed-pitch faces installed, and nothing else.
+        auto *faces = d.findChild<QComboBox *>("cboFont");
+        QStringList offered;
+        for (int i = 0; i < faces->count(); ++i)
+            offered << faces->itemText(i);
+        QCOMPARE(offered, FixedPitchFamilies());
+        QVERIFY(!offered.isEmpty());
+        for (const QString &face : offered)
+            QVERIFY2(QFontDatabase::isFixedPitch(face), qPrintable(face));
     }
 };
 

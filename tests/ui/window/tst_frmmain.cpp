@@ -2,6 +2,7 @@
 // read-out, the general error handler, the mouse wheel and start-up.
 #include "../../dialoghelper.h"
 #include "../../testhelpers.h"
+#include "ui/view/fonts.h"
 #include "ui/view/rulers.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commandtable.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -404,13 +406,18 @@ private slots:
         Tfrmmain w;
         w.show();
         setDocument(w, {"a"});
-        answerModal([](QWidget *dialog) {
+        // The faces offered are the installed fixed-pitch ones; a size goes with the face.
+        const QString face = FixedPitchFamilies().value(0);
+        QVERIFY(!face.isEmpty());
+        answerModal([face](QWidget *dialog) {
             auto *combo = dialog->findChild<QComboBox *>("cboFont");
-            combo->setCurrentIndex(combo->findText("Terminal"));
+            combo->setCurrentIndex(combo->findText(face));
+            dialog->findChild<QSpinBox *>("spinFontSize")->setValue(15);
             QTest::keyClick(dialog, Qt::Key_Escape); // no cancel: the choice applies
         });
         w.FindMenuItem("Options|Appearance...")->trigger();
-        QCOMPARE(w.ListBox()->ColorSet()->FontName(), QString("Terminal"));
+        QCOMPARE(w.ListBox()->ColorSet()->FontName(), face);
+        QCOMPARE(w.ListBox()->font().pointSize(), 15);
         QCOMPARE(w.ListBox()->ColsVisible(), w.ListBox()->width() / w.ListBox()->GetColWidth());
         QCOMPARE(w.ListBox()->RowsVisible(), w.ListBox()->height() / w.ListBox()->GetRowHeight());
         QCOMPARE(w.ListBox()->ColorSet()->SelectedBackColor(), TColor(0xFFC088));
