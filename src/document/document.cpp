@@ -416,16 +416,24 @@ void TDocument::Revert()
 
 void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding)
 {
-    WriteDocumentFile(aFileName, flst, aEncoding, flst.LineEnd());
+    Save(aFileName, aEncoding, flst.LineEnd());
+}
+
+void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding, TLineEnd aLineEnd)
+{
+    WriteDocumentFile(aFileName, flst, aEncoding, aLineEnd);
     const bool modified = Modified();
     const qint32 pointer = fundopointer;
     const qsizetype size = fundohistory.size();
     ffilename = aFileName;
-    // The document and the snapshot it stands at remember the encoding written, so that the
-    // next save does not ask again, also after Undo and Redo back to here.
+    // The document and the snapshot it stands at remember how the file was written, so that
+    // the next save does not ask again, also after Undo and Redo back to here.
     flst.setEncoding(aEncoding);
-    if (fundopointer >= 0)
+    flst.setLineEnd(aLineEnd);
+    if (fundopointer >= 0) {
         fundohistory[fundopointer].lines.setEncoding(aEncoding);
+        fundohistory[fundopointer].lines.setLineEnd(aLineEnd);
+    }
     TruncateRedo();
     fsavedpoint = fundopointer;
     Notify(false, modified, pointer, size);

@@ -153,6 +153,8 @@ public:
     // redo part is dropped, and this point is the saved one. A failed write throws and changes
     // nothing.
     void Save(const QString &aFileName, TFileEncoding aEncoding);
+    // The same with another line end, which the document keeps from then on.
+    void Save(const QString &aFileName, TFileEncoding aEncoding, TLineEnd aLineEnd);
 
     // The steps that lead from the last new or brought-in text to the current undo position.
     QList<TRecipeStep> Steps() const;

@@ -4,7 +4,11 @@
 // remembers the last name chosen in it and offers it at its next use.
 #pragma once
 
+#include "support/textencoding.h"
+
 #include <QString>
+
+#include <optional>
 
 class QFileDialog;
 class QWidget;
@@ -14,6 +18,17 @@ QFileDialog *MakeSaveDialog(QWidget *aParent);
 // The dialogs of recipe files: they offer *.recipe files first; saving adds ".recipe" to a
 // name typed without an extension.
 QFileDialog *MakeRecipeDialog(QWidget *aParent, bool aSave);
+
+// How Save As writes the file: the encoding and the line ends.
+struct TSaveFormat {
+    TFileEncoding encoding;
+    TLineEnd lineEnd;
+};
+// Shows the save dialog's choice of encoding and line ends, set to aFormat (Save As), or hides
+// it (none: the other saves, which keep their own rules).
+void OfferSaveFormat(QFileDialog *aDialog, std::optional<TSaveFormat> aFormat);
+// What the dialog's choice says.
+TSaveFormat ChosenSaveFormat(const QFileDialog *aDialog);
 
 // Shows the dialog; the file chosen, or an empty string when it was cancelled.
 QString ChooseFile(QFileDialog *aDialog);

@@ -212,14 +212,18 @@ bool Tfrmmain::SaveDocument()
 
 bool Tfrmmain::SaveDocumentAs()
 {
+    // The dialog offers the encoding and the line ends, set to the document's.
+    OfferSaveFormat(fSaveDialog, TSaveFormat{fdocument->Encoding(), fdocument->LineEnd()});
     const QString name = ChooseFile(fSaveDialog);
+    const TSaveFormat format = ChosenSaveFormat(fSaveDialog);
+    OfferSaveFormat(fSaveDialog, std::nullopt);
     if (name.isEmpty())
         return false;
     const std::optional<TFileEncoding> encoding =
-        saveEncoding(this, fdocument->Lines(), fdocument->Encoding());
+        saveEncoding(this, fdocument->Lines(), format.encoding);
     if (!encoding)
         return false;
-    fdocument->Save(name, *encoding);
+    fdocument->Save(name, *encoding, format.lineEnd);
     AddRecentFile(name);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/window/frmsaveencoding.h"
 #include "windowtest.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -75,6 +76,65 @@ class TestFileCommands : public TWindowTest
     Q_OBJECT
 
 private slots:
+    // Save As offers the encoding and the line ends, set to the document's; what is chosen
+    // is written, shown in the status bar and kept by the next Save.
+    void saveAsChoosesEncodingAndLineEnds_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-16 LE, CR LF") << "UTF-16 LE"
+                                          << "CR LF"
+                                          << QByteArray("\xFF\xFE"
+                                                        "a\0\r\0\n\0\xE9\0\r\0\n\0",
+                                                        14);
+        QTest::newRow("UTF-8 with BOM, CR") << "UTF-8 with BOM"
+                                            << "CR"
+                                            << QByteArray("\xEF\xBB\xBF"
+                                                          "a\r\xC3\xA9\r");
+        QTest::newRow("Windows-1252, LF") << "Windows-1252"
+                                          << "LF" << QByteArray("a\n\xE9\n");
+    }
+    void saveAsChoosesEncodingAndLineEnds()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, lineEnd);
+        QFETCH(QByteArray, bytes);
+        const QString name = dir.filePath("format.txt");
+        QFile::remove(name); // a new file: no question before it is replaced
+        setDoc(*w, {"a", "\u00E9"});
+        QString offered;
+        answerModal([&](QWidget *m) {
+            auto *dialog = qobject_cast<QFileDialog *>(m);
+            QVERIFY(dialog);
+            auto *encodings = dialog->findChild<QComboBox *>("cboEncoding");
+            auto *lineEnds = dialog->findChild<QComboBox *>("cboLineEnd");
+            QVERIFY(encodings && encodings->isVisible() && lineEnds && lineEnds->isVisible());
+            offered = encodings->currentText() + " / " + lineEnds->currentText();
+            encodings->setCurrentText(encoding);
+            lineEnds->setCurrentText(lineEnd);
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(name);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        click(*w, "Save As...");
+        QCOMPARE(offered, QString("Windows-1252 / LF")); // the document's own
+        QCOMPARE(readBytes(name), bytes);
+        QVERIFY(w->DocumentStatus()->text().contains(encoding + "   " + lineEnd));
+        click(*w, "Sort");
+        click(*w, "Save");
+        QCOMPARE(readBytes(name), bytes); // "a" and "é" stay in order
+        // The other saves do not offer the choice.
+        bool hidden = false;
+        answerModal([&hidden](QWidget *m) {
+            auto *dialog = qobject_cast<QFileDialog *>(m);
+            QVERIFY(dialog);
+            hidden = !dialog->findChild<QComboBox *>("cboEncoding")->isVisible();
+            dialog->reject();
+        });
+        menu(*w, "Source|Write editor text to file");
+        QVERIFY(hidden);
+    }
+
     // Files round-trip through Open and Save, each with the line end it was read with.
     void openAndSave_data()
     {
