@@ -56,6 +56,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     BuildMenus();
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(284, 234);
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
