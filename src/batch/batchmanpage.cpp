@@ -153,7 +153,7 @@ QString BatchManPage()
                        "from the command line\n")
             .arg(QStringLiteral(STRANDLOOM_VERSION));
     QString description = QStringLiteral(".SH DESCRIPTION\n");
-    QString synopsisPart, optionsPart, exitPart;
+    QString synopsisRoff, optionsRoff, exitRoff;
     // The usage text is paragraphs between blank lines; each goes to its section.
     for (const QString &paragraph : BatchUsage().split(QStringLiteral("\n\n"))) {
         QStringList lines = paragraph.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -161,18 +161,18 @@ QString BatchManPage()
             continue;
         const QString &first = lines.constFirst();
         if (first.startsWith(QLatin1String("Usage:"))) {
-            synopsisPart = synopsis(lines);
+            synopsisRoff = synopsis(lines);
         } else if (first == QLatin1String("Options:")) {
-            optionsPart = optionsSection(lines);
+            optionsRoff = optionsSection(lines);
         } else if (first == QLatin1String("Operations:")) {
             continue; // the catalogue itself gives them
         } else if (first.startsWith(QLatin1String("Exit status:"))) {
             lines.first() = first.mid(12).trimmed();
-            exitPart = QStringLiteral(".SH EXIT STATUS\n") + prose(lines);
+            exitRoff = QStringLiteral(".SH EXIT STATUS\n") + prose(lines);
         } else {
             description += prose(lines);
         }
     }
-    return head + synopsisPart + description + optionsPart + operationsSection() + exitPart +
+    return head + synopsisRoff + description + optionsRoff + operationsSection() + exitRoff +
            QStringLiteral(".SH SEE ALSO\n.BR strandloom (1)\n");
 }
