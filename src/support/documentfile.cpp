@@ -106,10 +106,14 @@ private:
 
 void ReadDocumentFile(const QString &aFileName, TStringList &aList)
 {
-    const QByteArray bytes = ReadFileBytes(aFileName);
+    DecodeDocumentBytes(ReadFileBytes(aFileName), aList);
+}
+
+void DecodeDocumentBytes(const QByteArray &aBytes, TStringList &aList)
+{
     qsizetype markLength = 0;
-    const TFileEncoding encoding = DetectFileEncoding(bytes, &markLength);
-    const QByteArrayView text = QByteArrayView(bytes).sliced(markLength);
+    const TFileEncoding encoding = DetectFileEncoding(aBytes, &markLength);
+    const QByteArrayView text = QByteArrayView(aBytes).sliced(markLength);
     TStringList lines(decodeFileLines(text, encoding));
     lines.setEncoding(encoding);
     lines.setLineEnd(DetectLineEnd(text, encoding));

@@ -15,6 +15,9 @@ class QIODevice;
 // (SplitFileLines), so that saving the list again loses nothing. On a failure aList is left as it
 // was and a StrandloomError is thrown.
 void ReadDocumentFile(const QString &aFileName, TStringList &aList);
+// The same for a file's bytes read already (standard input): aList becomes the lines, encoding
+// and line end that ReadDocumentFile would give for a file holding aBytes.
+void DecodeDocumentBytes(const QByteArray &aBytes, TStringList &aList);
 
 // Writes the lines, each followed by aLineBreak, in aEncoding, optionally after its
 // byte-order mark. Encodes in chunks so that a large document needs no second full copy.

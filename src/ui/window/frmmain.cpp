@@ -60,6 +60,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     BuildButtons();
     BuildMenus();
     PlaceAtDefault();
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 

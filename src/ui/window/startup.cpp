@@ -1,9 +1,12 @@
 // Start-up of the desktop program.
 #include "ui/window/startup.h"
 
+#include "support/documentfile.h"
+#include "support/filenames.h"
+#include "support/filereading.h"
+#include "support/stringbuilder.h"
 #include "ui/dialogs/errorreport.h"
 #include "ui/window/frmmain.h"
-#include "support/stringbuilder.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,8 +55,41 @@ bool DisplayAvailable()
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+void OpenStartDocument(Tfrmmain &aWindow, const TStartArguments &aArguments, int aInputFd)
+{
+    Guard(&aWindow, [&] {
+        if (aArguments.readInput) {
+            TStringList lines;
+            DecodeDocumentBytes(ReadDescriptor(aInputFd, QStringLiteral("standard input")), lines);
+            aWindow.Document().Load(std::move(lines), QString());
+        } else if (!aArguments.fileName.isEmpty()) {
+            aWindow.OpenFile(aArguments.fileName);
+        }
+    });
+}
+
 int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest)
 {
+    // The command line is read first: --help, --version and a mistake need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(DecodeFileName(argv[i]));
+    const TStartArguments start = ParseStartArguments(arguments);
+    switch (start.action) {
+    case TStartArguments::TAction::Help:
+        std::fputs(StartUsage().toUtf8().constData(), stdout);
+        return 0;
+    case TStartArguments::TAction::Version:
+        std::fputs(StartVersion().toUtf8().constData(), stdout);
+        return 0;
+    case TStartArguments::TAction::Error:
+        std::fprintf(stderr, "strandloom: %s (see strandloom --help)\n",
+                     start.error.toUtf8().constData());
+        return 2;
+    case TStartArguments::TAction::Run:
+        break;
+    }
+
     const bool selfTestPassed = aSelfTest ? aSelfTest() : TStringBuilder::UnitTest();
     if (!selfTestPassed) {
         std::fprintf(stderr, "strandloom: %s\n", kSelfTestFailure);
@@ -79,9 +115,12 @@ int RunStrandloom(int argc, char *argv[], const std::function<bool()> &aSelfTest
     // The settings live under these names (~/.config/Strandloom/Strandloom.conf).
     QApplication::setOrganizationName(QStringLiteral("Strandloom"));
     QApplication::setApplicationName(QStringLiteral("Strandloom"));
+    // Ties the windows to the installed desktop entry (its icon and name in a task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("strandloom"));
     Tfrmmain window;
     window.setRemembersSettings(true);
     window.RestoreSettings();
     window.show();
+    OpenStartDocument(window, start);
     return app.exec();
 }
