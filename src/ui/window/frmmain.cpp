@@ -45,6 +45,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     // scroll bars and the status bar follow its lines.
     fdocument = new TDocument(this);
     fListBox->setDocument(fdocument);
+    connect(fdocument, &TDocument::linesChanged, this, [this] { fFilterPassing.reset(); });
     connect(fdocument, &TDocument::linesChanged, this, &Tfrmmain::RefreshView);
     // The engine's log sink: a message box. No operation writes to it.
     fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
@@ -56,6 +57,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     BuildMenus();
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(284, 234);
+    fFilter.setCriteriaOperator(coOR); // as the filter editor starts
     qApp->installEventFilter(this);
 }
 
@@ -115,6 +117,9 @@ void Tfrmmain::BuildLayout()
         bar->addWidget(panel);
         fPanels.append(panel);
     }
+    fFilterPanel = new QLabel(bar);
+    fFilterPanel->setObjectName(QStringLiteral("panelFilter"));
+    bar->addPermanentWidget(fFilterPanel);
 }
 
 void Tfrmmain::SetStatusText(int aPanel, const QString &aText)
@@ -140,6 +145,7 @@ void Tfrmmain::RefreshView()
     fVScroll->setPageStep(std::max(fListBox->RowsVisible(), 0));
     fHScroll->setPageStep(std::max(fListBox->ColsVisible(), 0));
     ShowScrollStatus();
+    ShowFilterStatus();
     fListBox->update();
 }
 
