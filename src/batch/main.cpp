@@ -7,9 +7,11 @@
 #include "batch/batchrecipe.h"
 #include "batch/batchthread.h"
 #include "batch/batchusage.h"
+#include "document/filteredrun.h"
 #include "document/recipe.h"
 #include "document/recipereplay.h"
 #include "engine/operations.h"
+#include "filter/filtertext.h"
 #include "support/codecs.h"
 #include "support/error.h"
 #include "support/filenames.h"
@@ -55,6 +57,7 @@ struct Options {
     bool times = false;
     bool hasRange = false;
     TRange range;
+    std::shared_ptr<TSelectionFilter> filter; // --filter
     const TOperation *operation = nullptr;
     bool identity = false; // "identity": read and write back, nothing in between
     QStringList arguments;
@@ -262,6 +265,12 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
         if (!ParseLineRange(aValue, aOptions.range, problem))
             return problem;
         aOptions.hasRange = true;
+    } else if (aName == QLatin1String("--filter")) {
+        auto filter = std::make_shared<TSelectionFilter>();
+        QString problem;
+        if (!ParseFilterText(aValue, *filter, problem))
+            return problem;
+        aOptions.filter = std::move(filter);
     } else {
         TFileEncoding encoding;
         if (!ParseBatchEncoding(aValue, encoding))
@@ -280,6 +289,9 @@ int checkRecipeOptions(const QStringList &aWords, Options &aOptions)
     if (aOptions.hasRange)
         return usageError(QStringLiteral("--range belongs to a step of a recipe "
                                          "(-e '--range F:L STEP')"));
+    if (aOptions.filter)
+        return usageError(QStringLiteral("--filter belongs to a step of a recipe "
+                                         "(-e \"--filter 'TEXT' STEP\")"));
     if (aOptions.inPlace) {
         if (aWords.isEmpty())
             return usageError(QStringLiteral("--in-place needs the files to change"));
@@ -301,10 +313,9 @@ int checkRecipeOptions(const QStringList &aWords, Options &aOptions)
 // Returns -1 when the command line is complete, else the exit code to end with.
 int parseCommandLine(const QStringList &aArgs, Options &aOptions)
 {
-    static const QStringList valueOptions{"--in",           "--out",    "--source",
-                                          "--source-out",   "--range",  "--encoding",
-                                          "--out-encoding", "--recipe", "--jobs",
-                                          "--seed"};
+    static const QStringList valueOptions{"--in",    "--out",      "--source",       "--source-out",
+                                          "--range", "--encoding", "--out-encoding", "--recipe",
+                                          "--jobs",  "--seed",     "--filter"};
     // Their values are file names, kept as the bytes given (DecodeFileName).
     static const QStringList fileOptions{"--in", "--out", "--source", "--source-out", "--recipe"};
     QStringList words;
@@ -744,7 +755,6 @@ int main(int argc, char *argv[])
             const TRange range =
                 options.hasRange ? options.range : TRange{0, std::max(lines.Count() - 1, 0)};
             TTTSEngine engine;
-            engine.setStrings(&lines);
             // A failed operation ends the run, so the engine may change the lines where they
             // are; each line read from a file has its decoded text to itself until then. Text
             // with a surrogate stays out of the decoded blocks: the check before writing takes
@@ -754,7 +764,9 @@ int main(int argc, char *argv[])
                     return storage->Holds(aOld) && !HasSurrogate(aNew);
                 });
             aProgress.setStep(options.operation->name);
-            options.operation->run(engine, range, arguments, aContext);
+            RunOnPassingLines(engine, lines, range, options.filter.get(), [&](TRange aLines) {
+                options.operation->run(engine, aLines, arguments, aContext);
+            });
         });
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only

@@ -1,10 +1,12 @@
 // The document: its lines and marks, its undo history with the steps behind each snapshot and
 // the saved point, and the transactions that change them.
 #include "document/document.h"
+#include "document/filteredrun.h"
 #include "document/recipereplay.h"
 
-#include "support/error.h"
+#include "filter/filtertext.h"
 #include "support/documentfile.h"
+#include "support/error.h"
 
 #include <algorithm>
 #include <limits>
@@ -143,14 +145,13 @@ const TOperation &TDocument::Find(const QString &aOperation, const QStringList &
 }
 
 TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
-                            TRange aRange, const TApplyOptions &aOptions)
+                            TRange aRange, const TApplyOptions &aOptions, bool aWriteBack)
 {
     TOperationContext context;
     if (aOperation.sourceUse & osReadsSource) {
         context.sourceText = aOptions.sourceText;
         context.sourceLines = SplitSourceLines(aOptions.sourceText);
     }
-    fengine.setStrings(&flst);
     const TLogProc clipboard = fengine.ClipboardProc();
     // A row that writes the text source points the engine's clipboard at its context; the
     // context dies with this call, so the sink the owner set comes back whatever happens.
@@ -159,13 +160,16 @@ TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperation
         const TLogProc &proc;
         ~TRestore() { engine.setClipboardProc(proc); }
     } restore{fengine, clipboard};
-    aOperation.run(fengine, aRange, TOperationArgs(std::move(aValues)), context);
+    const TOperationArgs arguments(std::move(aValues));
+    RunOnPassingLines(
+        fengine, flst, aRange, aOptions.filter,
+        [&](TRange aLines) { aOperation.run(fengine, aLines, arguments, context); }, aWriteBack);
     return {context.sourceOut, context.sourceOutWritten};
 }
 
 TRecipeStep TDocument::MakeStep(const TOperation &aOperation, const QStringList &aArguments,
-                               std::optional<TRange> aRange, TRange aResolved,
-                               const QString &aSourceText)
+                                std::optional<TRange> aRange, TRange aResolved,
+                                const TApplyOptions &aOptions)
 {
     TRecipeStep step;
     step.operation = aOperation.name;
@@ -175,7 +179,9 @@ TRecipeStep TDocument::MakeStep(const TOperation &aOperation, const QStringList 
     step.last = aResolved.Last;
     step.hasSource = (aOperation.sourceUse & osReadsSource) != 0;
     if (step.hasSource)
-        step.sourceText = aSourceText;
+        step.sourceText = aOptions.sourceText;
+    if (aOptions.filter && aOptions.filter->Count() > 0)
+        step.filter = FormatFilterText(*aOptions.filter);
     return step;
 }
 
@@ -225,8 +231,7 @@ TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArg
     Transact(
         [&] {
             result = Run(operation, std::move(values), range, aOptions);
-            return QList<TRecipeStep>{
-                MakeStep(operation, aArguments, aRange, range, aOptions.sourceText)};
+            return QList<TRecipeStep>{MakeStep(operation, aArguments, aRange, range, aOptions)};
         },
         aOptions.action.value_or(operation.name));
     return result;
@@ -266,7 +271,7 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
     const TRange range = Resolve(aRange);
     TApplyResult result;
     try {
-        result = Run(operation, std::move(values), range, aOptions);
+        result = Run(operation, std::move(values), range, aOptions, false);
     } catch (...) {
         flst = lines;
         throw;
@@ -274,7 +279,7 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
     // The text did not change: the step joins the steps of the current snapshot.
     if (fundopointer >= 0)
         fundohistory[fundopointer].steps.append(
-            MakeStep(operation, aArguments, aRange, range, aOptions.sourceText));
+            MakeStep(operation, aArguments, aRange, range, aOptions));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "document/recipestep.h"
 #include "engine/operations.h"
 #include "engine/ttsengine.h"
+#include "filter/filters.h"
 #include "support/integerlist.h"
 #include "support/stringlist.h"
 
@@ -24,6 +25,10 @@ struct TApplyOptions {
     QString sourceText;
     // Recorded as the last action; none: the operation's name.
     std::optional<QString> action;
+    // Apply and Read work on the lines of the range that pass it (RunOnPassingLines), and the
+    // step records it; none, or one without conditions: on every line of the range. A recipe
+    // does not take it: each of its steps keeps its own.
+    const TSelectionFilter *filter = nullptr;
 };
 
 // What an operation sent to the text source or the clipboard.
@@ -176,15 +181,17 @@ signals:
 private:
     friend class TDocumentTestAccess;
 
+    // Runs the operation on aRange, on the lines that pass aOptions.filter; aWriteBack false
+    // leaves the lines alone (an operation that only reads them).
     TApplyResult Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
-                     TRange aRange, const TApplyOptions &aOptions);
+                     TRange aRange, const TApplyOptions &aOptions, bool aWriteBack = true);
     const TOperation &Find(const QString &aOperation, const QStringList &aArguments,
                            std::vector<TOperationValue> &aValues) const;
     TRange Resolve(std::optional<TRange> aRange) const;
-    // The step that running aOperation on aRange records.
+    // The step that running aOperation on aRange with aOptions records.
     static TRecipeStep MakeStep(const TOperation &aOperation, const QStringList &aArguments,
                                 std::optional<TRange> aRange, TRange aResolved,
-                                const QString &aSourceText);
+                                const TApplyOptions &aOptions);
     // Runs aBody, which changes the lines and returns the steps it took, as one transaction:
     // the undo step and the last action after it, all put back when it throws.
     void Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction);

@@ -1,6 +1,7 @@
 // Recipe texts: writing steps in the runner's syntax and reading them back.
 #include "document/recipe.h"
 
+#include "filter/filtertext.h"
 #include "support/codecs.h"
 #include "support/filereading.h"
 #include "support/filewriter.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const QString kRangeOption = QStringLiteral("--range");
+const QString kFilterOption = QStringLiteral("--filter");
 const QString kNoFinalBreak = QStringLiteral("-n");
 
 struct TParsedLine {
@@ -29,6 +31,7 @@ TParsedLine parseStepLine(const std::vector<TShellWord> &aWords, int aLineNumber
     QStringList words;
     bool optionsEnded = false;
     bool hasRange = false;
+    bool hasFilter = false;
     for (size_t i = 0; i < aWords.size(); ++i) {
         const TShellWord &w = aWords[i];
         if (w.blockWord) {
@@ -53,23 +56,32 @@ TParsedLine parseStepLine(const std::vector<TShellWord> &aWords, int aLineNumber
         }
         const qsizetype equals = w.text.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? w.text : w.text.left(equals);
-        if (name != kRangeOption)
-            fail(QStringLiteral("unknown option '%1' (a step takes only --range)").arg(name));
-        if (hasRange)
-            fail(QStringLiteral("--range is given twice"));
+        if (name != kRangeOption && name != kFilterOption)
+            fail(QStringLiteral("unknown option '%1' (a step takes only --range and --filter)")
+                     .arg(name));
+        bool &given = name == kRangeOption ? hasRange : hasFilter;
+        if (given)
+            fail(QStringLiteral("%1 is given twice").arg(name));
+        given = true;
         QString value;
         if (equals >= 0)
             value = w.text.mid(equals + 1);
         else if (i + 1 < aWords.size() && !aWords[i + 1].blockWord)
             value = aWords[++i].text;
-        TRange range;
         QString problem;
+        if (name == kFilterOption) {
+            TSelectionFilter filter;
+            if (!ParseFilterText(value, filter, problem))
+                fail(problem);
+            parsed.step.filter = value;
+            continue;
+        }
+        TRange range;
         if (!ParseLineRange(value, range, problem))
             fail(problem);
         parsed.step.wholeDocument = false;
         parsed.step.first = range.First;
         parsed.step.last = range.Last;
-        hasRange = true;
     }
     if (words.isEmpty())
         fail(QStringLiteral("no operation"));
@@ -108,6 +120,8 @@ QString FormatRecipeStep(const TRecipeStep &aStep)
     QStringList words;
     if (!aStep.wholeDocument)
         words << kRangeOption << QStringLiteral("%1:%2").arg(aStep.first).arg(aStep.last);
+    if (!aStep.filter.isEmpty())
+        words << kFilterOption << QuoteRecipeWord(aStep.filter);
     // Past --, no argument is taken for an option, by the runner or by a recipe.
     if (std::any_of(aStep.arguments.begin(), aStep.arguments.end(), [](const QString &a) {
             return a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") ||
@@ -150,6 +164,8 @@ QString DescribeRecipeStep(const TRecipeStep &aStep)
         lines = QStringLiteral("line %1").arg(aStep.first + 1);
     else
         lines = QStringLiteral("lines %1\u2013%2").arg(aStep.first + 1).arg(aStep.last + 1);
+    if (!aStep.filter.isEmpty())
+        lines += QStringLiteral(", filter: ") + aStep.filter;
     return words.join(QLatin1Char(' ')) + QStringLiteral(", ") + lines;
 }
 

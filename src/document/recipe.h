@@ -16,8 +16,8 @@ struct TRecipe {
     std::vector<int> lines;
 };
 
-// One step as a command line takes it: [--range F:L] [--] OPERATION ARGUMENTS..., without its
-// text block.
+// One step as a command line takes it: [--range F:L] [--filter TEXT] [--] OPERATION
+// ARGUMENTS..., without its text block.
 QString FormatRecipeStep(const TRecipeStep &aStep);
 
 // True when the step reads the text source and keeps none of its own: it reads what the run
@@ -25,8 +25,9 @@ QString FormatRecipeStep(const TRecipeStep &aStep);
 bool ReadsGivenSource(const TRecipeStep &aStep);
 
 // One step as a person reads it in a list: the command's caption, its arguments as a recipe
-// writes them (a yes-or-no option by its name when set), and its lines, 1-based
-// ("Sort, lines 3–9"; "Prefix '> ', whole document"; "Sort Naturally descending, line 4").
+// writes them (a yes-or-no option by its name when set), its lines, 1-based, and its filter
+// ("Sort, lines 3–9"; "Prefix '> ', whole document"; "Sort Naturally descending, line 4";
+// "Reverse, whole document, filter: begins a").
 QString DescribeRecipeStep(const TRecipeStep &aStep);
 
 // The recipe text: aComment (each of its lines after "# ") when given, then one step a line;
@@ -34,8 +35,8 @@ QString DescribeRecipeStep(const TRecipeStep &aStep);
 QString FormatRecipe(const std::vector<TRecipeStep> &aSteps, const QString &aComment = QString());
 
 // Reads a recipe text; throws TRecipeError naming the line of the first fault (an unknown
-// operation, a bad argument, a malformed quote, an unknown option, a bad range, a block that
-// is not closed or not read).
+// operation, a bad argument, a malformed quote, an unknown option, a bad range or filter, a
+// block that is not closed or not read).
 TRecipe ParseRecipe(const QString &aText);
 
 // The recipe in a UTF-8 file (a byte-order mark is skipped). Reading throws a StrandloomError

@@ -1,6 +1,7 @@
 // Replaying recipes: every step checked first, then run in order with one engine.
 #include "document/recipereplay.h"
 
+#include "document/filteredrun.h"
 #include "engine/ttsengine.h"
 #include "support/progress.h"
 
@@ -65,12 +66,19 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
     };
     std::vector<const TOperation *> operations;
     std::vector<TOperationArgs> arguments;
+    std::vector<std::shared_ptr<TSelectionFilter>> filters;
     for (size_t i = 0; i < steps.size(); ++i) {
-        std::vector<TOperationValue> values;
-        operations.push_back(&CheckedStepOperation(steps[i], values, [&](const QString &aReason) {
+        auto fail = [&](const QString &aReason) {
             throw StrandloomError(stepName(i) + QStringLiteral(": ") + aReason);
-        }));
+        };
+        std::vector<TOperationValue> values;
+        operations.push_back(&CheckedStepOperation(steps[i], values, fail));
         arguments.emplace_back(std::move(values));
+        try {
+            filters.push_back(ReadStepFilter(steps[i].filter));
+        } catch (const StrandloomError &e) {
+            fail(e.message());
+        }
     }
 
     TStringList work = aLines;
@@ -79,7 +87,6 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
     QString sourceOut;
     bool sourceOutWritten = false;
     TTTSEngine engine;
-    engine.setStrings(&work);
     TRecipeProgress progress(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         const TRecipeStep &step = steps[i];
@@ -98,7 +105,9 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
         const TRange range = step.wholeDocument ? TRange{0, std::max(work.Count() - 1, 0)}
                                                 : TRange{step.first, step.last};
         try {
-            operations[i]->run(engine, range, arguments[i], context);
+            RunOnPassingLines(engine, work, range, filters[i].get(), [&](TRange aLines) {
+                operations[i]->run(engine, aLines, arguments[i], context);
+            });
         } catch (const TCancelledError &) {
             throw;
         } catch (const StrandloomError &e) {

@@ -11,7 +11,8 @@
 using TRecipeStepHook = std::function<void(size_t aIndex, const TRecipeStep &aStep)>;
 
 // Runs the steps in order on aLines with one engine. Every step is checked before the first
-// runs. A step without a text block of its own reads aContext's source (the runner's
+// runs; a step with a filter works on the lines of its range that pass it
+// (RunOnPassingLines). A step without a text block of its own reads aContext's source (the runner's
 // --source); a step that writes the text source or the clipboard leaves its text in
 // aContext.sourceOut (the last such step wins). Progress goes to the hook of the caller's
 // TProgressScope, scaled so that the whole recipe counts once. A failing step throws a

@@ -1,5 +1,6 @@
 // One step of what a user did to a document: a catalogue operation, its arguments in the
-// runner's syntax, the lines it worked on and the text source it read. The document records
+// runner's syntax, the lines it worked on, the filter that chose among them and the text source
+// it read. The document records
 // these as operations are applied; a recipe file is a list of them.
 #pragma once
 
@@ -13,6 +14,9 @@ struct TRecipeStep {
     bool wholeDocument = true;
     int first = 0;
     int last = 0;
+    // The selection filter in its text form (filter/filtertext.h): the step worked on the lines
+    // of its range that pass it. Empty: on every line of the range.
+    QString filter;
     // The text source the step read, for operations that read one.
     bool hasSource = false;
     QString sourceText;

@@ -4,6 +4,8 @@
 #include "support/error.h"
 #include "support/texthelpers.h"
 
+#include <algorithm>
+
 void TTextMatchFilterCondition::Assign(const TFilterCondition *aFilterCondition)
 {
     const auto *other = dynamic_cast<const TTextMatchFilterCondition *>(aFilterCondition);
@@ -147,4 +149,55 @@ TIntegerList TSelectionFilter::Apply(const QStringList &aStrings)
         fSelectedLines = std::make_unique<TIntegerList>();
     *fSelectedLines = passed;
     return passed;
+}
+
+void TSelectionFilter::Assign(const TSelectionFilter &aFilter)
+{
+    if (&aFilter == this)
+        return;
+    Clear();
+    AssignConditions(aFilter);
+    fCriteriaOperator = aFilter.fCriteriaOperator;
+    fNegateSelection = aFilter.fNegateSelection;
+}
+
+std::vector<qint32> TSelectionFilter::Passing(const QStringList &aLines, qint32 aFirst,
+                                              qint32 aLast) const
+{
+    // Each list of indexes sorted once, so that a line's index is found by a binary search.
+    std::vector<IntegerArray> sorted(static_cast<size_t>(Count()));
+    std::vector<bool> byIndex(static_cast<size_t>(Count()), false);
+    for (qint32 c = 0; c < Count(); ++c) {
+        if (const auto *interval = dynamic_cast<const TIntervalFilterCondition *>(Condition(c))) {
+            byIndex[size_t(c)] = true;
+            IntegerArray &indexes = sorted[size_t(c)];
+            indexes.reserve(size_t(interval->Intervals().Count()));
+            for (qint32 k = 0; k < interval->Intervals().Count(); ++k)
+                indexes.push_back(interval->Intervals().GetItems(k));
+            std::sort(indexes.begin(), indexes.end());
+        }
+    }
+    auto matches = [&](qint32 aCondition, qint32 aIndex) {
+        if (byIndex[size_t(aCondition)]) {
+            const IntegerArray &indexes = sorted[size_t(aCondition)];
+            return std::binary_search(indexes.begin(), indexes.end(), aIndex);
+        }
+        return Condition(aCondition)->Matches(aLines.at(aIndex), aIndex);
+    };
+    std::vector<qint32> passing;
+    const qint32 first = std::max(aFirst, 0);
+    const qint32 last = std::min<qint64>(aLast, aLines.size() - 1);
+    for (qint32 i = first; i <= last; ++i) {
+        // The rule of PassesConditions: AND stops at the first miss, OR at the first match.
+        bool result = fCriteriaOperator == coAND;
+        for (qint32 c = 0; c < Count(); ++c) {
+            if (matches(c, i) != (fCriteriaOperator == coAND)) {
+                result = !result;
+                break;
+            }
+        }
+        if (result != fNegateSelection)
+            passing.push_back(i);
+    }
+    return passing;
 }

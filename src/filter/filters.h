@@ -1,6 +1,7 @@
 // The selection filter: conditions on a line's text or index, combined with AND or OR and
-// optionally negated. Filters are built and described; nothing applies them yet. Conditions
-// are shared: every filter that holds one keeps it alive, and the last one to let go frees it.
+// optionally negated. The document runs a command on the lines of its range that pass one
+// (Passing); filtertext.h gives it a text form. Conditions are shared: every filter that holds
+// one keeps it alive, and the last one to let go frees it.
 #pragma once
 
 #include "support/integerlist.h"
@@ -102,9 +103,15 @@ public:
     // Makes this filter's conditions the very objects of aFilter's, shared with it; a dropped
     // condition is freed once no filter holds it any more.
     void AssignConditions(const TSelectionFilter &aFilter);
-    // The indexes of the lines that pass, also left in SelectedLines. Nothing applies them to
-    // the commands yet.
+    // The indexes of the lines that pass, also left in SelectedLines.
     TIntegerList Apply(const QStringList &aStrings);
+    // Takes over aFilter's conditions (shared, in its order), its operator and its negation.
+    void Assign(const TSelectionFilter &aFilter);
+    // The indexes of the lines aFirst..aLast of aLines (clipped to them) that pass, in order,
+    // an index counted from the first line of aLines. As PassesConditions decides, in time
+    // linear in the lines (a list of indexes is looked up, not searched). It reports no
+    // progress, so that it may run after a command's last checkpoint (the status bar).
+    std::vector<qint32> Passing(const QStringList &aLines, qint32 aFirst, qint32 aLast) const;
 
 private:
     bool fNegateSelection = false;

@@ -1,6 +1,7 @@
 // strandloom-batch end to end: options, input decoding, output, errors and exit codes.
 #include "batchrunner.h"
 
+#include "document/recipe.h"
 #include "support/codecs.h"
 
 #include <QProcess>
@@ -114,6 +115,17 @@ class TestBatch : public QObject
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, output);
+    }
+
+    // The runner given an option directly and as a step of -e: both ran and wrote aOutput.
+    static void bothGave(const Result &aDirect, const Result &aRecipe, const QByteArray &aOutput)
+    {
+        QCOMPARE(aDirect.err, QByteArray());
+        QCOMPARE(aDirect.exitCode, 0);
+        QCOMPARE(aDirect.out, aOutput);
+        QCOMPARE(aRecipe.err, QByteArray());
+        QCOMPARE(aRecipe.exitCode, 0);
+        QCOMPARE(aRecipe.out, aOutput);
     }
 
     // The tests that only move hundreds of megabytes through one thread take half a minute
@@ -675,12 +687,7 @@ private slots:
         const Result direct = runBatch(words, input);
         const Result recipe = runBatch({"-e", step}, input);
         if (value.isNull()) {
-            QCOMPARE(direct.err, QByteArray());
-            QCOMPARE(direct.exitCode, 0);
-            QCOMPARE(direct.out, output);
-            QCOMPARE(recipe.err, QByteArray());
-            QCOMPARE(recipe.exitCode, 0);
-            QCOMPARE(recipe.out, output);
+            bothGave(direct, recipe, output);
             return;
         }
         const QByteArray message = "bad range '" + value +
@@ -693,6 +700,64 @@ private slots:
         QCOMPARE(recipe.out, QByteArray());
         QCOMPARE(recipe.err,
                  "strandloom-batch: -e '" + step.toUtf8() + "', line 1: " + message + "\n");
+    }
+
+    // --filter, on the command line and in a step: the same lines, or the same one-line usage
+    // error (exit status 2) for a text that is no filter.
+    void filterReadAlikeInARecipe_data()
+    {
+        QTest::addColumn<QStringList>("words"); // the command line without --filter
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QByteArray>("output"); // null: a usage error
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("sort") << QStringList{"sort"} << "not begins #"
+                              << QByteArray("a\n# 2\nb\nc\n# 1\nd\n") << "";
+        QTest::newRow("range") << QStringList{"--range", "0:3", "reverse"} << "NOT BEGINS #"
+                               << QByteArray("b\n# 2\na\nc\n# 1\nd\n") << "";
+        QTest::newRow("fewer lines") << QStringList{"delete"} << "lines 0,2 or case ends 1"
+                                     << QByteArray("# 2\nb\nd\n") << "";
+        QTest::newRow("more lines") << QStringList{"duplicate", "2"} << "begins \"# \""
+                                    << QByteArray("c\n# 2\na\nb\n# 2\n# 1\n# 1\nd\n") << "";
+        QTest::newRow("nothing passes") << QStringList{"reverse"} << "contains zz"
+                                        << QByteArray("c\n# 2\na\nb\n# 1\nd\n") << "";
+        QTest::newRow("unknown condition") << QStringList{"sort"} << "has x" << QByteArray()
+                                           << "contains, begins, ends or lines expected, not 'has'";
+        QTest::newRow("mixed joiners")
+            << QStringList{"sort"} << "lines 1 and lines 2 or lines 3" << QByteArray()
+            << "'and' and 'or' cannot be mixed: a filter joins all its "
+               "conditions with one of them";
+        QTest::newRow("open quote")
+            << QStringList{"sort"} << "begins \"#" << QByteArray() << "a quote \" is not closed";
+        QTest::newRow("empty") << QStringList{"sort"} << "" << QByteArray() << "no condition";
+    }
+    void filterReadAlikeInARecipe()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, filter);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, reason);
+        const QByteArray input("c\n# 2\na\nb\n# 1\nd\n");
+        const Result direct = runBatch(QStringList{"--filter", filter} + words, input);
+        const QString step =
+            QStringLiteral("--filter ") + QuoteRecipeWord(filter) + ' ' + words.join(' ');
+        const Result recipe = runBatch({"-e", step}, input);
+        if (!output.isNull()) {
+            bothGave(direct, recipe, output);
+            return;
+        }
+        const QByteArray message = ("bad filter '" + filter + "': " + reason).toUtf8();
+        QCOMPARE(direct.exitCode, 2);
+        QCOMPARE(direct.out, QByteArray());
+        if (filter.isEmpty())
+            QCOMPARE(direct.err, QByteArray("strandloom-batch: --filter needs a value; see "
+                                            "'strandloom-batch --help'\n"));
+        else
+            QCOMPARE(direct.err,
+                     "strandloom-batch: " + message + "; see 'strandloom-batch --help'\n");
+        QCOMPARE(recipe.exitCode, 2);
+        QCOMPARE(recipe.out, QByteArray());
+        QCOMPARE(recipe.err, "strandloom-batch: -e " + QuoteRecipeWord(step).toUtf8() +
+                                 ", line 1: " + message + "\n");
     }
 
     // Messages that echo an argument, a file name or a line of a file show its control

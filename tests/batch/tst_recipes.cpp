@@ -386,6 +386,8 @@ private slots:
                                   << QByteArray("--jobs must be a number of 1 or more");
         QTest::newRow("range with a recipe") << QStringList{"-e", "sort", "--range", "1:2"}
                                              << QByteArray("--range belongs to a step");
+        QTest::newRow("filter with a recipe") << QStringList{"-e", "sort", "--filter", "lines 1"}
+                                              << QByteArray("--filter belongs to a step");
         QTest::newRow("in place without files")
             << QStringList{"-e", "sort", "--in-place"} << QByteArray("--in-place needs the files");
         QTest::newRow("source-out in place")

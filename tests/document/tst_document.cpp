@@ -1,8 +1,11 @@
 // The document without a window: Apply with undo and redo, the saved point, a failing Apply,
-// the steps that follow the undo pointer, the range the marks give, and new text.
+// the steps that follow the undo pointer, the range the marks give, new text, and commands on
+// the lines that pass a filter.
 #include "../documentaccess.h"
 #include "../testhelpers.h"
 #include "document/document.h"
+#include "document/filteredrun.h"
+#include "filter/filtertext.h"
 #include "support/integerlist.h"
 #include "support/progress.h"
 
@@ -29,6 +32,39 @@ QStringList stepsOf(const TDocument &aDocument)
     for (const TRecipeStep &step : aDocument.Steps())
         result << describe(step);
     return result;
+}
+
+// What a filtered command must give: the command run on a document of the passing lines alone,
+// its result merged back into their places (the surplus places left out, the extra lines after
+// the last place).
+QStringList runAloneAndMerge(const QStringList &aLines, std::optional<TRange> aRange,
+                             TSelectionFilter &aFilter, const QString &aOperation,
+                             const QStringList &aArguments)
+{
+    const TRange range = aRange.value_or(TRange{0, int(aLines.size()) - 1});
+    QList<int> places;
+    QStringList passing;
+    for (int i = range.First; i <= range.Last; ++i) {
+        if (aFilter.PassesConditions(aLines.at(i), i)) {
+            places << i;
+            passing << aLines.at(i);
+        }
+    }
+    TDocument alone;
+    setLines(alone, passing);
+    alone.Apply(aOperation, aArguments);
+    const QStringList result = alone.Lines();
+    QStringList merged;
+    for (int i = 0; i < aLines.size(); ++i) {
+        const int k = int(places.indexOf(i));
+        if (k < 0)
+            merged << aLines.at(i);
+        else if (k < result.size())
+            merged << result.at(k);
+        if (!places.isEmpty() && i == places.last())
+            merged << result.mid(places.size());
+    }
+    return merged;
 }
 
 } // namespace
@@ -472,6 +508,133 @@ private slots:
         QCOMPARE(d.Steps().size(), 2);
         QCOMPARE(d.Steps().at(1).operation, QString("substring"));
         QCOMPARE(d.Steps().at(1).arguments, QStringList({"copy", "1", "1"}));
+    }
+
+    // A filtered command is the command run on the passing lines alone, merged back: a sort, a
+    // line edit, a deletion, one that drops some lines and one that adds lines, with a range
+    // and without. One Undo takes it back, and its step keeps the filter.
+    void filteredCommands_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("first"); // the range first..last, or the whole document when -1
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sort") << "sort" << QStringList() << -1 << -1 << "not begins #"
+                              << "apple|# b|apple|# a|fig|pear";
+        QTest::newRow("sort, range") << "sort" << QStringList() << 0 << 4 << "not begins #"
+                                     << "apple|# b|fig|# a|pear|apple";
+        QTest::newRow("line edit") << "prefix" << QStringList{"> "} << -1 << -1 << "begins #"
+                                   << "pear|> # b|apple|> # a|fig|apple";
+        QTest::newRow("line edit, range, or")
+            << "suffix" << QStringList{";"} << 1 << 5 << "lines 0,1 or case ends ple"
+            << "pear|# b;|apple;|# a|fig|apple;";
+        QTest::newRow("deletion") << "delete" << QStringList() << -1 << -1 << "contains P"
+                                  << "# b|# a|fig";
+        QTest::newRow("deletion, range") << "delete" << QStringList() << 1 << 4 << "contains p"
+                                         << "pear|# b|# a|fig|apple";
+        QTest::newRow("fewer lines")
+            << "nodupes" << QStringList{"true"} << -1 << -1 << "not begins #"
+            << "pear|# b|apple|# a|fig";
+        QTest::newRow("duplicate adds lines")
+            << "duplicate" << QStringList{"2"} << -1 << -1 << "lines 1,4"
+            << "pear|# b|apple|# a|# b|fig|fig|apple";
+        QTest::newRow("duplicate, range") << "duplicate" << QStringList{"2"} << 0 << 3 << "ends e"
+                                          << "pear|# b|apple|apple|# a|fig|apple";
+        QTest::newRow("nothing passes") << "sort" << QStringList() << -1 << -1 << "contains zz"
+                                        << "pear|# b|apple|# a|fig|apple";
+    }
+    void filteredCommands()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, filter);
+        QFETCH(QString, expected);
+        const QStringList input = lines("pear|# b|apple|# a|fig|apple");
+        const std::optional<TRange> range =
+            first < 0 ? std::nullopt : std::optional<TRange>(TRange{first, last});
+        const std::shared_ptr<TSelectionFilter> passing = ReadStepFilter(filter);
+        TDocument d;
+        setLines(d, input);
+        TApplyOptions options;
+        options.filter = passing.get();
+        d.Apply(operation, arguments, range, options);
+        QCOMPARE(QStringList(d.Lines()), lines(expected));
+        QCOMPARE(QStringList(d.Lines()),
+                 runAloneAndMerge(input, range, *passing, operation, arguments));
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QCOMPARE(d.Steps().size(), 1);
+        QCOMPARE(d.Steps().at(0).filter, FormatFilterText(*passing));
+        QCOMPARE(d.Steps().at(0).wholeDocument, first < 0);
+        // The first change has no snapshot before it; a second filtered one goes back in one.
+        const QStringList once = d.Lines();
+        d.Apply(operation, arguments, range, options);
+        QVERIFY(d.Undo());
+        QCOMPARE(QStringList(d.Lines()), once);
+    }
+
+    // A filter without conditions is no filter; Read reads the passing lines alone and leaves
+    // them as they were.
+    void filterWithoutConditionsAndRead()
+    {
+        TDocument d;
+        setLines(d, lines("b,1|a,2|c,3"));
+        TSelectionFilter none;
+        TApplyOptions options;
+        options.filter = &none;
+        d.Apply("sort", {}, std::nullopt, options);
+        QCOMPARE(QStringList(d.Lines()), lines("a,2|b,1|c,3"));
+        QVERIFY(d.Steps().at(0).filter.isEmpty());
+
+        const std::shared_ptr<TSelectionFilter> passing = ReadStepFilter("not lines 1");
+        options.filter = passing.get();
+        const TApplyResult copy = d.Read("substring", {"copy", "3", "3"}, std::nullopt, options);
+        QCOMPARE(copy.sourceOut, QString("2\n3\n"));
+        QCOMPARE(QStringList(d.Lines()), lines("a,2|b,1|c,3"));
+        QCOMPARE(d.UndoHistory().size(), 1);
+        QCOMPARE(d.Steps().at(1).filter, QString("not lines 1"));
+    }
+
+    // A filtered command that fails, or whose range lies beyond the lines, changes nothing and
+    // says what the command without a filter says.
+    void filteredFailures_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("range beyond the lines")
+            << "sort" << QStringList() << 3 << "List index out of bounds (3)";
+        QTest::newRow("the command's own error")
+            << "duplicate" << QStringList{"0"} << 2
+            << "The number of copies must be 1 or more, not 0.";
+    }
+    void filteredFailures()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, last);
+        QFETCH(QString, message);
+        const std::shared_ptr<TSelectionFilter> passing = ReadStepFilter("lines 0:5");
+        QString unfiltered, filtered;
+        for (TSelectionFilter *filter : {static_cast<TSelectionFilter *>(nullptr), passing.get()}) {
+            TDocument d;
+            setLines(d, lines("b|a|c"));
+            TApplyOptions options;
+            options.filter = filter;
+            try {
+                d.Apply(operation, arguments, TRange{0, last}, options);
+            } catch (const StrandloomError &e) {
+                (filter ? filtered : unfiltered) = e.message();
+            }
+            QCOMPARE(QStringList(d.Lines()), lines("b|a|c"));
+            QVERIFY(d.UndoHistory().isEmpty());
+        }
+        QCOMPARE(unfiltered, message);
+        QCOMPARE(filtered, message);
     }
 };
 

@@ -74,6 +74,7 @@ void compareSteps(const TRecipeStep &aActual, const TRecipeStep &aExpected)
     }
     QCOMPARE(aActual.hasSource, aExpected.hasSource);
     QCOMPARE(aActual.sourceText, aExpected.sourceText);
+    QCOMPARE(aActual.filter, aExpected.filter);
 }
 
 TRecipeStep step(const QString &aOperation, const QStringList &aArguments = {})
@@ -88,6 +89,12 @@ TRecipeStep withSource(TRecipeStep aStep, const QString &aText)
 {
     aStep.hasSource = true;
     aStep.sourceText = aText;
+    return aStep;
+}
+
+TRecipeStep filtered(TRecipeStep aStep, const QString &aFilter)
+{
+    aStep.filter = aFilter;
     return aStep;
 }
 
@@ -128,6 +135,8 @@ private slots:
                     s = ranged(s, variant, variant * 7);
                 if (op.sourceUse & osReadsSource && variant % 2 == 0)
                     s = withSource(s, sources.at((variant / 2) % sources.size()));
+                if (variant % 4 == 2)
+                    s = filtered(s, QStringLiteral("not begins \"it's '$x'\" or lines 0:9"));
                 QTest::addRow("%s %d", qPrintable(op.name), variant) << s;
             }
         }
@@ -223,6 +232,8 @@ private slots:
         QTest::newRow("no option set") << step("squeeze", {"false"})
                                        << "Squeeze Duplicates, whole document";
         QTest::newRow("line break") << step("suffix", {"a\nb"}) << "Suffix $'a\\nb', whole document";
+        QTest::newRow("filter") << filtered(ranged(step("reverse"), 0, 4), "begins \"a b\"")
+                                << "Reverse, lines 1\u20135, filter: begins \"a b\"";
     }
 
     void describedForAList()
@@ -242,6 +253,10 @@ private slots:
             << "reverse --range=2:10" << ranged(step(QStringLiteral("reverse")), 2, 10);
         QTest::newRow("options end")
             << "-- prefix --range" << step(QStringLiteral("prefix"), {QStringLiteral("--range")});
+        QTest::newRow("filter") << "--filter 'not begins \"#\"' --range 0:3 sort"
+                                << filtered(ranged(step("sort"), 0, 3), "not begins \"#\"");
+        QTest::newRow("filter after, joined")
+            << "sort --filter='lines 1,2'" << filtered(step("sort"), "lines 1,2");
         QTest::newRow("double quotes") << "prefix \"a \\\"b\\\" \\$ \\x\""
                                        << step(QStringLiteral("prefix"), {"a \"b\" $ \\x"});
         QTest::newRow("backslash") << "prefix a\\ b\\'" << step("prefix", {"a b'"});
@@ -381,6 +396,12 @@ private slots:
         QTest::newRow("range not numbers") << "sort --range a:b" << 1 << "bad range 'a:b'";
         QTest::newRow("range missing") << "sort --range" << 1 << "bad range ''";
         QTest::newRow("range twice") << "--range 1:2 --range 1:2 sort" << 1 << "given twice";
+        QTest::newRow("bad filter")
+            << "sort\n--filter 'begins' sort" << 2
+            << "bad filter 'begins': a text after 'begins' expected at the end";
+        QTest::newRow("filter missing") << "sort --filter" << 1 << "bad filter '': no condition";
+        QTest::newRow("filter twice")
+            << "--filter 'lines 1' --filter 'lines 2' sort" << 1 << "--filter is given twice";
         QTest::newRow("no operation") << "--range 1:2" << 1 << "no operation";
         QTest::newRow("block on a step that reads none")
             << "sort <<'E'\nx\nE" << 1 << "sort reads no text source";
@@ -426,6 +447,10 @@ private slots:
             << "piggyback <<'END'\n1\n2\nEND\nreverse" << lines("a|b") << lines("b2|a1");
         QTest::newRow("empty document")
             << "sort\nprefix x\n--range 3:4 reverse" << QStringList() << QStringList();
+        QTest::newRow("filtered steps")
+            << "--filter 'not begins #' sort\n--filter 'begins #' duplicate 2\n"
+               "--range 0:2 --filter 'contains a' delete"
+            << lines("c|# x|b|a") << lines("# x|# x|b|c");
     }
     void replayRunsTheStepsInOrder()
     {

@@ -1,6 +1,8 @@
-// The selection filter: text and interval conditions, AND/OR, negation, descriptions.
+// The selection filter: text and interval conditions, AND/OR, negation, descriptions, the
+// passing lines of a range and the text form.
 #include "../testhelpers.h"
 #include "filter/filters.h"
+#include "filter/filtertext.h"
 
 #include <QtTest>
 
@@ -28,6 +30,26 @@ template <typename T> std::shared_ptr<T> watched(std::weak_ptr<TFilterCondition>
     auto condition = std::make_shared<T>();
     aWatch = condition;
     return condition;
+}
+
+const QStringList kLines{"Apple pie", "# note", "banana",           "apple", "  x", "PIE",
+                         "",          "#",      "say \"hi\" \\ now"};
+
+// The indexes of kLines that pass aFilter, one line at a time by PassesConditions.
+QList<int> passingOneByOne(TSelectionFilter &aFilter)
+{
+    QList<int> passing;
+    for (qint32 i = 0; i < kLines.size(); ++i) {
+        if (aFilter.PassesConditions(kLines.at(i), i))
+            passing << i;
+    }
+    return passing;
+}
+
+QList<int> passingOf(const TSelectionFilter &aFilter, qint32 aFirst, qint32 aLast)
+{
+    const std::vector<qint32> passing = aFilter.Passing(kLines, aFirst, aLast);
+    return QList<int>(passing.begin(), passing.end());
 }
 
 } // namespace
@@ -245,6 +267,190 @@ private slots:
         f.Clear();
         QVERIFY(b.expired());
         QCOMPARE(replacement.use_count(), 1L);
+    }
+
+    // Each text is read into a filter that passes the expected lines of kLines, and written
+    // back in its plain form, which reads back into the same filter.
+    void textForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QList<int>>("passing");
+        QTest::newRow("contains, any case") << "contains apple"
+                                            << "contains apple" << QList<int>{0, 3};
+        QTest::newRow("case") << "case contains apple"
+                              << "case contains apple" << QList<int>{3};
+        QTest::newRow("begins") << "begins #"
+                                << "begins #" << QList<int>{1, 7};
+        QTest::newRow("ends, keywords in any case") << "ENDS Pie"
+                                                    << "ends Pie" << QList<int>{0, 5};
+        QTest::newRow("quoted blank") << "begins \"  \""
+                                      << "begins \"  \"" << QList<int>{4};
+        QTest::newRow("empty text begins every line")
+            << "begins \"\""
+            << "begins \"\"" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("escapes") << "contains \"\\\"hi\\\" \\\\\""
+                                 << "contains \"\\\"hi\\\" \\\\\"" << QList<int>{8};
+        QTest::newRow("quote inside a word") << "contains a\"b"
+                                             << "contains a\"b" << QList<int>{};
+        QTest::newRow("lines") << "lines 6,0:2"
+                               << "lines 6,0:2" << QList<int>{0, 1, 2, 6};
+        QTest::newRow("short runs listed") << "lines 1:2,4"
+                                           << "lines 1,2,4" << QList<int>{1, 2, 4};
+        QTest::newRow("no lines") << "lines \"\""
+                                  << "lines \"\"" << QList<int>{};
+        QTest::newRow("or") << "begins # or lines 2"
+                            << "begins # or lines 2" << QList<int>{1, 2, 7};
+        QTest::newRow("and, blanks around") << "  contains e\tand   lines 0:5 "
+                                            << "contains e and lines 0:5" << QList<int>{0, 1, 3, 5};
+        QTest::newRow("not") << "not begins # or ends e"
+                             << "not begins # or ends e" << QList<int>{2, 4, 6, 8};
+        QTest::newRow("not and") << "NOT contains a AND contains p"
+                                 << "not contains a and contains p"
+                                 << QList<int>{1, 2, 4, 5, 6, 7, 8};
+        QTest::newRow("keyword as a text") << "contains and"
+                                           << "contains and" << QList<int>{};
+    }
+    void textForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QFETCH(QList<int>, passing);
+        TSelectionFilter f;
+        QString error;
+        QVERIFY2(ParseFilterText(text, f, error), qPrintable(error));
+        QCOMPARE(passingOneByOne(f), passing);
+        QCOMPARE(passingOf(f, 0, 100), passing);
+        QCOMPARE(FormatFilterText(f), written);
+        TSelectionFilter again;
+        QVERIFY(ParseFilterText(written, again, error));
+        QCOMPARE(FormatFilterText(again), written);
+        QCOMPARE(passingOneByOne(again), passing);
+    }
+
+    void badTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << ""
+                               << "bad filter '': no condition";
+        QTest::newRow("blanks") << " \t"
+                                << "no condition";
+        QTest::newRow("not alone") << "not"
+                                   << "a condition (contains, begins, ends or lines) "
+                                      "expected at the end";
+        QTest::newRow("unknown condition") << "has x"
+                                           << "contains, begins, ends or lines "
+                                              "expected, not 'has'";
+        QTest::newRow("case on lines") << "case lines 1"
+                                       << "contains, begins or ends expected, "
+                                          "not 'lines'";
+        QTest::newRow("text missing") << "begins"
+                                      << "a text after 'begins' expected at the end";
+        QTest::newRow("two words") << "contains a b"
+                                   << "'and' or 'or' expected, not 'b'";
+        QTest::newRow("mixed joiners") << "lines 1 and lines 2 or lines 3"
+                                       << "'and' and 'or' cannot be mixed";
+        QTest::newRow("joiner at the end") << "lines 1 or"
+                                           << "expected at the end";
+        QTest::newRow("not inside") << "lines 1 and not lines 2"
+                                    << "contains, begins, ends or lines expected, not 'not'";
+        QTest::newRow("quoted keyword") << "\"lines\" 1"
+                                        << "expected, not 'lines'";
+        QTest::newRow("open quote") << "contains \"a b"
+                                    << "a quote \" is not closed";
+        QTest::newRow("word after a quote") << "contains \"a\"b"
+                                            << "a blank must follow";
+        QTest::newRow("negative") << "lines -1"
+                                  << "'-1' is not a line index";
+        QTest::newRow("not a number") << "lines 1,x"
+                                      << "'x' is not a line index";
+        QTest::newRow("plus") << "lines +1"
+                              << "'+1' is not a line index";
+        QTest::newRow("empty item") << "lines 1,,2"
+                                    << "'' is not a line index";
+        QTest::newRow("backwards") << "lines 5:2"
+                                   << "'5:2' ends before it begins";
+        QTest::newRow("three parts") << "lines 1:2:3"
+                                     << "'2:3' is not a line index";
+        QTest::newRow("too many") << "lines 0:9999999,10000000"
+                                  << "name more than 10000000 lines";
+    }
+    void badTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        TSelectionFilter f;
+        auto kept = std::make_shared<TIntervalFilterCondition>();
+        f.Add(kept.get());
+        QString problem;
+        QVERIFY(!ParseFilterText(text, f, problem));
+        QVERIFY2(problem.contains(error), qPrintable(problem));
+        QVERIFY(problem.startsWith(QStringLiteral("bad filter '%1': ").arg(text)));
+        QVERIFY(!problem.contains(QLatin1Char('\n')));
+        QCOMPARE(f.Count(), 1); // left as it was
+        QCOMPARE(f.GetItems(0), kept.get());
+    }
+
+    // A filter made in the editor: negative indexes name no line and are left out, a list in
+    // any order keeps its order; a filter without conditions has no text.
+    void writtenFromTheEditor()
+    {
+        auto lines = std::make_shared<TIntervalFilterCondition>();
+        lines->Intervals().Add(IntegerArray{7, -3, -2, -1, 0, 1, 2, 5, 4, 3});
+        auto text = std::make_shared<TTextMatchFilterCondition>();
+        text->setLocation(tmlEnd);
+        text->setMatchCase(true);
+        text->setText("\"a b\\");
+        TSelectionFilter f;
+        f.Add(lines.get());
+        f.Add(text.get());
+        f.setCriteriaOperator(coOR);
+        f.setNegateSelection(true);
+        QCOMPARE(FormatFilterText(f),
+                 QString("not lines 7,0:2,5,4,3 or case ends \"\\\"a b\\\\\""));
+        TSelectionFilter read;
+        QString error;
+        QVERIFY(ParseFilterText(FormatFilterText(f), read, error));
+        QCOMPARE(passingOneByOne(read), passingOneByOne(f));
+        lines->Intervals().Clear();
+        lines->Intervals().Add(-4);
+        QCOMPARE(FormatFilterText(f), QString("not lines \"\" or case ends \"\\\"a b\\\\\""));
+        QCOMPARE(errorOf([] { FormatFilterText(TSelectionFilter()); }),
+                 QString("A filter without conditions has no text form."));
+    }
+
+    // Passing gives what PassesConditions gives line by line, over the lines a range covers;
+    // a range beyond the lines is clipped to them.
+    void passingOverARange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("passing");
+        QTest::newRow("whole") << "lines 7,1,3,1" << 0 << 7 << QList<int>{1, 3, 7};
+        QTest::newRow("range") << "lines 7,1,3" << 2 << 6 << QList<int>{3};
+        QTest::newRow("negated, range") << "not lines 7,1,3" << 1 << 4 << QList<int>{2, 4};
+        QTest::newRow("text, and") << "contains p and lines 1:7" << 0 << 7 << QList<int>{3, 5};
+        QTest::newRow("clipped") << "begins \"\"" << 6 << 40 << QList<int>{6, 7, 8};
+        QTest::newRow("before the lines") << "begins \"\"" << -5 << 0 << QList<int>{0};
+    }
+    void passingOverARange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<int>, passing);
+        TSelectionFilter f;
+        QString error;
+        QVERIFY2(ParseFilterText(text, f, error), qPrintable(error));
+        QCOMPARE(passingOf(f, first, last), passing);
+        QList<int> expected;
+        for (int i : passingOneByOne(f)) {
+            if (i >= first && i <= last)
+                expected << i;
+        }
+        QCOMPARE(passingOf(f, first, last), expected);
     }
 };
 

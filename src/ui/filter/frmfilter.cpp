@@ -38,6 +38,7 @@ TFilterConditionPtr TfraIntervals::CreateCondition()
 void TfraIntervals::WriteCondition(TFilterCondition *aCondition)
 {
     auto *condition = static_cast<TIntervalFilterCondition *>(aCondition);
+    condition->Intervals().Clear();
     for (const QString &line : tagIntervalsAsStrings())
         condition->Intervals().Add(StrToInt(line));
 }
@@ -209,7 +210,9 @@ void TfrmCondition::accept()
 {
     // A failure is reported, and the dialog closes all the same with what was written before.
     Guard(this, [this] {
-        if (!fCondition)
+        // A condition of the other kind than the frame shown is replaced by a new one.
+        const bool interval = dynamic_cast<TIntervalFilterCondition *>(fCondition.get());
+        if (!fCondition || interval != (fCurrentFrame == fFrameInterval))
             fCondition = fCurrentFrame->CreateCondition();
         fCurrentFrame->WriteCondition(fCondition.get());
     });
@@ -231,6 +234,10 @@ TfrmFilter::TfrmFilter(QWidget *aParent) : QDialog(aParent)
     for (QPushButton *b : {add, edit, remove})
         b->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, [this] { Guard(this, [this] { NewCondition(); }); });
+    connect(edit, &QPushButton::clicked, this,
+            [this] { Guard(this, [this] { EditCondition(); }); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { Guard(this, [this] { DeleteCondition(); }); });
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(edit);
@@ -241,21 +248,21 @@ TfrmFilter::TfrmFilter(QWidget *aParent) : QDialog(aParent)
     conditionLayout->addLayout(buttons);
 
     auto *operatorGroup = new QGroupBox(QStringLiteral("Condition Operator"), this);
-    auto *orButton = new QRadioButton(QStringLiteral("OR"), operatorGroup);
-    orButton->setObjectName(QStringLiteral("radioOR"));
-    orButton->setChecked(true);
-    auto *andButton = new QRadioButton(QStringLiteral("AND"), operatorGroup);
-    andButton->setObjectName(QStringLiteral("radioAND"));
+    radioOR = new QRadioButton(QStringLiteral("OR"), operatorGroup);
+    radioOR->setObjectName(QStringLiteral("radioOR"));
+    radioOR->setChecked(true);
+    radioAND = new QRadioButton(QStringLiteral("AND"), operatorGroup);
+    radioAND->setObjectName(QStringLiteral("radioAND"));
     auto *operatorLayout = new QHBoxLayout(operatorGroup);
-    operatorLayout->addWidget(orButton);
-    operatorLayout->addWidget(andButton);
-    auto *negate = new QCheckBox(QStringLiteral("Negate Selection"), this);
-    negate->setObjectName(QStringLiteral("chkNegateSelection"));
+    operatorLayout->addWidget(radioOR);
+    operatorLayout->addWidget(radioAND);
+    chkNegateSelection = new QCheckBox(QStringLiteral("Negate Selection"), this);
+    chkNegateSelection->setObjectName(QStringLiteral("chkNegateSelection"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conditions, 1);
     layout->addWidget(operatorGroup);
-    layout->addWidget(negate);
+    layout->addWidget(chkNegateSelection);
     layout->addLayout(AddOkCancel(this));
     setFixedSize(420, 320);
 }
@@ -270,6 +277,38 @@ void TfrmFilter::NewCondition()
     ShowConditions();
 }
 
+void TfrmFilter::EditCondition()
+{
+    const qint32 row = lstConditions->currentRow();
+    if (row < 0 || row >= fFilter.Count())
+        return;
+    const TFilterCondition *shown = fFilter.Condition(row);
+    TFilterConditionPtr copy;
+    if (dynamic_cast<const TIntervalFilterCondition *>(shown))
+        copy = std::make_shared<TIntervalFilterCondition>();
+    else
+        copy = std::make_shared<TTextMatchFilterCondition>();
+    copy->Assign(shown);
+    TfrmCondition dialog(this);
+    dialog.setTagCondition(copy);
+    copy.reset();
+    if (dialog.exec() == QDialog::Accepted) {
+        if (const TFilterConditionPtr condition = dialog.TakeCondition())
+            fFilter.SetItems(row, condition.get());
+    }
+    ShowConditions();
+    lstConditions->setCurrentRow(row);
+}
+
+void TfrmFilter::DeleteCondition()
+{
+    const qint32 row = lstConditions->currentRow();
+    if (row < 0 || row >= fFilter.Count())
+        return;
+    fFilter.Delete(row);
+    ShowConditions();
+}
+
 void TfrmFilter::ShowConditions()
 {
     lstConditions->clear();
@@ -279,6 +318,15 @@ void TfrmFilter::ShowConditions()
 
 void TfrmFilter::AssignFilter(const TSelectionFilter &aFilter)
 {
-    fFilter.Clear();
-    fFilter.AssignConditions(aFilter);
+    fFilter.Assign(aFilter);
+    (fFilter.CriteriaOperator() == coAND ? radioAND : radioOR)->setChecked(true);
+    chkNegateSelection->setChecked(fFilter.NegateSelection());
+    ShowConditions();
+}
+
+void TfrmFilter::accept()
+{
+    fFilter.setCriteriaOperator(radioAND->isChecked() ? coAND : coOR);
+    fFilter.setNegateSelection(chkNegateSelection->isChecked());
+    QDialog::accept();
 }

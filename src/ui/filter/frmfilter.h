@@ -106,12 +106,23 @@ public:
 
     // "&New": a condition dialog; its condition joins the filter on OK.
     void NewCondition();
+    // "&Edit": the selected condition in a condition dialog; on OK an edited copy takes its
+    // place, so that a filter sharing the condition keeps it as it was.
+    void EditCondition();
+    // "&Delete": the selected condition leaves the filter.
+    void DeleteCondition();
     void ShowConditions();
-    // Empties the dialog's filter, then shares aFilter's conditions.
+    // Takes aFilter (its conditions shared with it, its operator and negation) and shows it.
     void AssignFilter(const TSelectionFilter &aFilter);
+    // The edited filter; the operator and the negation as the dialog's OK left them.
     const TSelectionFilter &Filter() const { return fFilter; }
+
+    void accept() override;
 
 private:
     TSelectionFilter fFilter;
     QListWidget *lstConditions;
+    QRadioButton *radioOR;
+    QRadioButton *radioAND;
+    QCheckBox *chkNegateSelection;
 };

@@ -123,6 +123,8 @@ TApplyResult Tfrmmain::Transaction(bool aReadsSource, const std::optional<QStrin
     TApplyOptions options;
     // The window records its commands itself, by the rules of their rows.
     options.action = fdocument->LastAction();
+    // Apply and Read work on the lines that pass it; a recipe's steps keep their own.
+    options.filter = ActiveFilter();
     if (aSource)
         options.sourceText = *aSource;
     else if (aReadsSource)

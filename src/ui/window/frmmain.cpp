@@ -46,6 +46,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     // scroll bars and the status bar follow its lines.
     fdocument = new TDocument(this);
     fListBox->setDocument(fdocument);
+    connect(fdocument, &TDocument::linesChanged, this, [this] { fFilterPassing.reset(); });
     connect(fdocument, &TDocument::linesChanged, this, &Tfrmmain::RefreshView);
     for (auto signal : {&TDocument::linesChanged, &TDocument::marksChanged, &TDocument::fileChanged})
         connect(fdocument, signal, this, &Tfrmmain::ShowDocumentState);
@@ -61,6 +62,7 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     BuildMenus();
     PlaceAtDefault();
     setAcceptDrops(true);
+    fFilter.setCriteriaOperator(coOR); // as the filter editor starts
     qApp->installEventFilter(this);
 }
 
@@ -130,6 +132,9 @@ void Tfrmmain::BuildLayout()
         bar->addWidget(panel);
         fPanels.append(panel);
     }
+    fFilterPanel = new QLabel(bar);
+    fFilterPanel->setObjectName(QStringLiteral("panelFilter"));
+    bar->addPermanentWidget(fFilterPanel);
 }
 
 void Tfrmmain::SetStatusText(int aPanel, const QString &aText)
@@ -155,6 +160,7 @@ void Tfrmmain::RefreshView()
     fVScroll->setPageStep(std::max(fListBox->RowsVisible(), 0));
     fHScroll->setPageStep(std::max(fListBox->ColsVisible(), 0));
     ShowScrollStatus();
+    ShowFilterStatus();
     fListBox->update();
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "document/document.h"
+#include "filter/filters.h"
 #include "support/stringlist.h"
 
 #include <QList>
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -62,10 +64,10 @@ public:
     void ShowDocumentState();
     QLabel *DocumentStatus() const { return fDocumentStatus; }
     void ShowLogText(const QString &aText);
-    // The protocol around the document's Apply: the range from the marks, the text source for
-    // an operation that reads it, the work under WithProgress, and the refresh also when it
-    // fails. aSource, when given, stands for the text source. What the operation sent to the
-    // text source is returned.
+    // The protocol around the document's Apply: the range from the marks, the active filter,
+    // the text source for an operation that reads it, the work under WithProgress, and the
+    // refresh also when it fails. aSource, when given, stands for the text source. What the
+    // operation sent to the text source is returned.
     TApplyResult ApplyOperation(const QString &aOperation, const QStringList &aArguments,
                                 const std::optional<QString> &aSource = std::nullopt);
     // The same protocol for an operation that only reads the lines: no undo step.
@@ -140,6 +142,16 @@ public:
     // The window's first size and place.
     void PlaceAtDefault();
     void setFilterActive(bool aActive);
+    // The filter that Filter › Edit Filter... edits; Active applies it to the commands.
+    const TSelectionFilter &Filter() const { return fFilter; }
+    void setFilter(const TSelectionFilter &aFilter);
+    // The filter the commands take: the window's while Active is checked and it has a
+    // condition, else none.
+    const TSelectionFilter *ActiveFilter() const;
+    // The filter's panel of the status bar: "Filter active (N of M lines pass)" while Active
+    // is checked, else empty.
+    void ShowFilterStatus();
+    QLabel *FilterStatus() const { return fFilterPanel; }
     TStringList &EditorBuffer() { return fEditorSource; }
 
     // The document and what shows it.
@@ -206,6 +218,11 @@ private:
     TStringSelectList *fListBox = nullptr;
     TStringList fEditorSource;
     bool fFilterActive = false;
+    TSelectionFilter fFilter;
+    QLabel *fFilterPanel = nullptr;
+    // How many lines pass the filter, counted once after each change of the lines or the
+    // filter (a wheel turn refreshes the view too).
+    std::optional<qint32> fFilterPassing;
     qint32 fcumulativewheeldelta = 0;
     THRuler *fHRuler = nullptr;
     int fProgressDelay = 500;

@@ -12,6 +12,7 @@
 #include "ui/window/frmabout.h"
 #include "ui/window/frmmain.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QRandomGenerator>
 
@@ -47,9 +48,37 @@ void MakeCharsCommand(Tfrmmain &w)
 
 void Tfrmmain::setFilterActive(bool aActive)
 {
-    // The flag is kept; nothing applies a filter to the commands yet.
     fFilterActive = aActive;
     FindMenuItem(QStringLiteral("Filter|Active"))->setChecked(fFilterActive);
+    ShowFilterStatus();
+}
+
+void Tfrmmain::setFilter(const TSelectionFilter &aFilter)
+{
+    fFilter.Assign(aFilter);
+    fFilterPassing.reset();
+    ShowFilterStatus();
+}
+
+const TSelectionFilter *Tfrmmain::ActiveFilter() const
+{
+    return fFilterActive && fFilter.Count() > 0 ? &fFilter : nullptr;
+}
+
+void Tfrmmain::ShowFilterStatus()
+{
+    if (!fFilterActive) {
+        fFilterPanel->clear();
+        return;
+    }
+    const TStringList &lines = fdocument->Lines();
+    if (!fFilterPassing)
+        fFilterPassing = fFilter.Count() > 0
+                             ? qint32(fFilter.Passing(lines, 0, lines.Count() - 1).size())
+                             : lines.Count();
+    fFilterPanel->setText(QStringLiteral("Filter active (%1 of %2 lines pass)")
+                              .arg(*fFilterPassing)
+                              .arg(lines.Count()));
 }
 
 void FilterActiveCommand(Tfrmmain &w)
@@ -60,7 +89,9 @@ void FilterActiveCommand(Tfrmmain &w)
 void EditFilterCommand(Tfrmmain &w)
 {
     TfrmFilter dialog(&w);
-    dialog.exec();
+    dialog.AssignFilter(w.Filter());
+    if (dialog.exec() == QDialog::Accepted)
+        w.setFilter(dialog.Filter());
 }
 
 void HexViewCommand(Tfrmmain &w)

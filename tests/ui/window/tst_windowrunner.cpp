@@ -1,7 +1,9 @@
 // Every operation of the catalogue twice: through the window (its command where it has one
 // without a dialog, else Apply from the window with the arguments its dialog gives) and through
 // strandloom-batch, on the same lines, range and text source. Both must give the same lines and
-// send the same text to the source. A catalogue row without a case here fails the test.
+// send the same text to the source. A catalogue row without a case here fails the test. Some
+// of them again with a filter: Filter › Active in the window, --filter in the runner.
+#include "document/filteredrun.h"
 #include "engine/operations.h"
 #include "ui/commanddialogs/frmdeletelines.h"
 #include "ui/commanddialogs/frmjustify.h"
@@ -143,6 +145,28 @@ const std::vector<TCase> &cases()
     return table;
 }
 
+// A case run on the lines that pass a filter.
+struct TFilteredCase {
+    TCase command;
+    const char *filter;
+};
+
+const std::vector<TFilteredCase> &filteredCases()
+{
+    static const std::vector<TFilteredCase> table = {
+        {{"sort", kText}, "not lines 2"},
+        {{"sort", kText, 1, 5}, "contains a"},
+        {{"prefix", kText, -1, -1, {">> "}}, "begins \"  \" or case contains B"},
+        {{"delete", kText, 1, 5}, "contains ,"},
+        {{"nodupes", "a|b|a|A|b|a", -1, -1, {"true"}}, "not lines 2"},
+        {{"duplicate", kText, -1, -1, {"2"}}, "not contains alpha"},
+        {{"parse", kText, -1, -1, {",", "keepontop"}}, "lines 1,3"},
+        {{"substring", kText, -1, -1, {"copy", "2", "4"}}, "case contains A"},
+        {{"merge", "a|b|c|d", -1, -1, {"alternate", "1"}, "1|2"}, "lines 0,2,3"},
+    };
+    return table;
+}
+
 struct TOutcome {
     QStringList lines;
     QString sourceOut;
@@ -176,10 +200,14 @@ template <typename C, typename N> void addRows(const std::vector<C> &aCases, N a
     }
 }
 
-TOutcome throughWindow(const TCase &aCase)
+TOutcome throughWindow(const TCase &aCase, const char *aFilter = nullptr)
 {
     Tfrmmain w;
     prepare(w, aCase);
+    if (aFilter) {
+        w.setFilter(*ReadStepFilter(QString::fromUtf8(aFilter)));
+        w.setFilterActive(true);
+    }
     TOutcome outcome;
     try {
         const TApplyResult result = w.ApplyOperation(aCase.operation, aCase.arguments);
@@ -192,7 +220,7 @@ TOutcome throughWindow(const TCase &aCase)
     return outcome;
 }
 
-TOutcome throughRunner(const TCase &aCase, const QTemporaryDir &aDir)
+TOutcome throughRunner(const TCase &aCase, const QTemporaryDir &aDir, const char *aFilter = nullptr)
 {
     const QString in = aDir.filePath("in.txt");
     const QString out = aDir.filePath("out.txt");
@@ -205,6 +233,8 @@ TOutcome throughRunner(const TCase &aCase, const QTemporaryDir &aDir)
     QStringList args{"--in", in, "--out", out, "--source", source, "--source-out", sourceOut};
     if (aCase.first >= 0)
         args << "--range" << QStringLiteral("%1:%2").arg(aCase.first).arg(aCase.last);
+    if (aFilter)
+        args << "--filter" << QString::fromUtf8(aFilter);
     args << "--" << aCase.operation << aCase.arguments;
     QProcess p;
     p.start(QStringLiteral(STRANDLOOM_BATCH), args);
@@ -434,6 +464,57 @@ const std::vector<TDialogCase> &dialogCases()
     return table;
 }
 
+// The step the window records (on the lines that pass aFilter, when given), saved with Save
+// Recipe and run by the runner on the same file, gives the file the window saves, byte for byte.
+void replayInTheRunner(const TCase &c, const char *aFilter = nullptr)
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Not all ASCII, and CR LF, so that encoding and line ends take part.
+    QStringList input = lines(QString::fromUtf8(c.lines));
+    input.append(QStringLiteral("caf\u00e9 \u00fcber"));
+    writeBytes(dir.filePath("in.txt"), TStringList(input).Text().toUtf8());
+
+    Tfrmmain w;
+    w.show();
+    chooseFile(dir.filePath("in.txt"));
+    menu(w, "&File|&Open");
+    QCOMPARE(doc(w), input);
+    if (c.first >= 0)
+        mark(w, {c.first, c.last});
+    if (aFilter) {
+        w.setFilter(*ReadStepFilter(QString::fromUtf8(aFilter)));
+        w.setFilterActive(true);
+    }
+    setClipboard(sourceText(c.source));
+    TApplyResult result;
+    try {
+        result = w.ApplyOperation(c.operation, c.arguments);
+    } catch (const StrandloomError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    // The text source changes after the step: the recipe must not depend on it.
+    setClipboard(QStringLiteral("other|source"));
+    chooseFile(dir.filePath("step.recipe"));
+    menu(w, "&File|Save Recipe...");
+    chooseFile(dir.filePath("window.txt"));
+    menu(w, "&File|Save &As...");
+
+    if (aFilter)
+        QVERIFY(readBytes(dir.filePath("step.recipe")).contains("--filter "));
+    QProcess p;
+    p.start(QStringLiteral(STRANDLOOM_BATCH),
+            {"--recipe", dir.filePath("step.recipe"), "--in", dir.filePath("in.txt"), "--out",
+             dir.filePath("runner.txt"), "--source-out", dir.filePath("sourceout.txt")});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QCOMPARE(readBytes(dir.filePath("runner.txt")), readBytes(dir.filePath("window.txt")));
+    if (result.sourceOutWritten)
+        QCOMPARE(QString::fromUtf8(readBytes(dir.filePath("sourceout.txt"))), result.sourceOut);
+    else
+        QVERIFY(!QFile::exists(dir.filePath("sourceout.txt")));
+}
+
 } // namespace
 
 class TestWindowRunner : public QObject
@@ -473,46 +554,43 @@ private slots:
     void recordedRecipeReplaysInTheRunner()
     {
         QFETCH(int, index);
-        const TCase &c = cases()[size_t(index)];
+        replayInTheRunner(cases()[size_t(index)]);
+    }
+
+    // The window and the runner give the same lines on the lines that pass a filter, and the
+    // filter changed what the command did.
+    void filteredSameLinesAsTheRunner_data()
+    {
+        addRows(filteredCases(), [](const TFilteredCase &c) { return c.command.operation; });
+    }
+
+    void filteredSameLinesAsTheRunner()
+    {
+        QFETCH(int, index);
+        const TFilteredCase &c = filteredCases()[size_t(index)];
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        // Not all ASCII, and CR LF, so that encoding and line ends take part.
-        QStringList input = lines(QString::fromUtf8(c.lines));
-        input.append(QStringLiteral("caf\u00e9 \u00fcber"));
-        writeBytes(dir.filePath("in.txt"), TStringList(input).Text().toUtf8());
+        const TOutcome window = throughWindow(c.command, c.filter);
+        const TOutcome runner = throughRunner(c.command, dir, c.filter);
+        QVERIFY2(window.error.isEmpty(), qPrintable(window.error));
+        QVERIFY2(runner.error.isEmpty(), qPrintable(runner.error));
+        QCOMPARE(window.lines, runner.lines);
+        QCOMPARE(window.sourceOut, runner.sourceOut);
+        const TOutcome unfiltered = throughWindow(c.command);
+        QVERIFY(window.lines != unfiltered.lines || window.sourceOut != unfiltered.sourceOut);
+    }
 
-        Tfrmmain w;
-        w.show();
-        chooseFile(dir.filePath("in.txt"));
-        menu(w, "&File|&Open");
-        QCOMPARE(doc(w), input);
-        if (c.first >= 0)
-            mark(w, {c.first, c.last});
-        setClipboard(sourceText(c.source));
-        TApplyResult result;
-        try {
-            result = w.ApplyOperation(c.operation, c.arguments);
-        } catch (const StrandloomError &e) {
-            QFAIL(qPrintable(e.message()));
-        }
-        // The text source changes after the step: the recipe must not depend on it.
-        setClipboard(QStringLiteral("other|source"));
-        chooseFile(dir.filePath("step.recipe"));
-        menu(w, "&File|Save Recipe...");
-        chooseFile(dir.filePath("window.txt"));
-        menu(w, "&File|Save &As...");
+    // A step recorded with the filter is saved with it and replays alike in the runner.
+    void filteredRecipeReplaysInTheRunner_data()
+    {
+        addRows(filteredCases(), [](const TFilteredCase &c) { return c.command.operation; });
+    }
 
-        QProcess p;
-        p.start(QStringLiteral(STRANDLOOM_BATCH),
-                {"--recipe", dir.filePath("step.recipe"), "--in", dir.filePath("in.txt"), "--out",
-                 dir.filePath("runner.txt"), "--source-out", dir.filePath("sourceout.txt")});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-        QCOMPARE(readBytes(dir.filePath("runner.txt")), readBytes(dir.filePath("window.txt")));
-        if (result.sourceOutWritten)
-            QCOMPARE(QString::fromUtf8(readBytes(dir.filePath("sourceout.txt"))), result.sourceOut);
-        else
-            QVERIFY(!QFile::exists(dir.filePath("sourceout.txt")));
+    void filteredRecipeReplaysInTheRunner()
+    {
+        QFETCH(int, index);
+        const TFilteredCase &c = filteredCases()[size_t(index)];
+        replayInTheRunner(c.command, c.filter);
     }
 
     void everyOperationHasACase()
