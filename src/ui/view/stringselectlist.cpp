@@ -77,6 +77,12 @@ void TStringSelectList::setDocument(TDocument *aDocument)
     update();
 }
 
+void TStringSelectList::setShowWhiteSpace(bool aShow)
+{
+    fShowWhiteSpace = aShow;
+    update();
+}
+
 IColorSetRef TStringSelectList::ColorSet() const
 {
     return TColorSet::Create(font().family(), fForeColor, fBackColor, fSelectedForeColor,
@@ -212,6 +218,17 @@ void TStringSelectList::DrawCells(QPainter &p, const TCellGrid &aGrid, const QSt
     QVarLengthArray<QPointF, 512> runPositions;
     QVarLengthArray<int, 16> tabs;
     QVarLengthArray<int, 16> controls;
+    QVarLengthArray<int, 16> blanks;
+    if (fShowWhiteSpace) {
+        // The blanks and tabs after the last other character are tinted.
+        qsizetype trailing = aLine.size();
+        while (trailing > 0 && (aLine.at(trailing - 1) == u' ' || aLine.at(trailing - 1) == u'\t'))
+            --trailing;
+        const int from = int(std::clamp<qsizetype>(trailing - aFirst, 0, aCount));
+        if (from < aCount)
+            p.fillRect(QRect(from * w, aTop, (aCount - from) * w, h),
+                       Blend(QColor(255, 160, 64), aBack, 0.35));
+    }
     p.setPen(aFore);
     for (int i = 0; i < aCount; ++i) {
         const qsizetype at = aFirst + i;
@@ -237,6 +254,8 @@ void TStringSelectList::DrawCells(QPainter &p, const TCellGrid &aGrid, const QSt
         } else if (c != u' ') {
             runGlyphs.append(glyphs[i]);
             runPositions.append(QPointF(x, baseline));
+        } else if (fShowWhiteSpace) {
+            blanks.append(x);
         }
     }
     if (!runGlyphs.isEmpty()) {
@@ -257,6 +276,13 @@ void TStringSelectList::DrawCells(QPainter &p, const TCellGrid &aGrid, const QSt
             p.drawLine(tip - head, middle - head, tip, middle);
             p.drawLine(tip - head, middle + head, tip, middle);
         }
+    }
+    if (!blanks.isEmpty()) {
+        // A blank is a faint dot in the middle of its cell.
+        const int size = std::max(2, w / 4);
+        const QColor dot = Blend(aFore, aBack, 0.45);
+        for (int x : blanks)
+            p.fillRect(x + (w - size) / 2, middle - size / 2, size, size, dot);
     }
     if (!controls.isEmpty()) {
         p.setPen(aFore);

@@ -40,6 +40,10 @@ public:
     TVRuler *VRuler() const { return fVRuler; }
     void setVRuler(TVRuler *aRuler) { fVRuler = aRuler; }
 
+    // Shows each blank as a faint dot and tints the blanks and tabs at the end of a line.
+    bool ShowWhiteSpace() const { return fShowWhiteSpace; }
+    void setShowWhiteSpace(bool aShow);
+
     // A new set holding the current face and colours.
     IColorSetRef ColorSet() const;
     // Takes over face and colours, recomputes the visible rows and columns, repaints.
@@ -79,6 +83,7 @@ private:
     const QRawFont &RawFont() const;
 
     TDocument *fDocument = nullptr;
+    bool fShowWhiteSpace = false;
     qint32 fRowIndex = 0;
     qint32 fColIndex = 0;
     qint32 fColsVisible = 0;

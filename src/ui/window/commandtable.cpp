@@ -37,7 +37,7 @@ const std::vector<TCommandRow> &CommandTable()
         {"Edit", "Edit", 19, 0, {{"Manage Lines", 2, "Edit"}}, &EditCommand, rcFirst},
         {"Unmark All", "Unmark All", 22, 0, {{"Edit", 7, "Unmark All", "Ctrl+Alt+A"}, {"Manage Lines", 4, "Unmark All"}}, &UnmarkAllCommand, rcNever},
         {"Mark All", "Mark All", 23, 0, {{"Edit", 6, "Mark All", "Ctrl+A"}, {"Manage Lines", 5, "Mark All"}}, &MarkAllCommand, rcNever},
-        {"White Space", "White Space", 3, 2, {{"Spacing", 7, "White Space"}}, &WhiteSpaceCommand, rcNever},
+        {"White Space", "White Space", 3, 2, {{"Spacing", 7, "White Space", nullptr, false, true}}, &WhiteSpaceCommand, rcNever},
         {"About", nullptr, 0, 0, {{"Help", 0, "&About", "F1"}}, &AboutCommand, rcNever},
         {"Sort", "Sort", 6, 1, {{"Line Order", 0, "Sort"}}, nullptr, rcFirst, {"sort"}},
         {"Reverse", "Reverse", 7, 1, {{"Line Order", 1, "Reverse"}}, nullptr, rcFirst, {"reverse"}},

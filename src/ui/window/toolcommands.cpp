@@ -12,6 +12,7 @@
 #include "ui/window/frmabout.h"
 #include "ui/window/frmmain.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRandomGenerator>
@@ -25,7 +26,13 @@ void ShuffleCommand(Tfrmmain &w)
 
 void WhiteSpaceCommand(Tfrmmain &w)
 {
-    w.ShowLogText(QStringLiteral("Not yet implemented."));
+    // Every copy of the menu item shows the state, whichever of them or the button was used.
+    const bool show = !w.ListBox()->ShowWhiteSpace();
+    w.ListBox()->setShowWhiteSpace(show);
+    for (QAction *item : w.findChildren<QAction *>()) {
+        if (item->text() == QLatin1String("White Space"))
+            item->setChecked(show);
+    }
 }
 
 void AddBreaksCommand(Tfrmmain &w)

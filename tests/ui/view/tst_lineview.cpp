@@ -95,6 +95,32 @@ private slots:
         QCOMPARE(img.pixelColor(10, 3 * v.GetRowHeight() + 5), QColor(Qt::white));
     }
 
+    // With White Space on, a blank shows a dot in its cell and the blanks and tabs that end a
+    // line are tinted; off, both cells are plain.
+    void whiteSpaceShowsBlanks()
+    {
+        TDocument d;
+        TStringSelectList v;
+        v.setDocument(&d);
+        setUp(v, 0, {});
+        setLines(d, {QStringLiteral("a b\t ")});
+        const int w = v.GetColWidth();
+        const int middle = v.GetRowHeight() / 2;
+        const auto cell = [&](const QImage &img, int aColumn) {
+            return img.pixelColor(aColumn * w + w / 2, middle);
+        };
+        const QImage plain = v.grab().toImage();
+        v.setShowWhiteSpace(true);
+        const QImage shown = v.grab().toImage();
+        QCOMPARE(cell(plain, 1), QColor(Qt::white));
+        QVERIFY(cell(shown, 1) != QColor(Qt::white)); // the dot of the inner blank
+        const QColor tint = shown.pixelColor(4 * w + 1, 1);
+        QVERIFY(tint != QColor(Qt::white));             // the trailing blank's cell
+        QCOMPARE(shown.pixelColor(3 * w + 1, 1), tint); // and the tab's before it
+        QCOMPARE(plain.pixelColor(4 * w + 1, 1), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(1 * w + 1, 1), QColor(Qt::white)); // an inner blank: no tint
+    }
+
     void emptyDocumentIsWhite()
     {
         TDocument d;

@@ -392,12 +392,26 @@ private slots:
         QCOMPARE(readBytes(name), QByteArray("b\na\n")); // the file is only read
     }
 
+    // White Space toggles the view's blanks, from the button or either copy of the menu item,
+    // and every item shows the state.
+    void whiteSpaceToggles()
+    {
+        setDoc(*w, {"a b "});
+        QVERIFY(!w->ListBox()->ShowWhiteSpace());
+        menu(*w, "Action|Actions|Spacing|White Space");
+        QVERIFY(w->ListBox()->ShowWhiteSpace());
+        QVERIFY(w->FindMenuItem("Action|Actions|Spacing|White Space")->isChecked());
+        click(*w, "White Space");
+        QVERIFY(!w->ListBox()->ShowWhiteSpace());
+        QVERIFY(!w->FindMenuItem("Action|Actions|Spacing|White Space")->isChecked());
+        QCOMPARE(doc(*w), QStringList{"a b "}); // the text is only shown differently
+        QVERIFY(w->UndoHistory().isEmpty());
+    }
+
     void notYetImplementedMessages_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("White Space") << "Action|Actions|Spacing|White Space"
-                                     << "Not yet implemented.";
         QTest::newRow("Revert, nothing changed")
             << "Action|Actions|Action History|Revert..."
             << "There are no changes since the text was opened or saved.";
