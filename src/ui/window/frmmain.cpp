@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -124,14 +125,26 @@ void Tfrmmain::BuildLayout()
     fDocumentStatus = new QLabel(bar);
     fDocumentStatus->setObjectName(QStringLiteral("documentStatus"));
     bar->addWidget(fDocumentStatus);
+    // The scroll figures take the room that is left, and are cut where it ends: a strip as
+    // wide as they need, in a frame that clips it.
+    auto *figures = new QWidget(bar);
+    figures->setObjectName(QStringLiteral("scrollFigures"));
+    figures->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *strip = new QWidget(figures);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->setSizeConstraint(QLayout::SetFixedSize);
     for (int i = 0; i < 5; ++i) {
-        auto *panel = new QLabel(bar);
+        auto *panel = new QLabel(strip);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFixedWidth(5);
         panel->setContentsMargins(0, 0, 0, 0);
-        bar->addWidget(panel);
+        row->addWidget(panel);
         fPanels.append(panel);
     }
+    figures->setMinimumHeight(strip->sizeHint().height());
+    bar->addWidget(figures, 1);
     fFilterPanel = new QLabel(bar);
     fFilterPanel->setObjectName(QStringLiteral("panelFilter"));
     bar->addPermanentWidget(fFilterPanel);
@@ -223,7 +236,10 @@ void Tfrmmain::ShowDocumentState()
     const QStringList parts{
         count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(numbers.toString(count)),
         marked, encodingCaption(fdocument->Encoding()), lineEndCaption(fdocument->LineEnd())};
-    fDocumentStatus->setText(parts.join(QStringLiteral("   ")) + QStringLiteral("   "));
+    const QString text = parts.join(QStringLiteral("   ")) + QStringLiteral("   ");
+    fDocumentStatus->setText(text);
+    // All of it shows; in a narrow window the scroll figures after it are cut instead.
+    fDocumentStatus->setFixedWidth(fDocumentStatus->fontMetrics().horizontalAdvance(text) + 4);
 }
 
 void Tfrmmain::ShowLogText(const QString &aText)
