@@ -60,12 +60,31 @@ QComboBox *addChoice(QFileDialog *aDialog, const char *aName, const QString &aCa
     return combo;
 }
 
+template <typename T, typename Table> QString captionOf(T aValue, const Table &aTable)
+{
+    for (const auto &[value, caption] : aTable) {
+        if (value == aValue)
+            return QString::fromLatin1(caption);
+    }
+    return QString();
+}
+
 void selectValue(QComboBox *aCombo, int aValue)
 {
     aCombo->setCurrentIndex(std::max(0, aCombo->findData(aValue)));
 }
 
 } // namespace
+
+QString EncodingCaption(TFileEncoding aEncoding)
+{
+    return captionOf(aEncoding, kEncodings);
+}
+
+QString LineEndCaption(TLineEnd aLineEnd)
+{
+    return captionOf(aLineEnd, kLineEnds);
+}
 
 QFileDialog *MakeSaveDialog(QWidget *aParent)
 {

@@ -24,6 +24,10 @@ struct TSaveFormat {
     TFileEncoding encoding;
     TLineEnd lineEnd;
 };
+// What the window calls an encoding and a line end ("UTF-8 with BOM", "CR LF").
+QString EncodingCaption(TFileEncoding aEncoding);
+QString LineEndCaption(TLineEnd aLineEnd);
+
 // Shows the save dialog's choice of encoding and line ends, set to aFormat (Save As), or hides
 // it (none: the other saves, which keep their own rules).
 void OfferSaveFormat(QFileDialog *aDialog, std::optional<TSaveFormat> aFormat);

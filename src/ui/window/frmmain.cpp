@@ -185,40 +185,6 @@ void Tfrmmain::ShowScrollStatus()
     SetStatusText(3, QStringLiteral("hscroll.pos: %1").arg(fHScroll->value()));
 }
 
-namespace {
-
-QString encodingCaption(TFileEncoding aEncoding)
-{
-    switch (aEncoding) {
-    case TFileEncoding::Ansi:
-        return QStringLiteral("Windows-1252");
-    case TFileEncoding::Utf8:
-        return QStringLiteral("UTF-8 with BOM");
-    case TFileEncoding::Utf8NoBom:
-        return QStringLiteral("UTF-8");
-    case TFileEncoding::Utf16LE:
-        return QStringLiteral("UTF-16 LE");
-    case TFileEncoding::Utf16BE:
-        return QStringLiteral("UTF-16 BE");
-    }
-    return QString();
-}
-
-QString lineEndCaption(TLineEnd aLineEnd)
-{
-    switch (aLineEnd) {
-    case TLineEnd::Lf:
-        return QStringLiteral("LF");
-    case TLineEnd::CrLf:
-        return QStringLiteral("CR LF");
-    case TLineEnd::Cr:
-        return QStringLiteral("CR");
-    }
-    return QString();
-}
-
-} // namespace
-
 void Tfrmmain::ShowDocumentState()
 {
     setWindowTitle(QStringLiteral("%1%2 - Strandloom")
@@ -233,9 +199,10 @@ void Tfrmmain::ShowDocumentState()
                            .arg(numbers.toString(range->First + 1),
                                 numbers.toString(range->Last + 1));
     }
-    const QStringList parts{
-        count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(numbers.toString(count)),
-        marked, encodingCaption(fdocument->Encoding()), lineEndCaption(fdocument->LineEnd())};
+    const QStringList parts{count == 1 ? QStringLiteral("1 line")
+                                       : QStringLiteral("%1 lines").arg(numbers.toString(count)),
+                            marked, EncodingCaption(fdocument->Encoding()),
+                            LineEndCaption(fdocument->LineEnd())};
     const QString text = parts.join(QStringLiteral("   ")) + QStringLiteral("   ");
     fDocumentStatus->setText(text);
     // All of it shows; in a narrow window the scroll figures after it are cut instead.
