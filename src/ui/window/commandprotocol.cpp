@@ -159,12 +159,35 @@ TApplyResult Tfrmmain::ReadOperation(const QString &aOperation, const QStringLis
     });
 }
 
+namespace {
+
+// A step's arguments as the dialogs read them: a coded value by its number (a recipe may name
+// it), a boolean as "true" or "false"; anything else, or a step the row refuses, as it stands.
+QStringList dialogArguments(const TRecipeStep &aStep)
+{
+    const TOperation *operation = FindOperation(aStep.operation);
+    std::vector<TOperationValue> values;
+    QString error;
+    if (!operation || !ParseOperationArgs(*operation, aStep.arguments, values, error))
+        return aStep.arguments;
+    QStringList arguments = aStep.arguments;
+    for (size_t i = 0; i < operation->params.size() && i < values.size(); ++i) {
+        if (const auto *number = std::get_if<qint32>(&values[i]))
+            arguments[qsizetype(i)] = QString::number(*number);
+        else if (const auto *flag = std::get_if<bool>(&values[i]))
+            arguments[qsizetype(i)] = ArgumentText(*flag);
+    }
+    return arguments;
+}
+
+} // namespace
+
 void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep)
 {
     const std::unique_ptr<ICommandDialog> dialog = aCommand.dialog(*this, aCommand);
     if (aStep) {
         dialog->setOperation(aStep->operation);
-        dialog->setArguments(aStep->arguments);
+        dialog->setArguments(dialogArguments(*aStep));
         if (aStep->hasSource)
             dialog->setSourceText(aStep->sourceText);
     }

@@ -13,6 +13,9 @@ struct TDialogCase {
     QStringList arguments;
     // The step's text source; null when its row reads none.
     QString source;
+    // What OK gives back, when not the arguments themselves: a recipe may name a coded value,
+    // and the dialog gives its number.
+    QStringList expected = {};
 };
 
 QString none()
@@ -63,6 +66,12 @@ const QList<TDialogCase> &cases()
         {"Lines Also in Source", "insource", {"true"}, "a,1;y\n"},
         {"Lines Not in Source", "notinsource", {"true"}, "a,1;y\n"},
         {"Add Lines Only in Source", "addfromsource", {"true"}, "new\n"},
+        {"SubString", "substring", {"cut", "1", "2"}, "s1\n", {"3", "1", "2"}},
+        {"Number",
+         "number",
+         {"5", "2", "true", "behind", "[", "]", "hex", "3"},
+         none(),
+         {"5", "2", "true", "1", "[", "]", "16", "3"}},
     };
     return list;
 }
@@ -120,7 +129,7 @@ private slots:
         QVERIFY(!steps.isEmpty());
         const TRecipeStep &recorded = steps.last();
         QCOMPARE(recorded.operation, step.operation);
-        QCOMPARE(recorded.arguments, step.arguments);
+        QCOMPARE(recorded.arguments, c.expected.isEmpty() ? step.arguments : c.expected);
         QCOMPARE(recorded.hasSource, step.hasSource);
         QCOMPARE(recorded.sourceText, step.sourceText);
     }
