@@ -46,6 +46,9 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     fdocument = new TDocument(this);
     fListBox->setDocument(fdocument);
     connect(fdocument, &TDocument::linesChanged, this, &Tfrmmain::RefreshView);
+    // When the keys scroll the view, the scroll bar follows.
+    connect(fListBox, &TStringSelectList::scrolled, this,
+            [this](qint32 aRow) { Guard(this, [&] { ScrollTo(aRow); }); });
     // The engine's log sink: a message box. No operation writes to it.
     fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
     fOpenDialog = MakeOpenDialog(this);
@@ -57,6 +60,8 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     move(284, 234);
     qApp->installEventFilter(this);
+    // The keys move through the lines from the start.
+    fListBox->setFocus();
 }
 
 Tfrmmain::~Tfrmmain()
@@ -201,15 +206,16 @@ void Tfrmmain::WheelTurned(QWheelEvent *aEvent)
     }
     const qint64 notches = sum / kWheelNotch;
     fcumulativewheeldelta = qint32(sum - notches * kWheelNotch);
+    // A notch scrolls the lines the system asks for, with Ctrl a page.
     qint64 n = std::abs(notches);
-    if (aEvent->modifiers() & Qt::ControlModifier)
-        n *= fListBox->RowsVisible();
-    const qint64 row = fListBox->RowIndex();
-    if (notches > 0)
-        fListBox->setRowIndex(qint32(std::max<qint64>(row - n, 0)));
-    else
-        fListBox->setRowIndex(
-            qint32(std::min<qint64>(row + n, std::max(fdocument->Count() - 1, 0))));
+    n *= (aEvent->modifiers() & Qt::ControlModifier) ? fListBox->RowsVisible()
+                                                     : QApplication::wheelScrollLines();
+    ScrollTo(fListBox->RowIndex() + (notches > 0 ? -n : n));
+}
+
+void Tfrmmain::ScrollTo(qint64 aRow)
+{
+    fListBox->setRowIndex(qint32(std::clamp<qint64>(aRow, 0, std::max(fdocument->Count() - 1, 0))));
     RefreshView();
     fVScroll->setValue(fListBox->RowIndex());
 }

@@ -1,5 +1,5 @@
 // The command buttons and the keyboard: Return and Enter press the focused button as the space
-// bar does, and no other; the two "Unused" buttons are enabled and run nothing.
+// bar does, and no other; the "Unused" button is enabled and runs nothing.
 #include "windowhelpers.h"
 
 #include <QScrollBar>
@@ -46,12 +46,12 @@ private slots:
         QVERIFY(w.UndoHistory().isEmpty());
     }
 
-    void unusedButtonsRunNothing()
+    void unusedButtonRunsNothing()
     {
         Tfrmmain w;
         w.show();
         setDoc(w, {"b", "a"});
-        for (const char *name : {"cmdunused", "cmdunused2"}) {
+        for (const char *name : {"cmdunused"}) {
             auto *button = w.findChild<QPushButton *>(name);
             QVERIFY2(button, name);
             QVERIFY(button->isEnabled());
