@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,39 @@ void TDocument::MarkAll()
         if (flst.Count() > 1)
             fmarks.Add(flst.Count() - 1);
     }
+    UpdateMarkBounds();
+    emit marksChanged();
+}
+
+void TDocument::MarkRange(qint32 aFrom, qint32 aTo)
+{
+    const qint32 low = std::min(aFrom, aTo);
+    // One pass over the marks finds those in the range, so that each line is added once.
+    std::vector<bool> marked(size_t(qint64(std::max(aFrom, aTo)) - low + 1));
+    qint32 toAt = -1;
+    for (qint32 i = 0; i < fmarks.Count(); ++i) {
+        const qint32 mark = fmarks.GetItems(i);
+        if (mark >= low && size_t(qint64(mark) - low) < marked.size())
+            marked[size_t(mark - low)] = true;
+        if (mark == aTo)
+            toAt = i;
+    }
+    const qint32 count = fmarks.Count();
+    const qint32 step = aFrom <= aTo ? 1 : -1;
+    for (qint32 line = aFrom;; line += step) {
+        if (!marked[size_t(line - low)])
+            fmarks.Add(line);
+        if (line == aTo)
+            break;
+    }
+    // A line marked before stays where it was, but aTo moves to the end.
+    const bool moved = toAt >= 0 && toAt != fmarks.Count() - 1;
+    if (moved) {
+        fmarks.RemoveAt(toAt);
+        fmarks.Add(aTo);
+    }
+    if (!moved && fmarks.Count() == count)
+        return;
     UpdateMarkBounds();
     emit marksChanged();
 }

@@ -83,6 +83,9 @@ public:
     // Marks the first and the last line only, after dropping every mark: the range of the next
     // command is the whole document.
     void MarkAll();
+    // Marks every line from aFrom to aTo (aFrom may be the larger) with one marksChanged;
+    // aTo becomes the newest mark.
+    void MarkRange(qint32 aFrom, qint32 aTo);
     // Removes every mark from aFirst to aLast.
     void UnmarkRange(qint32 aFirst, qint32 aLast);
     // Every mark that names a line goes.
@@ -92,6 +95,8 @@ public:
     // The smallest and largest mark, or -1 when there is none.
     qint32 FirstMark() const { return ffirstmark; }
     qint32 LastMark() const { return flastmark; }
+    // The mark set most recently (the marks keep the order they were set in), or -1.
+    qint32 NewestMark() const { return fmarks.Count() ? fmarks.GetItems(fmarks.Count() - 1) : -1; }
 
     // ---- the range: the first and last mark that name a line; none, the whole document ----
     TRange SelectedRange() const;

@@ -450,6 +450,50 @@ private slots:
         }
     }
 
+    // MarkRange adds the lines not marked yet in one batch, from its first line to its last,
+    // which becomes the newest mark whether or not it was marked before.
+    void markRange_data()
+    {
+        QTest::addColumn<QList<int>>("before"); // in the order they were set
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("after"); // the marks in their order
+        QTest::addColumn<int>("emitted");
+        QTest::newRow("down") << QList<int>{} << 2 << 5 << QList<int>{2, 3, 4, 5} << 1;
+        QTest::newRow("up") << QList<int>{} << 5 << 2 << QList<int>{5, 4, 3, 2} << 1;
+        QTest::newRow("one line") << QList<int>{} << 4 << 4 << QList<int>{4} << 1;
+        QTest::newRow("marks inside stay where they are")
+            << QList<int>{3, 8} << 1 << 4 << QList<int>{3, 8, 1, 2, 4} << 1;
+        QTest::newRow("a marked end moves to the end")
+            << QList<int>{5, 9} << 3 << 5 << QList<int>{9, 3, 4, 5} << 1;
+        QTest::newRow("all marked, end already newest")
+            << QList<int>{2, 3} << 2 << 3 << QList<int>{2, 3} << 0;
+        QTest::newRow("all marked, end not newest")
+            << QList<int>{3, 2} << 2 << 3 << QList<int>{2, 3} << 1;
+    }
+    void markRange()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, after);
+        QFETCH(int, emitted);
+        TDocument d;
+        setLines(d, QStringList(10, QStringLiteral("x")));
+        for (int mark : before)
+            d.SetMarked(mark, true);
+        QSignalSpy changed(&d, &TDocument::marksChanged);
+        d.MarkRange(from, to);
+        QList<int> marks;
+        for (qint32 i = 0; i < d.Marks().Count(); ++i)
+            marks << d.Marks().GetItems(i);
+        QCOMPARE(marks, after);
+        QCOMPARE(changed.count(), emitted);
+        QCOMPARE(d.NewestMark(), to);
+        QCOMPARE(d.FirstMark(), *std::min_element(after.begin(), after.end()));
+        QCOMPARE(d.LastMark(), *std::max_element(after.begin(), after.end()));
+    }
+
     // Apply and a recipe read the text source as the runner reads its --source: a NUL is a
     // character, and so is a lone CR in a text with LF.
     void sourceReadAsTheRunnerReadsIt_data()

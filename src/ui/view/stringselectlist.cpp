@@ -1,10 +1,12 @@
-// The line view: painting a document's lines and marks, and marking with the mouse.
+// The line view: painting a document's lines and marks, marking with the mouse, and the current
+// line that the keys move and mark from.
 #include "ui/view/stringselectlist.h"
 
 #include "document/document.h"
 #include "ui/view/rulers.h"
 
 #include <QGlyphRun>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -37,7 +39,7 @@ TStringSelectList::TStringSelectList(QWidget *aOwner) : QWidget(aOwner)
     // Where the face is missing, fall back to another fixed-pitch font.
     viewFont.setStyleHint(QFont::TypeWriter);
     setFont(viewFont);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -144,17 +146,68 @@ void TStringSelectList::changeEvent(QEvent *event)
     }
 }
 
-void TStringSelectList::ToggleAt(int aY)
+qint32 TStringSelectList::CurrentLine() const
 {
+    const qint32 count = fDocument ? fDocument->Count() : 0;
+    return std::clamp(fCurrent, 0, std::max(count - 1, 0));
+}
+
+void TStringSelectList::setCurrentLine(qint32 aLine)
+{
+    MoveTo(aLine, 0, false);
+}
+
+void TStringSelectList::MoveTo(qint64 aLine, qint64 aScroll, bool aMark)
+{
+    const qint32 count = fDocument ? fDocument->Count() : 0;
+    if (count == 0)
+        return;
+    const qint32 from = CurrentLine();
+    fCurrent = qint32(std::clamp<qint64>(aLine, 0, count - 1));
+    // A page keeps the last page full, unless the view already shows less.
+    const qint64 rows = std::max(fRowsVisible, 1);
+    const qint64 lowest = std::max<qint64>(count - rows, std::min(fRowIndex, count - 1));
+    qint64 top = std::clamp<qint64>(fRowIndex + aScroll, 0, std::max<qint64>(lowest, 0));
+    if (fCurrent < top)
+        top = fCurrent;
+    else if (fCurrent >= top + rows)
+        top = fCurrent - rows + 1;
+    if (top != fRowIndex) {
+        setRowIndex(qint32(top));
+        emit scrolled(fRowIndex);
+    }
+    if (aMark) {
+        const qint32 newest = fDocument->NewestMark();
+        fDocument->MarkRange(newest >= 0 && newest < count ? newest : from, fCurrent);
+    }
+    update();
+}
+
+void TStringSelectList::PressAt(int aY, Qt::KeyboardModifiers aModifiers)
+{
+    if (!fDocument)
+        return;
     // Y is taken as is, so a press above the first row (negative Y) rounds toward row 0.
     const qint32 line = fRowIndex + RowAtY(aY);
-    if (fDocument)
+    if (aModifiers & Qt::ShiftModifier) {
+        // Also from below the last line: up to the last line.
+        const qint32 count = fDocument->Count();
+        if (count == 0)
+            return;
+        const qint32 newest = fDocument->NewestMark();
+        const qint32 from = newest >= 0 && newest < count ? newest : CurrentLine();
+        fCurrent = std::clamp(line, 0, count - 1);
+        fDocument->MarkRange(from, fCurrent);
+    } else {
+        fCurrent = line;
         fDocument->SetMarked(line, !fDocument->IsMarked(line));
+    }
+    update();
 }
 
 void TStringSelectList::mousePressEvent(QMouseEvent *event)
 {
-    ToggleAt(qRound(event->position().y()));
+    PressAt(qRound(event->position().y()), event->modifiers());
     event->accept();
 }
 
@@ -162,8 +215,59 @@ void TStringSelectList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The window system sends the second press of a double click as this event alone (press,
     // release, double click, release), so it toggles like any press.
-    ToggleAt(qRound(event->position().y()));
+    PressAt(qRound(event->position().y()), event->modifiers());
     event->accept();
+}
+
+void TStringSelectList::keyPressEvent(QKeyEvent *event)
+{
+    const qint32 count = fDocument ? fDocument->Count() : 0;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const qint64 current = CurrentLine();
+    const qint64 page = std::max(fRowsVisible, 1);
+    const qint64 top = std::min(fRowIndex, std::max(count - 1, 0));
+    switch (event->key()) {
+    case Qt::Key_Up:
+        MoveTo(current - 1, 0, shift);
+        break;
+    case Qt::Key_Down:
+        MoveTo(current + 1, 0, shift);
+        break;
+    case Qt::Key_PageUp:
+        MoveTo(current - page, -page, shift);
+        break;
+    case Qt::Key_PageDown:
+        MoveTo(current + page, page, shift);
+        break;
+    case Qt::Key_Home:
+        // The first line shown; with Ctrl the first line.
+        MoveTo(ctrl ? 0 : top, 0, shift);
+        break;
+    case Qt::Key_End:
+        MoveTo(ctrl ? count - 1 : top + page - 1, 0, shift);
+        break;
+    case Qt::Key_Space:
+        if (count > 0)
+            fDocument->SetMarked(qint32(current), !fDocument->IsMarked(qint32(current)));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TStringSelectList::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update(); // the frame of the current line
+}
+
+void TStringSelectList::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 const QRawFont &TStringSelectList::RawFont() const
@@ -313,14 +417,24 @@ void TStringSelectList::paintEvent(QPaintEvent *)
     if (count == 0)
         return;
     const qint32 top = std::min(fRowIndex, std::max(count - 1, 0));
+    // The marks among the rows drawn, in one pass over the marks however many there are.
+    const qint32 rows = std::min<qint64>(height() / h + 1, qint64(count) - top);
+    QVarLengthArray<bool, 128> rowMarked(rows);
+    std::fill(rowMarked.begin(), rowMarked.end(), false);
+    const TIntegerList &marks = fDocument->Marks();
+    for (qint32 m = 0; m < marks.Count(); ++m) {
+        const qint64 row = qint64(marks.GetItems(m)) - top;
+        if (row >= 0 && row < rows)
+            rowMarked[row] = true;
+    }
     // Only the rows that reach into the client area are drawn, however long the document.
-    for (qint32 i = 0; i * h < height(); ++i) {
+    for (qint32 i = 0; i < rows && i * h < height(); ++i) {
         const qint32 L = top + i;
         const QString &line = lines.at(L);
         const qint64 n = std::min<qint64>(fColsVisible, qint64(line.size()) - fColIndex);
         TColor fore;
         TColor back;
-        const bool marked = fDocument->IsMarked(L);
+        const bool marked = rowMarked[i];
         if (marked || (firstMark <= L && L <= lastMark)) {
             fore = marked ? fSelectedForeColor : fBetweenForeColor;
             back = marked ? fSelectedBackColor : fBetweenBackColor;
@@ -334,7 +448,11 @@ void TStringSelectList::paintEvent(QPaintEvent *)
         }
         if (n > 0)
             DrawCells(p, grid, line, fColIndex, int(n), i * h, ToQColor(fore), ToQColor(back));
-        if (L == count - 1)
-            break;
+        // The current line is framed while the keys go to the view (or will, once its window
+        // is active again).
+        if (L == CurrentLine() && window()->focusWidget() == this) {
+            p.setPen(ToQColor(fore));
+            p.drawRect(0, i * h, width() - 2, h - 1);
+        }
     }
 }

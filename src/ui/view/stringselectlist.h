@@ -1,6 +1,7 @@
 // TStringSelectList: the line view. It observes a document, paints a window onto its lines on a
 // grid of columns, one column for every code unit, shows its marks, and asks the document to
-// toggle a line's mark on every mouse press. It owns none of what it shows.
+// toggle a line's mark on every mouse press. It owns none of what it shows but its current
+// line, which the keys move and mark from.
 #pragma once
 
 #include "ui/view/colorset.h"
@@ -56,15 +57,33 @@ public:
     // The visible row under pixel row aY of the client area.
     int RowAtY(int aY) const;
 
+    // The current line: the one the keys move and Space marks, framed while the view holds its
+    // window's focus; within the document whenever it is read (0 for an empty one).
+    qint32 CurrentLine() const;
+    // Makes aLine (kept within the document) current and scrolls the fewest rows that show it.
+    void setCurrentLine(qint32 aLine);
+
+signals:
+    // The view scrolled itself to show its current line; the window's scroll bar follows.
+    void scrolled(qint32 aRowIndex);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void ToggleAt(int aY);
+    // A press at pixel row aY: toggles that line's mark, or with Shift marks up to it; either
+    // way the line becomes current.
+    void PressAt(int aY, Qt::KeyboardModifiers aModifiers);
+    // Scrolls by aScroll rows, then makes aLine current and shows it; with aMark, marks every
+    // line from the newest mark (none: from the line that was current) to it.
+    void MoveTo(qint64 aLine, qint64 aScroll, bool aMark);
     void UpdateVisibleCounts();
     // What one paint draws with, measured once: the face as glyphs and the cell size.
     struct TCellGrid {
@@ -88,6 +107,7 @@ private:
     qint32 fColIndex = 0;
     qint32 fColsVisible = 0;
     qint32 fRowsVisible = 0;
+    qint32 fCurrent = 0;
 
     THRuler *fHRuler = nullptr;
     TVRuler *fVRuler = nullptr;

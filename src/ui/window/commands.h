@@ -76,6 +76,16 @@ void LineCountCommand(Tfrmmain &w);
 void MarkAllCommand(Tfrmmain &w);
 void UnmarkAllCommand(Tfrmmain &w);
 
+// ---- moving through the document (travelcommands.cpp) ----
+// Find asks for a text and searches from the current line down; Find Next and Find Previous
+// search again from the line below or above it. Find's options are kept in the settings.
+void FindTextCommand(Tfrmmain &w);
+void FindNextCommand(Tfrmmain &w);
+void FindPreviousCommand(Tfrmmain &w);
+void GoToLineCommand(Tfrmmain &w);
+// Sets the marks to the lines typed ("3-9, 15").
+void MarkLinesCommand(Tfrmmain &w);
+
 // ---- recipes (recipecommands.cpp) ----
 void SaveRecipeCommand(Tfrmmain &w);
 void RunRecipeCommand(Tfrmmain &w);
@@ -94,3 +104,5 @@ void AppearanceCommand(Tfrmmain &w);
 
 // ---- settings (windowsettings.cpp) ----
 void RestoreDefaultsCommand(Tfrmmain &w);
+// The recent files as a menu under the Open Recent button (the File menu has them too).
+void OpenRecentCommand(Tfrmmain &w);

@@ -53,6 +53,9 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
         connect(fdocument, signal, this, &Tfrmmain::ShowDocumentState);
     connect(fdocument, &TDocument::modifiedChanged, this, &Tfrmmain::ShowDocumentState);
     ShowDocumentState();
+    // When the keys scroll the view, the scroll bar follows.
+    connect(fListBox, &TStringSelectList::scrolled, this,
+            [this](qint32 aRow) { Guard(this, [&] { ScrollTo(aRow); }); });
     // The engine's log sink: a message box. No operation writes to it.
     fdocument->Engine().setLogProc([this](const QString &aText) { ShowLogText(aText); });
     fOpenDialog = MakeOpenDialog(this);
@@ -65,6 +68,8 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     setAcceptDrops(true);
     fFilter.setCriteriaOperator(coOR); // as the filter editor starts
     qApp->installEventFilter(this);
+    // The keys move through the lines from the start.
+    fListBox->setFocus();
 }
 
 Tfrmmain::~Tfrmmain()
@@ -260,15 +265,16 @@ void Tfrmmain::WheelTurned(QWheelEvent *aEvent)
     }
     const qint64 notches = sum / kWheelNotch;
     fcumulativewheeldelta = qint32(sum - notches * kWheelNotch);
+    // A notch scrolls the lines the system asks for, with Ctrl a page.
     qint64 n = std::abs(notches);
-    if (aEvent->modifiers() & Qt::ControlModifier)
-        n *= fListBox->RowsVisible();
-    const qint64 row = fListBox->RowIndex();
-    if (notches > 0)
-        fListBox->setRowIndex(qint32(std::max<qint64>(row - n, 0)));
-    else
-        fListBox->setRowIndex(
-            qint32(std::min<qint64>(row + n, std::max(fdocument->Count() - 1, 0))));
+    n *= (aEvent->modifiers() & Qt::ControlModifier) ? fListBox->RowsVisible()
+                                                     : QApplication::wheelScrollLines();
+    ScrollTo(fListBox->RowIndex() + (notches > 0 ? -n : n));
+}
+
+void Tfrmmain::ScrollTo(qint64 aRow)
+{
+    fListBox->setRowIndex(qint32(std::clamp<qint64>(aRow, 0, std::max(fdocument->Count() - 1, 0))));
     RefreshView();
     fVScroll->setValue(fListBox->RowIndex());
 }

@@ -211,6 +211,8 @@ private:
     TApplyResult Transaction(bool aReadsSource, const std::optional<QString> &aSource,
                              const std::function<TApplyResult(const TApplyOptions &)> &aApply);
     void WheelTurned(QWheelEvent *aEvent);
+    // Shows the document from line aRow on; the scroll bars follow.
+    void ScrollTo(qint64 aRow);
     void VScrollChanged(int aValue);
     void HScrollChanged(int aValue);
 

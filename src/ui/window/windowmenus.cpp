@@ -62,6 +62,15 @@ QMenu *submenu(QWidget *aParent, const QString &aCaption)
     return static_cast<QMenu *>(aParent)->addMenu(aCaption);
 }
 
+// The keys a command takes besides the one its menu item shows.
+QList<QKeySequence> moreShortcuts(const TCommandRow &aRow)
+{
+    if (qstrcmp(aRow.name, "Redo") == 0)
+        return {QKeySequence(QStringLiteral("Ctrl+Y")),
+                QKeySequence(QStringLiteral("Ctrl+Shift+Z"))};
+    return {};
+}
+
 } // namespace
 
 QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMenuPlace &aPlace)
@@ -69,7 +78,9 @@ QAction *Tfrmmain::AddMenuItem(QMenu *aMenu, const TCommandRow &aRow, const TMen
     QAction *action = aMenu->addAction(QString::fromLatin1(aPlace.caption));
     action->setData(QVariant::fromValue<const void *>(&aRow));
     if (aPlace.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(aPlace.shortcut)));
+        action->setShortcuts(
+            QList<QKeySequence>{QKeySequence(QString::fromLatin1(aPlace.shortcut))} +
+            moreShortcuts(aRow));
     action->setCheckable(aPlace.radio || aPlace.check);
     action->setEnabled(aRow.Runnable());
     connect(action, &QAction::triggered, this, [this, action] {

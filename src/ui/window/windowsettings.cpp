@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
@@ -167,4 +168,13 @@ void RestoreDefaultsCommand(Tfrmmain &w)
     question.setObjectName(QStringLiteral("RestoreDefaultsQuestion"));
     if (question.exec() == QMessageBox::RestoreDefaults)
         w.RestoreDefaults();
+}
+
+void OpenRecentCommand(Tfrmmain &w)
+{
+    QMenu menu(&w);
+    menu.setObjectName(QStringLiteral("recentPopup"));
+    w.ListRecentFiles(&menu);
+    const QWidget *button = w.Button(QStringLiteral("Open Recent"));
+    menu.exec(button->mapToGlobal(QPoint(0, button->height())));
 }

@@ -198,6 +198,47 @@ private slots:
         QCOMPARE(farRight(img, v, 1), QColor(Qt::white));
     }
 
+    // The current line has a frame in its text colour while the view has the focus; the keys
+    // move it.
+    void currentLineIsFramedWhileFocused_data()
+    {
+        QTest::addColumn<QList<int>>("marks");
+        QTest::addColumn<int>("downs");
+        QTest::newRow("first line") << QList<int>{} << 0;
+        QTest::newRow("three down, on a mark") << QList<int>{3} << 3;
+        QTest::newRow("between marks") << QList<int>{1, 6} << 4;
+    }
+    void currentLineIsFramedWhileFocused()
+    {
+        QFETCH(QList<int>, marks);
+        QFETCH(int, downs);
+        TDocument d;
+        TStringSelectList v;
+        v.setDocument(&d);
+        setUp(v, 10, {});
+        for (int m : marks)
+            d.SetMarked(m, true);
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        v.setFocus();
+        QVERIFY(v.hasFocus());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(&v, Qt::Key_Down);
+        QCOMPARE(v.CurrentLine(), downs);
+        const int h = v.GetRowHeight();
+        auto framed = [&](const QImage &img, int aRow) {
+            const QColor edge = img.pixelColor(img.width() - 2, aRow * h + h / 2);
+            const QColor top = img.pixelColor(img.width() / 2, aRow * h);
+            return edge == QColor(Qt::black) && top == QColor(Qt::black);
+        };
+        QImage img = v.grab().toImage();
+        for (int row = 0; row < 10; ++row)
+            QCOMPARE(framed(img, row), row == downs);
+        v.clearFocus();
+        img = v.grab().toImage();
+        QVERIFY(!framed(img, downs));
+    }
+
     void pressToggles_data()
     {
         QTest::addColumn<int>("rowIndex");

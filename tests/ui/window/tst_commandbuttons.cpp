@@ -1,8 +1,11 @@
 // The command buttons and the keyboard: Return and Enter press the focused button as the space
-// bar does, and no other; the two "Unused" buttons are enabled and run nothing.
+// bar does, and no other; the Open Recent button shows the recent files.
 #include "windowhelpers.h"
 
+#include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 class TestCommandButtons : public QObject
 {
@@ -46,25 +49,34 @@ private slots:
         QVERIFY(w.UndoHistory().isEmpty());
     }
 
-    void unusedButtonsRunNothing()
+    // The Open Recent button, where an unused button stood, lists the recent files under
+    // itself; the one chosen opens.
+    void openRecentButtonListsTheRecentFiles()
     {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.txt");
+        const QString second = dir.filePath("second.txt");
+        QVERIFY(writeBytes(first, "1\n") && writeBytes(second, "2\n"));
         Tfrmmain w;
         w.show();
-        setDoc(w, {"b", "a"});
-        for (const char *name : {"cmdunused", "cmdunused2"}) {
-            auto *button = w.findChild<QPushButton *>(name);
-            QVERIFY2(button, name);
-            QVERIFY(button->isEnabled());
-            QCOMPARE(button->text(), QString("Unused"));
-            QTest::mouseClick(button, Qt::LeftButton);
-            button->setFocus();
-            QTest::keyClick(button, Qt::Key_Return);
+        for (const QString &name : {first, second}) {
+            chooseFile(name);
+            click(w, "Open");
         }
-        QCOMPARE(doc(w), lines("b|a"));
-        QVERIFY(w.UndoHistory().isEmpty());
+        QStringList listed;
+        QTimer::singleShot(50, [&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            QCOMPARE(popup->objectName(), QString("recentPopup"));
+            for (QAction *item : popup->actions())
+                listed << item->data().toString();
+            popup->actions().at(1)->trigger();
+            popup->close();
+        });
+        click(w, "Open Recent");
+        QCOMPARE(listed, (QStringList{second, first}));
+        QCOMPARE(doc(w), QStringList{"1"});
         QVERIFY(w.LastAction() == nullptr);
-        QVERIFY(!w.Modified());
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 

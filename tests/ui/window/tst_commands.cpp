@@ -739,7 +739,21 @@ private slots:
         QTest::newRow("repeat") << "Action|Repeat Last Action"
                                 << "Ctrl+R";
         QTest::newRow("edit filter") << "Filter|Edit Filter..."
-                                     << "Ctrl+F";
+                                     << "Ctrl+Shift+F";
+        QTest::newRow("new") << "&File|&New"
+                             << "Ctrl+N";
+        QTest::newRow("open") << "&File|&Open"
+                              << "Ctrl+O";
+        QTest::newRow("save as") << "&File|Save &As..."
+                                 << "Ctrl+Shift+S";
+        QTest::newRow("find") << "&Edit|Find..."
+                              << "Ctrl+F";
+        QTest::newRow("find next") << "&Edit|Find Next"
+                                   << "F3";
+        QTest::newRow("find previous") << "&Edit|Find Previous"
+                                       << "Shift+F3";
+        QTest::newRow("go to line") << "&Edit|Go to Line..."
+                                    << "Ctrl+G";
         QTest::newRow("about") << "&Help|&About"
                                << "F1";
     }
@@ -750,6 +764,64 @@ private slots:
         QAction *item = w->FindMenuItem(path);
         QVERIFY(item);
         QCOMPARE(item->shortcut(), QKeySequence(keys));
+    }
+
+    // The item of every menu place that has keys shows them (its first), no key sequence
+    // belongs to two items, and Redo also takes the keys other programs use for it.
+    void everyShortcutIsShownAndOnlyOnce()
+    {
+        for (const TCommandRow &row : CommandTable())
+            for (const TMenuPlace &place : row.menus) {
+                if (!place.shortcut)
+                    continue;
+                QAction *item = w->FindMenuItem(MenuPath(place));
+                QVERIFY2(item, qPrintable(MenuPath(place)));
+                QCOMPARE(item->shortcut(), QKeySequence(QString::fromLatin1(place.shortcut)));
+                QVERIFY(!item->shortcut().toString(QKeySequence::NativeText).isEmpty());
+            }
+        QMap<QString, QString> owners;
+        std::function<void(const QList<QAction *> &)> collect = [&](const QList<QAction *> &items) {
+            for (QAction *a : items) {
+                if (a->menu())
+                    collect(a->menu()->actions());
+                for (const QKeySequence &keys : a->shortcuts()) {
+                    QVERIFY2(!owners.contains(keys.toString()),
+                             qPrintable(keys.toString() + ": " + owners.value(keys.toString()) +
+                                        ", " + a->text()));
+                    owners.insert(keys.toString(), a->text());
+                }
+            }
+        };
+        collect(w->menuBar()->actions());
+        QCOMPARE(w->FindMenuItem("&Edit|Redo")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence("Ctrl+Alt+Z"), QKeySequence("Ctrl+Y"),
+                                      QKeySequence("Ctrl+Shift+Z")}));
+    }
+
+    void redoKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Z")
+            << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void redoKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        setDoc(*w, {"b", "a"});
+        TDocumentTestAccess::PushUndo(w->Document()); // as after Open: the text to go back to
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        click(*w, "Sort");
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(doc(*w), (QStringList{"b", "a"}));
+        QCOMPARE(w->UndoPointer(), 0);
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(doc(*w), (QStringList{"a", "b"}));
+        QCOMPARE(w->UndoPointer(), 1);
     }
 
     void shortcutKeysRunCommands()

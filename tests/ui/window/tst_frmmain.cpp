@@ -50,6 +50,20 @@ void wheel(Tfrmmain &w, int aDelta, Qt::KeyboardModifiers aModifiers = {})
     QApplication::sendEvent(target, &event);
 }
 
+// The lines a wheel notch scrolls, as the system would set them, while it lives.
+class WheelLines
+{
+public:
+    explicit WheelLines(int aLines) : fBefore(QApplication::wheelScrollLines())
+    {
+        QApplication::setWheelScrollLines(aLines);
+    }
+    ~WheelLines() { QApplication::setWheelScrollLines(fBefore); }
+
+private:
+    int fBefore;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -90,14 +104,15 @@ private slots:
         QCOMPARE(w.Button("Sort")->geometry(), QRect(363, 96, 75, 17));
         QCOMPARE(w.Button("Token")->geometry(), QRect(283, 384, 75, 17));
         QCOMPARE(w.Button("Align All")->geometry(), QRect(443, 368, 75, 17));
-        // Only the buttons whose commands are not built yet are disabled; the two "Unused"
-        // buttons run nothing but look like the others.
+        QCOMPARE(w.Button("Find")->geometry(), QRect(363, 384, 75, 17));
+        // No button is disabled: every one runs its command.
         QStringList disabled;
         for (QPushButton *b : buttons)
             if (!b->isEnabled())
                 disabled << b->text();
         QCOMPARE(disabled, QStringList());
-        QVERIFY(w.findChild<QPushButton *>("cmdunused2"));
+        QCOMPARE(w.Button("Open Recent")->geometry(), QRect(443, 384, 75, 17));
+        QVERIFY(!w.findChild<QPushButton *>("cmdunused"));
 
         // Every menu item runs its command.
         std::function<void(const QList<QAction *> &)> check = [&](const QList<QAction *> &items) {
@@ -327,24 +342,34 @@ private slots:
         QTest::addColumn<int>("startRow");
         QTest::addColumn<QList<int>>("deltas");
         QTest::addColumn<bool>("ctrl");
-        QTest::addColumn<QList<int>>("rows"); // the row index after each event
+        QTest::addColumn<int>("linesPerNotch"); // the system's setting
+        QTest::addColumn<QList<int>>("rows");   // the row index after each event
         QTest::newRow("three small turns make one notch")
-            << 100 << 50 << QList<int>{40, 40, 40} << false << QList<int>{50, 50, 49};
+            << 100 << 50 << QList<int>{40, 40, 40} << false << 1 << QList<int>{50, 50, 49};
         QTest::newRow("one event of three notches")
-            << 100 << 50 << QList<int>{360} << false << QList<int>{47};
+            << 100 << 50 << QList<int>{360} << false << 1 << QList<int>{47};
         QTest::newRow("two notches down")
-            << 100 << 50 << QList<int>{-240} << false << QList<int>{52};
+            << 100 << 50 << QList<int>{-240} << false << 1 << QList<int>{52};
         QTest::newRow("remainder is kept")
-            << 100 << 50 << QList<int>{200, 40} << false << QList<int>{49, 48};
+            << 100 << 50 << QList<int>{200, 40} << false << 1 << QList<int>{49, 48};
         QTest::newRow("opposite turns cancel")
-            << 100 << 50 << QList<int>{100, -100, 100} << false << QList<int>{50, 50, 50};
+            << 100 << 50 << QList<int>{100, -100, 100} << false << 1 << QList<int>{50, 50, 50};
         QTest::newRow("ctrl pages by the visible rows")
-            << 100 << 50 << QList<int>{120} << true << QList<int>{30};
+            << 100 << 50 << QList<int>{120} << true << 1 << QList<int>{30};
         QTest::newRow("ctrl page stops at line 0")
-            << 100 << 5 << QList<int>{120} << true << QList<int>{0};
+            << 100 << 5 << QList<int>{120} << true << 1 << QList<int>{0};
         QTest::newRow("down at the last line stays")
-            << 10 << 9 << QList<int>{-120} << false << QList<int>{9};
-        QTest::newRow("empty document") << 0 << 3 << QList<int>{-120} << false << QList<int>{0};
+            << 10 << 9 << QList<int>{-120} << false << 1 << QList<int>{9};
+        QTest::newRow("empty document")
+            << 0 << 3 << QList<int>{-120} << false << 1 << QList<int>{0};
+        QTest::newRow("three lines a notch") << 100 << 50 << QList<int>{120, -240, 40, 80} << false
+                                             << 3 << QList<int>{47, 53, 53, 50};
+        QTest::newRow("three lines a notch stop at line 0")
+            << 100 << 2 << QList<int>{120} << false << 3 << QList<int>{0};
+        QTest::newRow("five lines a notch stop at the last line")
+            << 100 << 97 << QList<int>{-120} << false << 5 << QList<int>{99};
+        QTest::newRow("ctrl pages whatever the lines a notch")
+            << 100 << 50 << QList<int>{-120} << true << 3 << QList<int>{70};
     }
     void wheel()
     {
@@ -352,7 +377,9 @@ private slots:
         QFETCH(int, startRow);
         QFETCH(QList<int>, deltas);
         QFETCH(bool, ctrl);
+        QFETCH(int, linesPerNotch);
         QFETCH(QList<int>, rows);
+        const WheelLines system(linesPerNotch);
         Tfrmmain w;
         w.show();
         setDocument(w, numbered(lines));
@@ -369,6 +396,7 @@ private slots:
 
     void wheelOverAButtonScrollsTheView()
     {
+        const WheelLines system(1);
         Tfrmmain w;
         w.show();
         setDocument(w, numbered(50));
