@@ -20,12 +20,7 @@ class TestSettings : public TWindowTest
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName("Strandloom");
-        QCoreApplication::setApplicationName("Strandloom");
-    }
+    void initTestCase() { useTestSettings(); }
     void init()
     {
         QSettings().clear();

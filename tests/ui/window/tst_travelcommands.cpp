@@ -109,12 +109,7 @@ class TestTravelCommands : public TWindowTest
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName("Strandloom");
-        QCoreApplication::setApplicationName("Strandloom");
-    }
+    void initTestCase() { useTestSettings(); }
 
     void init()
     {

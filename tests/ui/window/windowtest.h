@@ -4,9 +4,19 @@
 
 #include "windowhelpers.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// Settings go to the test folder of the settings, never the user's file, under the program's
+// names; for the initTestCase of tests that read or write them.
+inline void useTestSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("Strandloom");
+    QCoreApplication::setApplicationName("Strandloom");
+}
 
 class TWindowTest : public QObject
 {
