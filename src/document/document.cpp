@@ -311,9 +311,11 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
         throw;
     }
     // The text did not change: the step joins the steps of the current snapshot.
-    if (fundopointer >= 0)
+    if (fundopointer >= 0) {
         fundohistory[fundopointer].steps.append(
             MakeStep(operation, aArguments, aRange, range, aOptions));
+        emit undoStateChanged();
+    }
     return result;
 }
 
@@ -333,6 +335,7 @@ void TDocument::New()
     PushUndo(TUndoOrigin::Fresh);
     fsavedpoint = fundopointer;
     Notify(true, modified, pointer, size);
+    emit undoStateChanged(); // a new history, whatever its size
 }
 
 void TDocument::Load(const QString &aFileName)
@@ -352,6 +355,20 @@ void TDocument::Load(TStringList aLines, const QString &aFileName)
     ffilename = aFileName;
     PushUndo(TUndoOrigin::Fresh);
     fsavedpoint = fundopointer;
+    Notify(true, modified, pointer, size);
+}
+
+void TDocument::Clear()
+{
+    const bool modified = Modified();
+    const qint32 pointer = fundopointer;
+    const qsizetype size = fundohistory.size();
+    const TFileEncoding encoding = flst.Encoding();
+    const TLineEnd lineEnd = flst.LineEnd();
+    flst = TStringList();
+    flst.setEncoding(encoding);
+    flst.setLineEnd(lineEnd);
+    PushUndo(TUndoOrigin::Fresh);
     Notify(true, modified, pointer, size);
 }
 
@@ -435,21 +452,21 @@ bool TDocument::Redo()
 
 bool TDocument::CanRevert() const
 {
-    return Modified() && (fsavedpoint >= 0 || !ffilename.isEmpty());
+    return Modified() && !ffilename.isEmpty();
 }
 
 void TDocument::Revert()
 {
     if (!Modified())
         return;
+    if (ffilename.isEmpty())
+        throw StrandloomError(QStringLiteral("There is no saved text to go back to."));
     if (fsavedpoint >= 0) {
         // The saved text comes back as a new text: one Undo returns to the changes.
         TStringList saved = fundohistory.at(fsavedpoint).lines;
         Load(std::move(saved), ffilename);
-    } else if (!ffilename.isEmpty()) {
-        Load(ffilename);
     } else {
-        throw StrandloomError(QStringLiteral("There is no saved text to go back to."));
+        Load(ffilename);
     }
 }
 
@@ -469,11 +486,15 @@ void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding, TLineEnd
     // the next save does not ask again, also after Undo and Redo back to here.
     flst.setEncoding(aEncoding);
     flst.setLineEnd(aLineEnd);
-    if (fundopointer >= 0) {
-        fundohistory[fundopointer].lines.setEncoding(aEncoding);
-        fundohistory[fundopointer].lines.setLineEnd(aLineEnd);
-    }
     TruncateRedo();
+    // The snapshots since this text came in (Open, New) are this file's too: Undo keeps how it
+    // is written. Those before it belong to the text it replaced.
+    for (qint32 i = fundopointer; i >= 0; --i) {
+        fundohistory[i].lines.setEncoding(aEncoding);
+        fundohistory[i].lines.setLineEnd(aLineEnd);
+        if (fundohistory.at(i).origin == TUndoOrigin::Fresh)
+            break;
+    }
     fsavedpoint = fundopointer;
     Notify(false, modified, pointer, size);
     emit fileChanged();

@@ -117,6 +117,10 @@ public:
     // The same for text read already: aLines (with its encoding and line end) under aFileName.
     void Load(TStringList aLines, const QString &aFileName);
 
+    // An empty text under the same name as one undoable step that starts the steps again; the
+    // saved point stays where it was (the file still holds the old text).
+    void Clear();
+
     // ---- text brought in from outside: one undo step each ----
     // The range followed by aLines (Paste), aLines followed by the range (Insert), or aLines in
     // place of the range (Edit).
@@ -153,13 +157,14 @@ public:
     bool Redo();
     // Goes back to the saved text as one undoable step, which becomes the saved point: the
     // saved entry's text when it is still in the history, else the file read again as Load
-    // reads it. Throws when there is none (a document never saved, with no file).
+    // reads it. Throws for a document without a file (never saved, or made by New).
     void Revert();
     bool CanRevert() const;
 
     // ---- saving ----
     // Writes the text to aFileName in aEncoding, with the document's line end, replacing the
-    // file only once all of it is written. Then the document has that name and encoding, the
+    // file only once all of it is written. Then the document (and its snapshots back to the
+    // last Open or New) has that name and encoding, the
     // redo part is dropped, and this point is the saved one. A failed write throws and changes
     // nothing.
     void Save(const QString &aFileName, TFileEncoding aEncoding);

@@ -338,6 +338,37 @@ private slots:
         QCOMPARE(d.UndoHistory().size(), 1);
         QVERIFY(d.Modified());
         QVERIFY(d.FileName().isEmpty());
+        // A new document has no file to go back to either.
+        d.New();
+        d.Apply("prefix", {"x"});
+        QVERIFY(d.Modified());
+        QVERIFY(!d.CanRevert());
+        QVERIFY_THROWS_EXCEPTION(StrandloomError, d.Revert());
+    }
+
+    // Save As in another encoding and line end: Undo back through this file's text keeps them,
+    // and the text before Open keeps its own.
+    void undoKeepsHowTheFileIsWritten()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("utf16.txt");
+        QVERIFY(writeBytes(file, QByteArray("\xFF\xFE"
+                                            "b\0\n\0a\0\n\0",
+                                            10)));
+        TDocument d;
+        setLines(d, lines("before"));
+        d.Apply("uppercase", {});
+        d.Load(file);
+        d.Apply("sort", {});
+        d.Save(dir.filePath("crlf.txt"), TFileEncoding::Utf8NoBom, TLineEnd::CrLf);
+        QVERIFY(d.Undo());
+        QCOMPARE(QStringList(d.Lines()), lines("b|a"));
+        QCOMPARE(d.Encoding(), TFileEncoding::Utf8NoBom);
+        QCOMPARE(d.LineEnd(), TLineEnd::CrLf);
+        QVERIFY(d.Undo());
+        QCOMPARE(QStringList(d.Lines()), lines("BEFORE"));
+        QCOMPARE(d.Encoding(), TFileEncoding::Ansi);
+        QCOMPARE(d.LineEnd(), TLineEnd::Lf);
     }
 
     // New keeps the encoding, ends lines in LF and forgets the file; Load takes the file's.

@@ -1,11 +1,20 @@
 // The line clipboard (Copy, Cut, Paste, Insert), Edit, marking and Line Count.
+#include "filter/filters.h"
 #include "ui/window/commands.h"
 #include "ui/window/frmedit.h"
 #include "ui/window/frmmain.h"
 
 QString Tfrmmain::GetSelectedText()
 {
-    return TStringList(fdocument->SelectedLines()).Text();
+    // While a filter is active, the lines of the range that pass it, as a command sees them.
+    const TSelectionFilter *filter = ActiveFilter();
+    if (!filter)
+        return TStringList(fdocument->SelectedLines()).Text();
+    const TRange range = fdocument->SelectedRange();
+    TStringList passing;
+    for (const qint32 line : filter->Passing(fdocument->Lines(), range.First, range.Last))
+        passing << fdocument->Lines().at(line);
+    return passing.Text();
 }
 
 void Tfrmmain::MarkAll()

@@ -68,10 +68,7 @@ void Tfrmmain::RunCommand(const std::function<void()> &aCommand)
     } catch (const TCancelledError &) {
         // Not an error: no message box, only a word in the status bar.
         fdocument->setLastAction(lastAction);
-        Guard(this, [this] {
-            SetStatusText(0, fdocument->Modified() ? QStringLiteral("*") : QString());
-            statusBar()->showMessage(QStringLiteral("Cancelled."), 3000);
-        });
+        Guard(this, [this] { statusBar()->showMessage(QStringLiteral("Cancelled."), 3000); });
     } catch (...) {
         ReportCurrentError(this);
     }

@@ -176,10 +176,8 @@ void Tfrmmain::OpenDocument()
         return;
     }
     // Cancelled: an empty document under the same name, with the previous text one Undo away.
-    TStringList empty;
-    empty.setEncoding(fdocument->Encoding());
-    empty.setLineEnd(fdocument->LineEnd());
-    fdocument->Load(std::move(empty), fdocument->FileName());
+    // The file still holds that text: the empty one counts as a change.
+    fdocument->Clear();
 }
 
 bool Tfrmmain::OpenFile(const QString &aFileName)

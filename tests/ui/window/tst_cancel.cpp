@@ -144,7 +144,8 @@ private slots:
         QVERIFY(w->LastAction() == lastAction);
         QVERIFY(!w->Modified());
         QCOMPARE(w->statusBar()->currentMessage(), QString("Cancelled."));
-        QCOMPARE(w->StatusPanel(0)->text(), QString()); // no "*": nothing changed
+        // Nothing changed: the scroll figures are as they were.
+        QCOMPARE(w->StatusPanel(0)->text(), QString("vscroll.max: %1").arg(lines - 1));
         QVERIFY(QApplication::activeModalWidget() == nullptr); // the progress dialog is gone
 
         // Repeat Last Action runs what was recorded before the cancelled command: Swap.

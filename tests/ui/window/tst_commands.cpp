@@ -522,8 +522,10 @@ private slots:
         click(*w, "Open");
         QVERIFY(doc(*w).isEmpty());
         QCOMPARE(w->FileName(), QString());
+        QVERIFY(w->Modified()); // the empty text is not what was saved
         click(*w, "Undo");
         QCOMPARE(doc(*w), (QStringList{"keep", "me"}));
+        QVERIFY(!w->Modified());
     }
 
     void cancelledSaveAsChangesNothing()

@@ -314,6 +314,25 @@ private slots:
         click(w, "Reverse");
         QCOMPARE(w.StatusPanel(4)->text(), QString());
     }
+
+    // With a filter active, Copy takes the lines Delete removes: Cut then Paste gives the
+    // passing lines back, and the others are never doubled.
+    void cutTakesThePassingLines()
+    {
+        Tfrmmain w;
+        w.show();
+        setClipboard(QString());
+        setDoc(w, {"a1", "b2", "a3", "b4"});
+        w.setFilter(*ReadStepFilter("begins a"));
+        menu(w, "Filter|Active");
+        click(w, "Cut");
+        QCOMPARE(clipboard(), QString("a1\na3\n"));
+        QCOMPARE(doc(w), (QStringList{"b2", "b4"}));
+        menu(w, "Filter|Active");
+        w.Document().SetMarked(1, true);
+        click(w, "Paste");
+        QCOMPARE(doc(w), (QStringList{"b2", "b4", "a1", "a3"}));
+    }
 };
 
 QTEST_MAIN(TestFilterDialogs)
