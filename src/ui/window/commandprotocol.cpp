@@ -5,6 +5,7 @@
 #include "support/progress.h"
 #include "ui/dialogs/commanddialog.h"
 #include "ui/dialogs/errorreport.h"
+#include "ui/window/commands.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
 
@@ -179,22 +180,33 @@ QStringList dialogArguments(const TRecipeStep &aStep)
 
 } // namespace
 
-void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep)
+std::unique_ptr<ICommandDialog> Tfrmmain::MakeDialog(const TCommandRow &aCommand,
+                                                     const TRecipeStep *aStep)
 {
-    const std::unique_ptr<ICommandDialog> dialog = aCommand.dialog(*this, aCommand);
+    std::unique_ptr<ICommandDialog> dialog = aCommand.dialog(*this, aCommand);
     if (aStep) {
         dialog->setOperation(aStep->operation);
         dialog->setArguments(dialogArguments(*aStep));
         if (aStep->hasSource)
             dialog->setSourceText(aStep->sourceText);
     }
+    return dialog;
+}
+
+QString DialogOperation(const ICommandDialog &aDialog, const TCommandRow &aCommand)
+{
+    const QString chosen = aDialog.operation();
+    return chosen.isEmpty() ? QString::fromLatin1(aCommand.call.operation) : chosen;
+}
+
+void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep)
+{
+    const std::unique_ptr<ICommandDialog> dialog = MakeDialog(aCommand, aStep);
     if (!dialog->ask())
         return;
     if (aCommand.recording == rcSelf)
         RecordLastAction(QString::fromLatin1(aCommand.name));
-    const QString chosen = dialog->operation();
-    const QString operation =
-        chosen.isEmpty() ? QString::fromLatin1(aCommand.call.operation) : chosen;
+    const QString operation = DialogOperation(*dialog, aCommand);
     const QStringList arguments = dialog->arguments();
     const TApplyResult result = dialog->readsOnly()
                                     ? ReadOperation(operation, arguments)

@@ -3,6 +3,8 @@
 // that work without the engine. The command table names them; this header is all it needs.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class ICommandDialog;
@@ -13,6 +15,8 @@ struct TCommandRow;
 // Each makes the dialog its command shows, parented to the window, as the command shows it
 // fresh (title, prompt, bounds, first values).
 using TDialogMaker = std::unique_ptr<ICommandDialog> (*)(Tfrmmain &w, const TCommandRow &aRow);
+// The catalogue row a dialog of aCommand runs: the one it chose, or its command's.
+QString DialogOperation(const ICommandDialog &aDialog, const TCommandRow &aCommand);
 // Prefix and Suffix: the input query, "NAME: ".
 std::unique_ptr<ICommandDialog> TextPromptDialog(Tfrmmain &w, const TCommandRow &aRow);
 // Fixed Left and Right Shave: "How many bytes to OPERATION?".

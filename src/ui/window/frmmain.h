@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -23,6 +24,7 @@ class QProgressDialog;
 class QPushButton;
 class QScrollBar;
 class QWheelEvent;
+class ICommandDialog;
 class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
@@ -77,6 +79,9 @@ public:
     // step. What the row sends out goes to the text source (or, for a dialog that says so, to
     // the clipboard).
     void RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep = nullptr);
+    // The command's dialog as it opens fresh, or filled from aStep.
+    std::unique_ptr<ICommandDialog> MakeDialog(const TCommandRow &aCommand,
+                                               const TRecipeStep *aStep = nullptr);
     // The same protocol for a recipe: its steps run on the whole document as one undo step,
     // the ones without a text of their own reading the text source; what a step sent to the
     // text source goes there.
