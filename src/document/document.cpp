@@ -169,36 +169,14 @@ TRange TDocument::Resolve(std::optional<TRange> aRange) const
 const TOperation &TDocument::Find(const QString &aOperation, const QStringList &aArguments,
                                   std::vector<TOperationValue> &aValues) const
 {
-    const TOperation *operation = FindOperation(aOperation);
-    if (!operation)
-        throw StrandloomError(QStringLiteral("There is no operation named '%1'.").arg(aOperation));
-    QString error;
-    if (!ParseOperationArgs(*operation, aArguments, aValues, error))
-        throw StrandloomError(error);
-    return *operation;
+    return CheckedOperation(aOperation, aArguments, aValues);
 }
 
 TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
                             TRange aRange, const TApplyOptions &aOptions, bool aWriteBack)
 {
-    TOperationContext context;
-    if (aOperation.sourceUse & osReadsSource) {
-        context.sourceText = aOptions.sourceText;
-        context.sourceLines = SplitSourceLines(aOptions.sourceText);
-    }
-    const TLogProc clipboard = fengine.ClipboardProc();
-    // A row that writes the text source points the engine's clipboard at its context; the
-    // context dies with this call, so the sink the owner set comes back whatever happens.
-    struct TRestore {
-        TTTSEngine &engine;
-        const TLogProc &proc;
-        ~TRestore() { engine.setClipboardProc(proc); }
-    } restore{fengine, clipboard};
-    const TOperationArgs arguments(std::move(aValues));
-    RunOnPassingLines(
-        fengine, flst, aRange, aOptions.filter,
-        [&](TRange aLines) { aOperation.run(fengine, aLines, arguments, context); }, aWriteBack);
-    return {context.sourceOut, context.sourceOutWritten};
+    return RunOperation(fengine, flst, aOperation, std::move(aValues), aRange, aOptions.filter,
+                        aOptions.sourceText, aWriteBack);
 }
 
 TRecipeStep TDocument::MakeStep(const TOperation &aOperation, const QStringList &aArguments,

@@ -5,6 +5,7 @@
 // Redo, Revert, Save); each one tells its observers what changed through the signals.
 #pragma once
 
+#include "document/preview.h"
 #include "document/recipe.h"
 #include "document/recipestep.h"
 #include "engine/operations.h"
@@ -29,12 +30,6 @@ struct TApplyOptions {
     // step records it; none, or one without conditions: on every line of the range. A recipe
     // does not take it: each of its steps keeps its own.
     const TSelectionFilter *filter = nullptr;
-};
-
-// What an operation sent to the text source or the clipboard.
-struct TApplyResult {
-    QString sourceOut;
-    bool sourceOutWritten = false;
 };
 
 // How the text of an undo snapshot came about.

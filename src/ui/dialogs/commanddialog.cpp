@@ -1,6 +1,13 @@
 // The argument texts of the command dialogs.
 #include "ui/dialogs/commanddialog.h"
 
+QList<QDialog *> ICommandDialog::previewHosts()
+{
+    if (auto *dialog = dynamic_cast<QDialog *>(this))
+        return {dialog};
+    return {};
+}
+
 QString ArgumentText(bool aValue)
 {
     return aValue ? QStringLiteral("true") : QStringLiteral("false");

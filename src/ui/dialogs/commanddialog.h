@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ public:
     virtual bool readsOnly() const { return false; }
     // True when what the row sends out goes to the clipboard whatever the text source.
     virtual bool outputToClipboard() const { return false; }
+    // The dialogs that show the live preview of the row: this one, when it is a dialog.
+    virtual QList<QDialog *> previewHosts();
 };
 
 // A command dialog that runs its row on OK.

@@ -1,10 +1,12 @@
 // The command protocol of the main window: running a command row (its procedure, its dialog or
 // its catalogue operation), the progress dialog of long work, a cancel, and the transactions
 // of the document that the commands run.
+#include "filter/filtertext.h"
 #include "support/error.h"
 #include "support/progress.h"
 #include "ui/dialogs/commanddialog.h"
 #include "ui/dialogs/errorreport.h"
+#include "ui/dialogs/previewpane.h"
 #include "ui/window/commands.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
@@ -150,9 +152,10 @@ TApplyResult Tfrmmain::ApplyOperation(const QString &aOperation, const QStringLi
     });
 }
 
-TApplyResult Tfrmmain::ReadOperation(const QString &aOperation, const QStringList &aArguments)
+TApplyResult Tfrmmain::ReadOperation(const QString &aOperation, const QStringList &aArguments,
+                                     const std::optional<QString> &aSource)
 {
-    return Transaction(readsSource(aOperation), std::nullopt, [&](const TApplyOptions &aOptions) {
+    return Transaction(readsSource(aOperation), aSource, [&](const TApplyOptions &aOptions) {
         return fdocument->Read(aOperation, aArguments, fdocument->MarkedRange(), aOptions);
     });
 }
@@ -199,18 +202,60 @@ QString DialogOperation(const ICommandDialog &aDialog, const TCommandRow &aComma
     return chosen.isEmpty() ? QString::fromLatin1(aCommand.call.operation) : chosen;
 }
 
+TPreviewBase Tfrmmain::PreviewBase() const
+{
+    TPreviewBase base;
+    base.lines = fdocument->Lines();
+    base.range = fdocument->MarkedRange();
+    if (const TSelectionFilter *filter = ActiveFilter(); filter && filter->Count() > 0)
+        base.filterText = FormatFilterText(*filter);
+    base.sourceText = GetSourceText();
+    return base;
+}
+
+std::unique_ptr<TCommandPreview> Tfrmmain::ShowPreview(ICommandDialog &aDialog,
+                                                       const TPreviewMaker &aMaker)
+{
+    if (!PreviewShown())
+        return nullptr;
+    const QList<QDialog *> hosts = aDialog.previewHosts();
+    if (hosts.isEmpty())
+        return nullptr;
+    return std::make_unique<TCommandPreview>(hosts, aMaker);
+}
+
 void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep)
 {
     const std::unique_ptr<ICommandDialog> dialog = MakeDialog(aCommand, aStep);
+    // The text source as the dialog opened: the preview reads it, and so does the command.
+    const auto base = PreviewShown() ? std::make_shared<const TPreviewBase>(PreviewBase())
+                                     : std::make_shared<const TPreviewBase>();
+    const std::unique_ptr<TCommandPreview> preview =
+        ShowPreview(*dialog, [base, &dialog = *dialog, &aCommand]() -> TPreviewJob {
+            const QString operation = DialogOperation(dialog, aCommand);
+            const QStringList arguments = dialog.arguments();
+            std::vector<TOperationValue> values;
+            CheckedOperation(operation, arguments, values);
+            TPreviewBase from = *base;
+            if (const std::optional<QString> source = dialog.sourceText())
+                from.sourceText = *source;
+            return [from = std::move(from), operation, arguments, reads = dialog.readsOnly()] {
+                return PreviewOperation(from, operation, arguments, reads, kPreviewRows);
+            };
+        });
     if (!dialog->ask())
         return;
     if (aCommand.recording == rcSelf)
         RecordLastAction(QString::fromLatin1(aCommand.name));
     const QString operation = DialogOperation(*dialog, aCommand);
     const QStringList arguments = dialog->arguments();
+    // With a preview the command reads the text source the pane showed; without, as it is now.
+    const std::optional<QString> source =
+        preview ? std::optional<QString>(base->sourceText) : std::nullopt;
+    const std::optional<QString> given = dialog->sourceText();
     const TApplyResult result = dialog->readsOnly()
-                                    ? ReadOperation(operation, arguments)
-                                    : ApplyOperation(operation, arguments, dialog->sourceText());
+                                    ? ReadOperation(operation, arguments, source)
+                                    : ApplyOperation(operation, arguments, given ? given : source);
     if (!result.sourceOutWritten)
         return;
     if (dialog->outputToClipboard())

@@ -108,5 +108,7 @@ void AppearanceCommand(Tfrmmain &w);
 
 // ---- settings (windowsettings.cpp) ----
 void RestoreDefaultsCommand(Tfrmmain &w);
+// Options › Preview: the live preview in the command dialogs, on or off (remembered).
+void PreviewCommand(Tfrmmain &w);
 // The recent files as a menu under the Open Recent button (the File menu has them too).
 void OpenRecentCommand(Tfrmmain &w);

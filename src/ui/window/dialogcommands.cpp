@@ -1,6 +1,7 @@
 // The dialogs of the commands that ask for the arguments of their catalogue row, each made as
 // its command shows it fresh. Tfrmmain::RunDialogCommand runs them all.
 #include "engine/textentries.h"
+#include "support/error.h"
 #include "support/texthelpers.h"
 #include "ui/commanddialogs/frmdeletelines.h"
 #include "ui/commanddialogs/frmfixsymbols.h"
@@ -40,8 +41,13 @@ class TShavePrompt : public TfrmInputQuery
 public:
     using TfrmInputQuery::TfrmInputQuery;
     bool ask() override { return Show() && IsDigits(textValue()); }
-    // The count as a number: digits beyond 32 bits are refused.
-    QStringList arguments() const override { return {QString::number(StrToInt(textValue()))}; }
+    // The count as a number: anything but digits, or digits beyond 32 bits, is refused.
+    QStringList arguments() const override
+    {
+        if (!IsDigits(textValue()))
+            throw StrandloomError(QStringLiteral("Enter a whole number of bytes."));
+        return {QString::number(StrToInt(textValue()))};
+    }
 };
 
 // A number prompt; without bounds it keeps the field's own.
@@ -83,6 +89,8 @@ public:
     {}
     bool ask() override { return fInsert->ask() && fSkip->ask(); }
     QStringList arguments() const override { return fInsert->arguments() + fSkip->arguments(); }
+    // Each prompt previews both numbers: the skip prompt's own until it is asked.
+    QList<QDialog *> previewHosts() override { return {fInsert.get(), fSkip.get()}; }
     void setArguments(const QStringList &aArguments) override
     {
         fInsert->setArguments(aArguments.mid(0, 1));

@@ -25,6 +25,7 @@ class QPushButton;
 class QScrollBar;
 class QWheelEvent;
 class ICommandDialog;
+class TCommandPreview;
 class TAnchorLayout;
 class THRuler;
 class TStringSelectList;
@@ -73,12 +74,20 @@ public:
     TApplyResult ApplyOperation(const QString &aOperation, const QStringList &aArguments,
                                 const std::optional<QString> &aSource = std::nullopt);
     // The same protocol for an operation that only reads the lines: no undo step.
-    TApplyResult ReadOperation(const QString &aOperation, const QStringList &aArguments);
+    TApplyResult ReadOperation(const QString &aOperation, const QStringList &aArguments,
+                               const std::optional<QString> &aSource = std::nullopt);
     // Runs a command that asks for its arguments in a dialog: the dialog opens fresh, or filled
     // from aStep's arguments; on OK its row runs through the document and is recorded as a
     // step. What the row sends out goes to the text source (or, for a dialog that says so, to
     // the clipboard).
     void RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *aStep = nullptr);
+    // What a preview starts from: the lines, the marked range, the active filter and the
+    // text source, as they are now.
+    TPreviewBase PreviewBase() const;
+    // Puts a live preview into aDialog, fed by aMaker; none while Options › Preview is off.
+    using TPreviewMaker = std::function<std::function<TPreviewResult()>()>;
+    std::unique_ptr<TCommandPreview> ShowPreview(ICommandDialog &aDialog,
+                                                 const TPreviewMaker &aMaker);
     // The command's dialog as it opens fresh, or filled from aStep.
     std::unique_ptr<ICommandDialog> MakeDialog(const TCommandRow &aCommand,
                                                const TRecipeStep *aStep = nullptr);
@@ -96,6 +105,9 @@ public:
     QString GetSourceText() const;
     void SetSourceText(const QString &aText);
     bool SourceIsEditor() const;
+    // Options › Preview: the command dialogs show what their command would do.
+    bool PreviewShown() const;
+    void setPreviewShown(bool aShown);
     QString GetSelectedText();
     void MarkAll();
     void UnmarkAll();
@@ -249,6 +261,7 @@ private:
     QFileDialog *fRecipeOpenDialog = nullptr;
     QFileDialog *fRecipeSaveDialog = nullptr;
     QAction *fObtainFromEditor = nullptr;
+    QAction *fPreviewItem = nullptr;
     QMenu *fActionsTemplate = nullptr;
     QMenu *fToolsTemplate = nullptr;
 };

@@ -161,6 +161,8 @@ void Tfrmmain::BuildMenus()
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { ListRecentFiles(recent); });
     FindMenuItem(QStringLiteral("Source|Obtain from Clipboard"))->setChecked(true);
     fObtainFromEditor = FindMenuItem(QStringLiteral("Source|Obtain from Editor"));
+    fPreviewItem = FindMenuItem(QStringLiteral("Options|Preview"));
+    fPreviewItem->setChecked(true);
 }
 
 void Tfrmmain::CopyMenuItems(const QMenu *aSource, QMenu *aTarget)

@@ -64,6 +64,8 @@ void Tfrmmain::RestoreSettings()
 
     setSourceIsEditor(settings.value(QStringLiteral("source/editor")).toString() ==
                       QLatin1String("true"));
+    setPreviewShown(settings.value(QStringLiteral("preview/shown")).toString() !=
+                    QLatin1String("false"));
     for (const auto &[key, dialog] : folderDialogs(*this)) {
         const QString folder = settings.value(QLatin1String(key)).toString();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -94,6 +96,8 @@ void Tfrmmain::StoreSettings() const
     settings.setValue(QStringLiteral("appearance/betweenBack"), uint(colors->BetweenBackColor()));
     settings.setValue(QStringLiteral("source/editor"),
                       SourceIsEditor() ? QStringLiteral("true") : QStringLiteral("false"));
+    settings.setValue(QStringLiteral("preview/shown"),
+                      PreviewShown() ? QStringLiteral("true") : QStringLiteral("false"));
     for (const auto &[key, dialog] : folderDialogs(*this))
         settings.setValue(QLatin1String(key), dialog->directory().absolutePath());
     settings.setValue(QStringLiteral("recent/files"), fRecentFiles);
@@ -112,6 +116,7 @@ void Tfrmmain::RestoreDefaults()
     fListBox->setColorSet(DefaultColorSet());
     setViewFontSize(kDefaultFontSize);
     setSourceIsEditor(false);
+    setPreviewShown(true);
     PlaceAtDefault();
     StoreSettings();
 }
@@ -177,4 +182,20 @@ void OpenRecentCommand(Tfrmmain &w)
     w.ListRecentFiles(&menu);
     const QWidget *button = w.Button(QStringLiteral("Open Recent"));
     menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+bool Tfrmmain::PreviewShown() const
+{
+    return fPreviewItem->isChecked();
+}
+
+void Tfrmmain::setPreviewShown(bool aShown)
+{
+    fPreviewItem->setChecked(aShown);
+}
+
+void PreviewCommand(Tfrmmain &w)
+{
+    // The item has turned itself on or off.
+    w.StoreSettings();
 }

@@ -200,6 +200,9 @@ private slots:
     void deleteLinesErrorsAndCancel()
     {
         setDoc(*w, {"a"});
+        // Without the preview, OK runs the command, which refuses the empty expression (with
+        // it, the pane says so and OK is disabled: tst_preview).
+        w->setPreviewShown(false);
         QString error;
         answerDialog({}); // opens on the regular expression, which is empty
         catchError(&error);

@@ -65,6 +65,9 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
         setDoc(*w, {"ab", "abcd"});
+        // OK runs the command, which refuses the character (with the preview, the pane says so
+        // and OK is disabled: tst_preview).
+        w->setPreviewShown(false);
         QString field, code, message;
         answerDialog([&](QWidget *d) {
             auto *pad = d->findChild<QLineEdit *>("txtPadChar");
@@ -227,6 +230,9 @@ private slots:
         QCOMPARE(items, QString("[1][1]"));
         QCOMPARE(doc(*w), (QStringList{"A", "", "B", ""}));
 
+        // Without the preview, OK takes the lines and the command says what is wrong with them
+        // (with it, the pane says so and OK is disabled: tst_preview).
+        w->setPreviewShown(false);
         answerDialog([](QWidget *d) {
             d->findChild<QPlainTextEdit *>("memoItems")->setPlainText("[1][1]\n[a][1]");
         });

@@ -34,6 +34,7 @@ private slots:
             TColorSet::Create("DejaVu Sans Mono", 0x112233, 0xFFFFF0, 0x000001, 0x00FF00, 2, 3));
         w->setViewFontSize(14);
         menu(*w, "Source|Obtain from Editor");
+        menu(*w, "Options|Preview");
         w->OpenDialog()->setDirectory(dir.path());
         w->resize(700, 520);
         const QString a = dir.filePath("a.txt");
@@ -52,6 +53,7 @@ private slots:
         QCOMPARE(colors->BetweenBackColor(), TColor(3));
         QCOMPARE(next.ListBox()->font().pointSize(), 14);
         QVERIFY(next.SourceIsEditor());
+        QVERIFY(!next.PreviewShown());
         QCOMPARE(QDir(next.OpenDialog()->directory()), QDir(dir.path()));
         QCOMPARE(next.size(), QSize(700, 520));
         QCOMPARE(next.RecentFiles(), (QStringList{b, a}));
@@ -62,10 +64,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[[[\x01=\n=\x02", 14);
-        QTest::newRow("values of another kind")
-            << QByteArray("[appearance]\nsize=huge\nnormalFore=blue\nfont=\nselectedBack=-5\n"
-                          "[window]\ngeometry=not a geometry\n[recent]\nfiles=42\n"
-                          "[source]\neditor=maybe\n[folders]\nopen=/no/such/folder\n");
+        QTest::newRow("values of another kind") << QByteArray(
+            "[appearance]\nsize=huge\nnormalFore=blue\nfont=\nselectedBack=-5\n"
+            "[window]\ngeometry=not a geometry\n[recent]\nfiles=42\n"
+            "[source]\neditor=maybe\n[preview]\nshown=0\n[folders]\nopen=/no/such/folder\n");
         QTest::newRow("out of range")
             << QByteArray("[appearance]\nsize=9999\nbetweenBack=99999999\n");
     }
@@ -85,6 +87,7 @@ private slots:
         QCOMPARE(colors->BetweenBackColor(), defaults->BetweenBackColor());
         QCOMPARE(fresh.ListBox()->font().pointSize(), 10);
         QVERIFY(!fresh.SourceIsEditor());
+        QVERIFY(fresh.PreviewShown());
         QVERIFY(fresh.RecentFiles().size() <= 1); // "42" is a name like any other
         fresh.show();
         QVERIFY(fresh.isVisible());
@@ -95,6 +98,7 @@ private slots:
         w->ListBox()->setColorSet(TColorSet::Create("Mono", 1, 2, 3, 4, 5, 6));
         w->setViewFontSize(20);
         menu(*w, "Source|Obtain from Editor");
+        menu(*w, "Options|Preview");
         w->resize(800, 600);
         answerModal([](QWidget *m) {
             auto *box = qobject_cast<QMessageBox *>(m);
@@ -106,6 +110,7 @@ private slots:
         QCOMPARE(w->ListBox()->ColorSet()->NormalBackColor(), DefaultColorSet()->NormalBackColor());
         QCOMPARE(w->ListBox()->font().pointSize(), 10);
         QVERIFY(!w->SourceIsEditor());
+        QVERIFY(w->PreviewShown());
         QCOMPARE(w->width(), 523);
         QSettings settings;
         QCOMPARE(settings.value("appearance/size").toInt(), 10);

@@ -86,7 +86,15 @@ inline void answerDialog(const std::function<void(QWidget *)> &aFill, bool aOk =
     answerModal([=](QWidget *w) {
         if (aFill)
             aFill(w);
-        w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel")->click();
+        QPushButton *button = w->findChild<QPushButton *>(aOk ? "cmdOk" : "cmdCancel");
+        if (button->isEnabled()) {
+            button->click();
+            return;
+        }
+        // OK disabled (the preview refused the fields): fail, and close the dialog, so that the
+        // test does not wait for it.
+        static_cast<QDialog *>(w)->reject();
+        QFAIL("The dialog's button is disabled.");
     });
 }
 
