@@ -1290,6 +1290,10 @@ private slots:
         QTest::newRow("replace, longer") << QStringList{"replace", "x", "xyz", "true"};
         QTest::newRow("replace by a character beyond U+FFFF")
             << QStringList{"replace", "fox", "f\U0001F98A", "true"};
+        QTest::newRow("replaceregex, shorter")
+            << QStringList{"replaceregex", "qu(i)ck|\\s+", "\\1", "true"};
+        QTest::newRow("replaceregex, longer, by a character beyond U+FFFF")
+            << QStringList{"replaceregex", "(\\w)x|^", "$1\U0001F98A", "false"};
         QTest::newRow("trim") << QStringList{"trim"};
         QTest::newRow("single space") << QStringList{"singlechar", " "};
         QTest::newRow("number") << QStringList{"number", "1",  "1",  "false", "0",
