@@ -83,7 +83,9 @@ void printError(const QString &aText)
 
 int usageError(const QString &aText)
 {
-    printError(aText + QStringLiteral("; see 'strandloom-batch --help'"));
+    // A reason that is a sentence (a row's check gives one) leaves its full stop to the pointer.
+    const QString reason = aText.endsWith(QLatin1Char('.')) ? aText.chopped(1) : aText;
+    printError(reason + QStringLiteral("; see 'strandloom-batch --help'"));
     return kExitUsage;
 }
 

@@ -1,6 +1,7 @@
 // Find's search over the lines and the line lists of Mark Lines.
 #include "document/linefinder.h"
 
+#include "engine/regex.h"
 #include "support/error.h"
 #include "support/parallel.h"
 #include "support/progress.h"
@@ -101,12 +102,7 @@ std::optional<TFindHit> FindLine(const TStringList &aLines, const TFindQuery &aQ
     }
     const auto options = aQuery.matchCase ? QRegularExpression::NoPatternOption
                                           : QRegularExpression::CaseInsensitiveOption;
-    const QRegularExpression expression(aQuery.text, options);
-    if (!expression.isValid())
-        throw StrandloomError(
-            QStringLiteral("The regular expression is not valid: %1 (at character %2).")
-                .arg(expression.errorString())
-                .arg(expression.patternErrorOffset() + 1));
+    CheckedRegularExpression(aQuery.text, options);
     // A line the library cannot search (half of a surrogate pair on its own) or gives up on
     // (its match limit) holds no match.
     return Scan(aLines, aStart, aDown, [&] {

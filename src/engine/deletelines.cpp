@@ -1,12 +1,9 @@
 // Deleting (or clearing) the lines picked by texts, a regular expression or intervals.
+#include "engine/regex.h"
 #include "engine/ttsengine.h"
 
 #include "support/error.h"
-#include "support/progress.h"
 #include "support/texthelpers.h"
-
-#include <QElapsedTimer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -64,71 +61,15 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
 {
     if (NoLines())
         return;
-    const QRegularExpression expression(aRegularExpression,
-                                        QRegularExpression::DotMatchesEverythingOption);
-    if (aRegularExpression.isEmpty())
-        throw StrandloomError(QStringLiteral("There is no regular expression to search with."));
-    if (!expression.isValid())
-        throw StrandloomError(expression.errorString());
-    // One budget for the whole run: an expression that backtracks heavily on every line stays
-    // under the library's limit for each line and would still take minutes over many lines.
-    const qint64 budget = fregexbudget + SumOverRange(Range, [](const QString &line, qint64) {
-                                             return line.size();
-                                         }) / 1000;
-    QElapsedTimer clock;
-    clock.start();
+    const TRegExRun run(CheckedRegularExpression(aRegularExpression,
+                                                 QRegularExpression::DotMatchesEverythingOption),
+                        RegExBudgetFor(Range), Range.First, QStringLiteral("nothing was deleted"));
     RunFrame(Range, [&](TStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
-        // Each slice matches with an expression object of its own.
-        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-            const QRegularExpression own(aRegularExpression,
-                                         QRegularExpression::DotMatchesEverythingOption);
-            qint64 lastCheck = clock.elapsed();
-            // The clock is read every kStride lines while lines match quickly, and before every
-            // line once a stride took a millisecond or more.
-            constexpr qsizetype kStride = 32;
-            qsizetype stride = 1;
-            qsizetype sinceClock = stride;
-            qint64 lastClock = lastCheck;
-            for (qsizetype i = begin; i < end; ++i) {
-                if (++sinceClock >= stride) {
-                    const qint64 now = clock.elapsed();
-                    if (now > budget)
-                        throw StrandloomError(
-                            QStringLiteral("The regular expression takes too long on this text "
-                                           "(stopped at line %1); nothing was deleted.")
-                                .arg(Range.First + i + 1));
-                    if (now - lastCheck >= 20 || (i - begin) % 4096 < stride) {
-                        CheckProgress(i - begin, end - begin);
-                        lastCheck = now;
-                    }
-                    stride = now - lastClock >= 1 ? 1 : kStride;
-                    lastClock = now;
-                    sinceClock = 0;
-                }
-                const QRegularExpressionMatch match = own.match(lines.at(i));
-                // An invalid match is the library refusing the line (it searches only valid
-                // UTF-16) or giving up at its match limit, for an expression that backtracks
-                // without end: stop rather than guess. The first slice to fail is reported, so
-                // the line named is the first that failed.
-                if (!match.isValid()) {
-                    const qsizetype lone = FindLoneSurrogate(lines.at(i));
-                    if (lone >= 0)
-                        throw StrandloomError(
-                            QStringLiteral("Line %1 is not valid text: it holds half of a "
-                                           "surrogate pair on its own (U+%2 at column %3), which "
-                                           "a regular expression cannot search; nothing was "
-                                           "deleted.")
-                                .arg(Range.First + i + 1)
-                                .arg(QString::number(lines.at(i).at(lone).unicode(), 16).toUpper())
-                                .arg(lone + 1));
-                    throw StrandloomError(
-                        QStringLiteral("The regular expression reached the matching limit on "
-                                       "line %1 (match limit exceeded); nothing was deleted.")
-                            .arg(Range.First + i + 1));
-                }
-                picked[size_t(i)] = match.hasMatch();
-            }
+        run.ForEachLine(lines, [&](const QRegularExpression &aExpression, qsizetype i) {
+            const QRegularExpressionMatch match = aExpression.match(lines.at(i));
+            picked[size_t(i)] = match.hasMatch();
+            return match.isValid();
         });
         actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
     });

@@ -1,6 +1,7 @@
 // The catalogue of engine operations, the checking of their arguments and their usage lines.
 #include "engine/operations.h"
 
+#include "engine/regex.h"
 #include "engine/textentries.h"
 #include "support/error.h"
 #include "support/texthelpers.h"
@@ -285,6 +286,16 @@ std::vector<TOperation> buildOperations()
     b.add("replace", "Replace",
           {{"SEARCH", K::Text}, {"REPLACEMENT", K::Text}, {"MATCHCASE", K::Bool}},
           call(&TTTSEngine::TTSReplace));
+    TOperation &replaceRegEx =
+        b.add("replaceregex", "Replace (Regular Expression)",
+              {{"PATTERN", K::Text}, {"REPLACEMENT", K::Text}, {"MATCHCASE", K::Bool}},
+              call(&TTTSEngine::TTSReplaceRegEx));
+    replaceRegEx.note = QStringLiteral(
+        "every match in each line; in REPLACEMENT \\1..\\9 (one digit), $N (all its digits), "
+        "${N} and ${name} stand for a group, $&, $0 and \\0 for the whole match, $$ for $ and "
+        "\\\\ for \\; any other $ or \\ is kept as it is");
+    // Refused while the arguments are read, before anything runs.
+    replaceRegEx.check = [](Args a) { TRegExReplacement(a.Text(0), a.Text(1), a.Bool(2)); };
     b.family("Transformations");
     b.addWithSource("expandtemplate", "Exp Template", number, reads, "data lines from --source",
                     [](TTTSEngine &e, TRange r, Args a, Ctx c) {
@@ -657,6 +668,15 @@ bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
         if (!parsePattern(aOperation, aRaw.mid(qsizetype(fixed)), value, aError))
             return false;
         aValues.push_back(std::move(value));
+    }
+    if (aOperation.check) {
+        try {
+            aOperation.check(TOperationArgs(aValues));
+        } catch (const StrandloomError &e) {
+            aError = e.message();
+            aValues.clear();
+            return false;
+        }
     }
     return true;
 }

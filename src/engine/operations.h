@@ -123,6 +123,9 @@ struct TOperation {
     unsigned sourceUse = osNone;
     QString note; // what the usage text says after the arguments
     std::function<void(TTTSEngine &, TRange, const TOperationArgs &, TOperationContext &)> run;
+    // Refuses arguments of the right kinds that the row cannot run with (a pattern that does not
+    // compile), throwing StrandloomError with the reason; none: every such argument goes.
+    std::function<void(const TOperationArgs &)> check = nullptr;
 };
 
 const std::vector<TOperation> &Operations();
@@ -130,6 +133,7 @@ const TOperation *FindOperation(const QString &aName);
 
 // Checks and converts the raw arguments; on a mismatch returns false with a message that names
 // the operation, the parameter and, for a coded parameter, the names and numbers it accepts.
+// Arguments of the right kinds then go through the row's check, whose reason is the message.
 bool ParseOperationArgs(const TOperation &aOperation, const QStringList &aRaw,
                         std::vector<TOperationValue> &aValues, QString &aError);
 

@@ -157,6 +157,12 @@ public:
     void TTSKeepAllMultiples(TRange Range, bool aMatchCase);
     void TTSReplace(TRange Range, const QString &aSearchFor, const QString &aReplaceWith,
                     bool aMatchCase);
+    // Replaces every match of the regular expression aPattern in each line by aReplacement,
+    // whose references to the groups of the match TRegExReplacement reads (engine/regex.h).
+    // Throws before anything changes for an empty or invalid pattern, a reference to a group
+    // the pattern lacks and a line break in the replacement, also on an empty document.
+    void TTSReplaceRegEx(TRange Range, const QString &aPattern, const QString &aReplacement,
+                         bool aMatchCase);
 
     // The range as a template written once per record of the data lines; a record starts
     // aSkipValue data lines after the one before it.
@@ -274,8 +280,9 @@ public:
     // characters in all is too large.
     static void CheckResultSize(qint64 aLines, qint64 aCharacters = 0);
 
-    // The time in milliseconds that deleting lines by a regular expression may take over the
-    // whole run, beyond an allowance of 1 ms per 1000 characters of the range.
+    // The time in milliseconds that deleting lines by a regular expression, or replacing by
+    // one, may take over the whole run, beyond an allowance of 1 ms per 1000 characters of the
+    // range.
     qint64 RegExBudget() const { return fregexbudget; }
     void setRegExBudget(qint64 aMilliseconds) { fregexbudget = aMilliseconds; }
 
@@ -342,6 +349,14 @@ protected:
         for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
             sum += aSize(fstrings->at(i), qint64(i) - Range.First);
         return sum;
+    }
+
+    // The milliseconds a regular expression may take over the range: RegExBudget() and the
+    // allowance for its characters.
+    qint64 RegExBudgetFor(TRange Range) const
+    {
+        return fregexbudget +
+               SumOverRange(Range, [](const QString &line, qint64) { return line.size(); }) / 1000;
     }
 
     // Puts aNew in place of aLine: over aLine's text when working in place allows it.

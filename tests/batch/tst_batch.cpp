@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -209,6 +210,12 @@ private slots:
                                  << QByteArray("a\nA\na\n");
         QTest::newRow("countdupes") << QStringList{"countdupes", "false"} << QByteArray("b\na\nB\n")
                                     << QByteArray("2\tb\n1\ta\n");
+        QTest::newRow("replaceregex with groups")
+            << QStringList{"replaceregex", "(\\w+)=(\\w+)", "\\2=${1}", "true"}
+            << QByteArray("a=b c=d\nx\n") << QByteArray("b=a d=c\nx\n");
+        QTest::newRow("replaceregex ignoring case on a range")
+            << QStringList{"--range", "1:1", "replaceregex", "o+", "[$&]", "false"}
+            << QByteArray("foo\nFOO\n") << QByteArray("foo\nF[OO]\n");
     }
     void runs()
     {
@@ -628,6 +635,25 @@ private slots:
         QTest::newRow("columns backwards")
             << QStringList{"sortcolumns", "3", "2", "text", "false", "false"} << 1
             << QByteArray("The columns must run from 1 or more to no less (got 3 to 2).");
+        // Replace (Regular Expression) refuses what it cannot run with while it reads its
+        // arguments, its reason in place of a full stop before the pointer to the help.
+        const QList<QPair<QStringList, QByteArray>> refusedExpressions{
+            {{"replaceregex", "a(", "x", "true"},
+             "strandloom-batch: The regular expression is not valid: missing closing parenthesis "
+             "(at character 3); see"},
+            {{"replaceregex", "", "x", "true"},
+             "There is no regular expression to search with; see"},
+            {{"replaceregex", "(a)(b)", "$3", "true"},
+             "The replacement refers to group 3, but the pattern has 2 groups; see"},
+            {{"replaceregex", "(?<a>x)", "${b}", "true"},
+             "The replacement refers to a group named 'b', but the pattern has no group of that "
+             "name; see"},
+            {{"replaceregex", "b", "x\ny", "true"},
+             "The replacement holds a line break (LF at character 2), which would cut a line in "
+             "two; see"},
+        };
+        for (const auto &[args, message] : refusedExpressions)
+            QTest::newRow(args.join(' ').replace('\n', "\\n").toUtf8()) << args << 2 << message;
     }
     void failures()
     {
@@ -807,6 +833,70 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(r.err.contains("match limit exceeded"), r.err.constData());
+    }
+
+    // Replace (Regular Expression) gives what perl's s/PATTERN/REPLACEMENT/g gives line by line,
+    // on patterns that both read alike; the replacement is given in each one's own syntax.
+    void replaceRegExAsPerlReplaces_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("perlReplacement");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray words("alpha=beta gamma=delta\n\nx=1 y=22\nno pairs here\n");
+        // Case beyond ASCII, a character beyond U+FFFF, and an empty line.
+        const QByteArray mixed("Alpha ALPHA alpha\ncaf\xC3\xA9 CAF\xC3\x89\n"
+                               "\xF0\x9F\x98\x80 a\xF0\x9F\x98\x80"
+                               "b\n\n");
+        auto row = [](const char *aName, const QString &aPattern, const QString &aReplacement,
+                      const QString &aPerl, const QByteArray &aInput, bool aMatchCase = true) {
+            QTest::newRow(aName) << aPattern << aReplacement << aPerl << aMatchCase << aInput;
+        };
+        row("backslash groups", "([a-z]+)=([a-z0-9]+)", "\\2=\\1", "$2=$1", words);
+        row("dollar groups", "([a-z])=(\\d+)", "$2:$1", "$2:$1", words);
+        row("braced groups past nine", "(a)(l)(p)(h)(a)(=)(b)(e)(t)(a)( )(g)", "${12}${10}${1}",
+            "${12}${10}${1}", words);
+        row("named groups", "(?<k>[a-z]+)=(?<v>[a-z]+)", "${v}<-${k}", "$+{v}<-$+{k}", words);
+        row("whole match", "[0-9]+", "[$&]", "[$&]", words);
+        row("dollar and backslash", "=", "$$\\\\", "\\$\\\\", words);
+        row("empty matches", "x*", "-", "-", words);
+        row("empty matches over non-ASCII text", "z*", ".", ".", mixed);
+        row("an empty branch", "a|", "_", "_", words);
+        row("start and end", "^|$", "|", "|", words);
+        row("word boundaries", "\\b", "|", "|", words);
+        row("a group that took no part", "(=)|( )", "<$1$2>", "<$1$2>", words);
+        row("ignoring case", "alpha|caf\u00e9", "<$&>", "<$&>", mixed, false);
+        row("matching case", "alpha|caf\u00e9", "<$&>", "<$&>", mixed, true);
+        row("a dot over surrogate pairs", ".", "($&)", "($&)", mixed);
+        row("lazy and greedy", "a(.*?)a|b(.*)b", "{$1$2}", "{$1$2}", words);
+    }
+    void replaceRegExAsPerlReplaces()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, perlReplacement);
+        QFETCH(bool, matchCase);
+        QFETCH(QByteArray, input);
+        const QString perl = QStandardPaths::findExecutable("perl");
+        if (perl.isEmpty())
+            QSKIP("perl is not installed");
+        // The pattern goes to perl as an argument, so that nothing in it needs quoting; -l takes
+        // the line break off each line and puts it back after it.
+        QProcess p;
+        p.start(perl, {"-CSDA", "-lpe",
+                       QStringLiteral("BEGIN { $p = shift } s/$p/%1/g%2")
+                           .arg(perlReplacement, matchCase ? "" : "i"),
+                       pattern});
+        const Result expected = finishBatch(p, input);
+        QCOMPARE(expected.err, QByteArray());
+        QCOMPARE(expected.exitCode, 0);
+        QVERIFY(expected.out != input); // the row replaces something
+        const Result r =
+            runBatch({"replaceregex", pattern, replacement, matchCase ? "true" : "false"}, input);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected.out);
     }
 
     void timesGoToStandardError()
@@ -1200,6 +1290,10 @@ private slots:
         QTest::newRow("replace, longer") << QStringList{"replace", "x", "xyz", "true"};
         QTest::newRow("replace by a character beyond U+FFFF")
             << QStringList{"replace", "fox", "f\U0001F98A", "true"};
+        QTest::newRow("replaceregex, shorter")
+            << QStringList{"replaceregex", "qu(i)ck|\\s+", "\\1", "true"};
+        QTest::newRow("replaceregex, longer, by a character beyond U+FFFF")
+            << QStringList{"replaceregex", "(\\w)x|^", "$1\U0001F98A", "false"};
         QTest::newRow("trim") << QStringList{"trim"};
         QTest::newRow("single space") << QStringList{"singlechar", " "};
         QTest::newRow("number") << QStringList{"number", "1",  "1",  "false", "0",

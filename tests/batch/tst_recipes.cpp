@@ -322,6 +322,10 @@ private slots:
                                       << QByteArray("r.recipe, line 3: merge: TYPE must be");
         QTest::newRow("unclosed quote")
             << QByteArray("prefix 'a\n") << QByteArray("r.recipe, line 1: a quote ' is not closed");
+        QTest::newRow("pattern that does not compile")
+            << QByteArray("sort\nreplaceregex 'a(' x true\n")
+            << QByteArray("r.recipe, line 2: The regular expression is not valid: missing closing "
+                          "parenthesis (at character 3).");
         QTest::newRow("bad range") << QByteArray("sort\n--range 3 sort\n")
                                    << QByteArray("r.recipe, line 2: bad range '3'");
         QTest::newRow("not UTF-8") << QByteArray("sort\nprefix \xe9\n")

@@ -131,6 +131,12 @@ private slots:
         for (const TOperation &op : Operations()) {
             for (int variant = 0; variant < kAwkwardTexts.size(); ++variant) {
                 TRecipeStep s = step(op.name, argumentsFor(op, variant));
+                // Texts the row's check refuses (an empty pattern, one that does not compile)
+                // are refused as the recipe is read, which the refusal tests cover.
+                std::vector<TOperationValue> values;
+                QString refusal;
+                if (!ParseOperationArgs(op, s.arguments, values, refusal))
+                    continue;
                 if (variant % 3 == 1)
                     s = ranged(s, variant, variant * 7);
                 if (op.sourceUse & osReadsSource && variant % 2 == 0)
@@ -366,6 +372,12 @@ private slots:
         QTest::newRow("missing argument") << "prefix" << 1 << "prefix takes 1 argument(s), 0 given";
         QTest::newRow("bad choice") << "sort\nmerge sideways 1" << 2 << "merge: TYPE must be";
         QTest::newRow("bad integer") << "lshave x" << 1 << "N must be a decimal integer";
+        QTest::newRow("pattern that does not compile")
+            << "sort\nreplaceregex 'a(' x true" << 2
+            << "The regular expression is not valid: missing closing parenthesis (at character 3).";
+        QTest::newRow("group the pattern lacks")
+            << "replaceregex '(a)' '$2' true" << 1
+            << "The replacement refers to group 2, but the pattern has 1 group.";
         QTest::newRow("unclosed quote") << "prefix 'abc" << 1 << "quote ' is not closed";
         QTest::newRow("unclosed double quote") << "prefix \"a" << 1 << "quote \" is not closed";
         QTest::newRow("unclosed $'") << "prefix $'a\\'" << 1 << "quote $' is not closed";

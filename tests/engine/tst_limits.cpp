@@ -1,4 +1,4 @@
-// Results too large to hold, the time budget of the regular-expression deletion, and what a
+// Results too large to hold, the time budget of the regular expressions, and what a
 // failed operation leaves behind: the document as it was and no work list.
 #include "../engineops.h"
 
@@ -198,29 +198,38 @@ private slots:
     }
 
     // An expression that backtracks heavily on every line, each line under the library's own
-    // limit: the run stops once its budget is spent, with nothing deleted. The budget is made
-    // small here; the default leaves ordinary runs alone.
+    // limit: the run stops once its budget is spent, with nothing deleted or replaced. The
+    // budget is made small here; the default leaves ordinary runs alone.
     void regExBudget_data()
     {
         QTest::addColumn<int>("lines");
-        QTest::newRow("one slice") << 300;
-        QTest::newRow("slices on several threads") << 40'000;
+        QTest::addColumn<bool>("replace"); // Replace (Regular Expression), else the deletion
+        for (const bool replace : {false, true}) {
+            const char *operation = replace ? "replace" : "delete";
+            QTest::addRow("%s, one slice", operation) << 300 << replace;
+            QTest::addRow("%s, slices on several threads", operation) << 40'000 << replace;
+        }
     }
     void regExBudget()
     {
         QFETCH(int, lines);
+        QFETCH(bool, replace);
+        auto run = [replace](TTTSEngine &aEngine, TRange aRange) {
+            if (replace)
+                aEngine.TTSReplaceRegEx(aRange, "^(a+)+$", "x", true);
+            else
+                aEngine.TTSDeleteLinesByRegEx(aRange, false, "^(a+)+$", false);
+        };
         const QStringList input = numbered(lines, QString(18, u'a') + "!");
         TStringList doc(input);
         ProbeEngine engine;
         engine.setStrings(&doc);
         engine.setRegExBudget(0);
-        const QString message = errorOf([&] {
-            engine.TTSDeleteLinesByRegEx({0, qint32(doc.size() - 1)}, false, "^(a+)+$", false);
-        });
+        const QString message = errorOf([&] { run(engine, {0, qint32(doc.size() - 1)}); });
         const QString start =
             "The regular expression takes too long on this text (stopped at line ";
-        QVERIFY2(message.startsWith(start) && message.endsWith("); nothing was deleted."),
-                 qPrintable(message));
+        const QString end = replace ? "); nothing was replaced." : "); nothing was deleted.";
+        QVERIFY2(message.startsWith(start) && message.endsWith(end), qPrintable(message));
         const int line = message.mid(start.size()).section(u')', 0, 0).toInt();
         QVERIFY(line >= 1 && line <= lines);
         QVERIFY(QStringList(doc) == input);
@@ -230,8 +239,9 @@ private slots:
         TStringList few(input.mid(0, 3) + QStringList{"aaa", "b"});
         engine.setStrings(&few);
         engine.setRegExBudget(TTTSEngine().RegExBudget());
-        engine.TTSDeleteLinesByRegEx({0, 4}, false, "^(a+)+$", false);
-        QCOMPARE(QStringList(few), QStringList(input.mid(0, 3) + QStringList{"b"}));
+        run(engine, {0, 4});
+        QCOMPARE(QStringList(few), QStringList(input.mid(0, 3) + (replace ? QStringList{"x", "b"}
+                                                                          : QStringList{"b"})));
     }
 };
 

@@ -93,6 +93,9 @@ private slots:
             [](TTTSEngine &e, TRange r) { e.TTSDeleteLinesByRegEx(r, false, "^\\s*[aA]", false); });
         row("keep by expression, blanks kept",
             [](TTTSEngine &e, TRange r) { e.TTSDeleteLinesByRegEx(r, true, "e,|\\t", true); });
+        row("replace by expression", [](TTTSEngine &e, TRange r) {
+            e.TTSReplaceRegEx(r, "(\\w)(\\w*)|\\s*", "\\2\\1.", false);
+        });
         for (bool matchCase : {true, false}) {
             const char *mc = matchCase ? "match case" : "ignore case";
             row(qPrintable(QStringLiteral("no dupes, %1").arg(mc)),

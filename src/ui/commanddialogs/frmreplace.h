@@ -1,4 +1,5 @@
-// TfrmReplace: the Replace dialog: search text, replacement and match case.
+// TfrmReplace: the Replace dialog: search text, replacement and match case. TfrmReplaceRegEx,
+// the same dialog for Replace (Regular Expression): a pattern in place of the search text.
 #pragma once
 
 #include "ui/dialogs/commanddialog.h"
@@ -26,8 +27,20 @@ public:
     QStringList arguments() const override;
     void setArguments(const QStringList &aArguments) override;
 
-private:
+protected:
+    // The dialog with aTitle, and aSearchLabel above the search field named aSearchName.
+    TfrmReplace(const QString &aTitle, const QString &aSearchLabel, const QString &aSearchName,
+                int aWidth, QWidget *aParent);
+
     QLineEdit *txtSearchFor;
     QLineEdit *txtReplaceWith;
     QCheckBox *chkMatchCase;
+};
+
+class TfrmReplaceRegEx : public TfrmReplace
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmReplaceRegEx(QWidget *aParent = nullptr);
 };

@@ -41,6 +41,8 @@ std::unique_ptr<ICommandDialog> ExpandTemplateDialog(Tfrmmain &w, const TCommand
 std::unique_ptr<ICommandDialog> TokenDialog(Tfrmmain &w, const TCommandRow &aRow);
 std::unique_ptr<ICommandDialog> SubStringDialog(Tfrmmain &w, const TCommandRow &aRow);
 std::unique_ptr<ICommandDialog> ReplaceDialog(Tfrmmain &w, const TCommandRow &aRow);
+// Replace (Regular Expression): the Replace dialog with a pattern for the search text.
+std::unique_ptr<ICommandDialog> ReplaceRegExDialog(Tfrmmain &w, const TCommandRow &aRow);
 std::unique_ptr<ICommandDialog> DeleteLinesDialog(Tfrmmain &w, const TCommandRow &aRow);
 std::unique_ptr<ICommandDialog> FixSymbolsDialog(Tfrmmain &w, const TCommandRow &aRow);
 // Match Case and Descending, those of the two that the row takes.

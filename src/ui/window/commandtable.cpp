@@ -74,6 +74,7 @@ const std::vector<TCommandRow> &CommandTable()
         {"Number", "Number", 11, 2, {{"Transformations", 6, "Number"}}, nullptr, rcFirst, {"number"}, &NumberDialog},
         {"Ruler", "Ruler", 12, 2, {{"Format", 1, "Ruler"}}, nullptr, rcFirst, {"ruler", {"true"}}},
         {"Replace", "Replace", 21, 1, {{"Merging", 5, "Replace"}}, nullptr, rcFirst, {"replace"}, &ReplaceDialog},
+        {"Replace (Regular Expression)", nullptr, 0, 0, {{"Merging", 6, "Replace (Regular Expression)..."}}, nullptr, rcFirst, {"replaceregex"}, &ReplaceRegExDialog},
         {"No Dupes", "No Dupes", 15, 2, {{"Duplicate", 0, "No Dupes"}}, nullptr, rcFirst, {"nodupes", {"true"}}},
         {"Keep Unique", "Keep Unique", 13, 2, {{"Duplicate", 2, "Keep Unique"}}, nullptr, rcFirst, {"keepunique", {"true"}}},
         {"Keep Multiples", "Keep Multiples", 14, 2, {{"Duplicate", 3, "Keep Multiples"}}, nullptr, rcFirst, {"keepmultiples", {"true"}}},

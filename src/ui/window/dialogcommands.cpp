@@ -252,6 +252,11 @@ std::unique_ptr<ICommandDialog> ReplaceDialog(Tfrmmain &w, const TCommandRow &)
     return std::make_unique<TfrmReplace>(&w);
 }
 
+std::unique_ptr<ICommandDialog> ReplaceRegExDialog(Tfrmmain &w, const TCommandRow &)
+{
+    return std::make_unique<TfrmReplaceRegEx>(&w);
+}
+
 std::unique_ptr<ICommandDialog> DeleteLinesDialog(Tfrmmain &w, const TCommandRow &)
 {
     return std::make_unique<TfrmDeleteLines>(&w);

@@ -58,6 +58,8 @@ std::unique_ptr<QDialog> makeDialog(const QString &aName)
         return std::make_unique<TfrmNumber>();
     if (aName == "Replace")
         return std::make_unique<TfrmReplace>();
+    if (aName == "Replace (Regular Expression)")
+        return std::make_unique<TfrmReplaceRegEx>();
     if (aName == "Parse")
         return std::make_unique<Tfrmparse>();
     return nullptr;
@@ -88,6 +90,8 @@ private slots:
                                 << "spinStartingNumber";
         QTest::newRow("Replace") << "Replace"
                                  << "txtSearchFor";
+        QTest::newRow("Replace (Regular Expression)") << "Replace (Regular Expression)"
+                                                      << "txtPattern";
         QTest::newRow("Parse") << "Parse"
                                << "txtdelimiter";
     }
@@ -309,6 +313,7 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<int>("width");
         QTest::newRow("Replace") << "Replace" << 260;
+        QTest::newRow("Replace (Regular Expression)") << "Replace (Regular Expression)" << 320;
         QTest::newRow("Justify") << "Justify" << 400;
     }
     void replaceAndJustifyOpenAtTheirWidths()

@@ -52,6 +52,7 @@ inline const QList<TDialogCase> &cases()
         {"SubString", "substring", {"3", "1", "2"}, "s1\n"},
         {"SubString", "substring", {"0", "2", "3"}, ""},
         {"Replace", "replace", {"a", "A", "true"}, none()},
+        {"Replace (Regular Expression)", "replaceregex", {"(a)|b", "<\\1>", "true"}, none()},
         {"Delete Lines", "deletelines", {"2", "true", "false", "true"}, "b\n"},
         {"Delete Lines", "deletelines", {"4", "false", "true", "false"}, "^a\n"},
         {"Fix Symbols", "batchreplace", {"0", "true", "true"}, "a=A\n"},

@@ -37,36 +37,75 @@ private slots:
         QCOMPARE(QString(w->LastAction()->button), button);
     }
 
+    // Replace, and Replace (Regular Expression) in the same dialog with a pattern; a refused
+    // pattern or replacement shows why and changes nothing.
     void replace_data()
     {
-        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
         QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ignoring case") << true << false << "dog dog";
-        QTest::newRow("matching case") << true << true << "Cat dog";
-        QTest::newRow("cancel") << false << false << "Cat cat";
+        QTest::addColumn<QString>("error");
+        const QString plain = "Replace";
+        const QString regex = "Replace (Regular Expression)";
+        QTest::newRow("ignoring case") << plain << "cat"
+                                       << "dog" << false << true << "dog dog" << QString();
+        QTest::newRow("matching case") << plain << "cat"
+                                       << "dog" << true << true << "Cat dog" << QString();
+        QTest::newRow("cancel") << plain << "cat"
+                                << "dog" << false << false << "Cat cat" << QString();
+        QTest::newRow("expression, ignoring case")
+            << regex << "(c)a(t)"
+            << "$2a\\1" << false << true << "taC tac" << QString();
+        QTest::newRow("expression, matching case")
+            << regex << "(c)a(t)"
+            << "$2a\\1" << true << true << "Cat tac" << QString();
+        QTest::newRow("expression, cancel") << regex << "(c)a(t)"
+                                            << "$2a\\1" << false << false << "Cat cat" << QString();
+        QTest::newRow("expression, a group it lacks")
+            << regex << "(c)"
+            << "$2" << true << true << "Cat cat"
+            << "The replacement refers to group 2, but the pattern has 1 group.";
+        QTest::newRow("expression that does not compile")
+            << regex << "c["
+            << "d" << true << true << "Cat cat"
+            << "The regular expression is not valid: missing terminating ] for character class "
+               "(at character 3).";
     }
     void replace()
     {
-        QFETCH(bool, ok);
+        QFETCH(QString, command);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
         QFETCH(bool, matchCase);
+        QFETCH(bool, ok);
         QFETCH(QString, expected);
+        QFETCH(QString, error);
         setDoc(*w, {"Cat cat"});
+        const bool regex = command != "Replace";
         QString title;
         answerDialog(
             [&](QWidget *d) {
                 title = d->windowTitle();
-                d->findChild<QLineEdit *>("txtSearchFor")->setText("cat");
-                d->findChild<QLineEdit *>("txtReplaceWith")->setText("dog");
+                d->findChild<QLineEdit *>(regex ? "txtPattern" : "txtSearchFor")->setText(search);
+                d->findChild<QLineEdit *>("txtReplaceWith")->setText(replacement);
                 d->findChild<QCheckBox *>("chkMatchCase")->setChecked(matchCase);
             },
             ok);
-        click(*w, "Replace");
-        QCOMPARE(title, QString("Replace"));
+        QString shown;
+        if (!error.isEmpty())
+            catchError(&shown);
+        menu(*w, "Action|Actions|Merging|" + command + (regex ? "..." : ""));
+        QCOMPARE(title, command);
+        QCOMPARE(shown, error);
         QCOMPARE(doc(*w), QStringList{expected});
-        QCOMPARE(w->UndoHistory().size(), ok ? 1 : 0);
-        QCOMPARE(w->Modified(), ok); // Cancel changes nothing
-        QCOMPARE(w->LastAction(), FindCommand("Replace"));
+        const bool changed = ok && error.isEmpty();
+        QCOMPARE(w->UndoHistory().size(), changed ? 1 : 0);
+        QCOMPARE(w->Modified(), changed); // Cancel and a refusal change nothing
+        if (error.isEmpty())
+            QCOMPARE(w->LastAction(), FindCommand(command));
     }
 
     void expandTemplate()

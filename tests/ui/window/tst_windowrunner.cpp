@@ -105,6 +105,8 @@ const std::vector<TCase> &cases()
         {"keepmultiples", "a|b|A|a|c|b", -1, -1, {"false"}},
         {"keepallmultiples", "a|b|A|a|c|b", -1, -1, {"true"}},
         {"replace", kText, -1, -1, {"alpha", "omega", "false"}},
+        {"replaceregex", kText, -1, -1, {"(\\w+),\\s*(?<second>\\w+)", "${second};\\1", "false"}},
+        {"replaceregex", kText, 1, 4, {"a|", "<$&>", "true"}},
         {"expandtemplate", "name <:#1> age <:#2>|--", -1, -1, {"2"}, "bob|30|amy|41|cy"},
         {"batchreplace", kText, -1, -1, {"keylist", "false", "false"}, "al=AL|et=ET"},
         {"deletelines", kText, -1, -1, {"contains", "false", "false", "false"}, "alpha"},
@@ -163,6 +165,7 @@ const std::vector<TFilteredCase> &filteredCases()
         {{"parse", kText, -1, -1, {",", "keepontop"}}, "lines 1,3"},
         {{"substring", kText, -1, -1, {"copy", "2", "4"}}, "case contains A"},
         {{"merge", "a|b|c|d", -1, -1, {"alternate", "1"}, "1|2"}, "lines 0,2,3"},
+        {{"replaceregex", kText, -1, -1, {"[aeiou]", "_", "false"}}, "contains ,"},
     };
     return table;
 }
@@ -399,6 +402,13 @@ const std::vector<TDialogCase> &dialogCases()
              d.setTagMatchCase(true);
          }),
          {"replace", kText, -1, -1, {"a", "@@", "true"}}},
+        {"Merging|Replace (Regular Expression)...",
+         fill<TfrmReplaceRegEx>([](TfrmReplaceRegEx &d) {
+             d.setTagSearchFor("(\\w)(\\w*)");
+             d.setTagReplaceWith("\\2\\1$$");
+             d.setTagMatchCase(false);
+         }),
+         {"replaceregex", kText, -1, -1, {"(\\w)(\\w*)", "\\2\\1$$", "false"}}},
         {"Exp Template",
          fill<TfrmInputNumber>([](TfrmInputNumber &d) { d.setTagValue(2); }),
          {"expandtemplate", "<:#1>=<:#2>", -1, -1, {"2"}, "k|v|k2|v2"}},

@@ -1,0 +1,116 @@
+// Regular expressions over the lines of a range: a pattern checked before anything changes, a
+// run over the lines under one time budget, and the replacement text of Replace (Regular
+// Expression) with its references to the groups of a match.
+#pragma once
+
+#include "support/parallel.h"
+#include "support/stringlist.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <optional>
+#include <vector>
+
+// aPattern compiled with aOptions; throws the message the user sees for an empty pattern, or
+// for one that does not compile (the library's reason and the character it stopped at).
+QRegularExpression CheckedRegularExpression(const QString &aPattern,
+                                            QRegularExpression::PatternOptions aOptions);
+
+// One run of an expression over the lines of a work list. The time budget is the whole run's:
+// an expression that backtracks heavily on every line stays under the library's limit for each
+// line and would still take minutes over many lines.
+class TRegExRun
+{
+public:
+    // aBudget: the milliseconds the run may take from now; aFirstLine: where the work list
+    // starts in the document, for the line numbers of the messages; aOutcome ends every
+    // message that stops the run ("nothing was deleted").
+    TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint32 aFirstLine,
+              const QString &aOutcome);
+
+    // Calls aMatch(expression, i) for each line i of aLines, top down in each slice; many lines
+    // are cut into slices on several threads, each slice with an expression object of its own.
+    // aMatch returns false when the library could not search the line (an invalid match),
+    // which stops the run with the reason; so does a spent budget. The first slice to fail is
+    // reported, so the line named is the first that failed.
+    template <typename Match> void ForEachLine(const TStringList &aLines, Match aMatch) const
+    {
+        ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            const QRegularExpression own(fpattern, foptions);
+            TSliceClock clock(*this, begin, end);
+            for (qsizetype i = begin; i < end; ++i) {
+                clock.Check(i);
+                if (!aMatch(own, i))
+                    Unsearchable(aLines.at(i), i);
+            }
+        });
+    }
+
+private:
+    // The clock of one slice: read every few lines while lines match quickly, and before every
+    // line once a stretch took a millisecond or more.
+    class TSliceClock
+    {
+    public:
+        TSliceClock(const TRegExRun &aRun, qsizetype aBegin, qsizetype aEnd);
+        // Before line aIndex: refuses once the budget is spent, and reports progress.
+        void Check(qsizetype aIndex);
+
+    private:
+        const TRegExRun &frun;
+        qsizetype fbegin;
+        qsizetype fend;
+        qsizetype fstride = 1;
+        qsizetype fsinceClock = 1;
+        qint64 flastClock;
+        qint64 flastProgress;
+    };
+
+    // Throws why line aIndex could not be searched: half of a surrogate pair, or the library's
+    // match limit.
+    [[noreturn]] void Unsearchable(const QString &aLine, qsizetype aIndex) const;
+
+    QString fpattern;
+    QRegularExpression::PatternOptions foptions;
+    QElapsedTimer fclock;
+    qint64 fbudget;
+    qint32 ffirstLine;
+    QString foutcome;
+};
+
+// The pattern and the replacement text of Replace (Regular Expression), read and checked once.
+// In the replacement, \1 to \9 (one digit), $N (all its digits), ${N} and ${name} stand for
+// the text of that group, \0, $0 and $& for the whole match; a group that took no part in the
+// match gives nothing. $$ is a dollar sign and \\ a backslash; a $ or \ before anything else
+// is an ordinary character. Matches are found as a global replace finds them: after an empty
+// match the next search may not start with one at the same place, and else starts one
+// character (a whole surrogate pair) further on.
+class TRegExReplacement
+{
+public:
+    // Throws, before anything changes, for an empty or invalid pattern, a reference to a group
+    // the pattern does not have, a "${" without its "}", and a line break (CR or LF) in the
+    // replacement, which would cut a line in two.
+    TRegExReplacement(const QString &aPattern, const QString &aReplacement, bool aMatchCase);
+
+    const QRegularExpression &Expression() const { return fexpression; }
+    // aLine with every match of aExpression (this pattern, or one compiled alike) replaced, in
+    // aResult, which stays empty when nothing matched; false when the library could not search
+    // the line.
+    bool Replace(const QRegularExpression &aExpression, const QString &aLine,
+                 std::optional<QString> &aResult) const;
+
+private:
+    // A piece of the replacement: a text, or a group of the match.
+    struct TPiece {
+        QString text;
+        int group = -1; // none: the text
+    };
+    void AddText(QStringView aText);
+    // A group by its number (ASCII digits) or its name; throws for one the pattern lacks.
+    void AddReference(QStringView aReference);
+
+    QRegularExpression fexpression;
+    std::vector<TPiece> fpieces;
+};
