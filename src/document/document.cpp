@@ -207,7 +207,8 @@ void TDocument::Notify(bool aLines, bool aWasModified, qint32 aPointer, qsizetyp
         emit modifiedChanged(Modified());
 }
 
-void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction)
+void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction,
+                         TUndoOrigin aOrigin)
 {
     // Everything the transaction touches, to put back when any part of it throws. The copies
     // share their data with the originals, so keeping them costs a few pointers.
@@ -219,7 +220,7 @@ void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const
     const QString lastAction = flastaction;
     try {
         QList<TRecipeStep> steps = aBody();
-        PushUndo(TUndoOrigin::Step);
+        PushUndo(aOrigin);
         fundohistory.last().steps = std::move(steps);
         flastaction = aAction;
     } catch (...) {
@@ -295,6 +296,67 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
         emit undoStateChanged();
     }
     return result;
+}
+
+// ---- changing a step taken earlier ----
+
+TStepEdit TDocument::PrepareStepEdit(qint32 aIndex) const
+{
+    // The entry that holds the step, and how many steps of the chain come before that entry.
+    qint32 entry = std::max(ChainStart(), 0);
+    qint32 before = 0;
+    while (aIndex >= 0 && entry <= fundopointer &&
+           aIndex - before >= fundohistory.at(entry).steps.size()) {
+        before += qint32(fundohistory.at(entry).steps.size());
+        ++entry;
+    }
+    if (aIndex < 0 || entry > fundopointer)
+        throw StrandloomError(QStringLiteral("There is no step %1.").arg(qint64(aIndex) + 1));
+    // The text the entry's steps run on: the snapshot before a step's entry; the entry's own
+    // text when its steps only read it (new or brought-in text); for a chain that was changed
+    // before, the text that chain ran from, since the entry holds all of its steps.
+    qint32 base = -1;
+    switch (fundohistory.at(entry).origin) {
+    case TUndoOrigin::Step:
+        base = entry - 1;
+        break;
+    case TUndoOrigin::Fresh:
+    case TUndoOrigin::External:
+        base = entry;
+        break;
+    case TUndoOrigin::Replay:
+        base = ChainOrigin(entry);
+        break;
+    }
+    if (base < 0)
+        throw StrandloomError(
+            QStringLiteral("The text before step %1 is not kept, so the step cannot be changed.")
+                .arg(qint64(aIndex) + 1));
+    TStepEdit edit;
+    edit.base = fundohistory.at(base).lines;
+    for (qint32 i = entry; i <= fundopointer; ++i)
+        edit.steps.insert(edit.steps.end(), fundohistory.at(i).steps.begin(),
+                          fundohistory.at(i).steps.end());
+    edit.index = aIndex - before;
+    edit.first = before;
+    return edit;
+}
+
+void TDocument::EditStep(qint32 aIndex, const TRecipeStep &aNewStep)
+{
+    const TStepEdit edit = PrepareStepEdit(aIndex);
+    QList<TRecipeStep> chain = Steps();
+    chain[aIndex] = aNewStep;
+    Transact(
+        [&] {
+            TStringList lines = ReplayStepEdit(edit, aNewStep);
+            // Still this file's text: it is written as the document is now.
+            lines.setEncoding(flst.Encoding());
+            lines.setLineEnd(flst.LineEnd());
+            flst = std::move(lines);
+            return chain;
+        },
+        flastaction, TUndoOrigin::Replay);
 }
 
 // ---- new text and text brought in ----
@@ -478,17 +540,26 @@ void TDocument::Save(const QString &aFileName, TFileEncoding aEncoding, TLineEnd
     emit fileChanged();
 }
 
-qint32 TDocument::ChainStart() const
+qint32 TDocument::ChainStart(std::optional<qint32> aEntry) const
 {
-    qint32 i = fundopointer;
+    qint32 i = aEntry.value_or(fundopointer);
     while (i >= 0 && fundohistory.at(i).origin == TUndoOrigin::Step)
         --i;
     return i;
 }
 
+qint32 TDocument::ChainOrigin(qint32 aEntry) const
+{
+    qint32 start = ChainStart(aEntry);
+    while (start >= 0 && fundohistory.at(start).origin == TUndoOrigin::Replay)
+        start = ChainStart(start - 1);
+    return start;
+}
+
 QList<TRecipeStep> TDocument::Steps() const
 {
-    // The chain starts with the steps that only read the text it starts from.
+    // The chain starts with the steps that only read the text it starts from, or with the whole
+    // chain that a Replay entry holds.
     QList<TRecipeStep> steps;
     for (qint32 i = std::max(ChainStart(), 0); i <= fundopointer; ++i)
         steps.append(fundohistory.at(i).steps);
@@ -497,6 +568,7 @@ QList<TRecipeStep> TDocument::Steps() const
 
 bool TDocument::EarlierStepsLeftOut() const
 {
-    const qint32 start = ChainStart();
-    return start > 0 && fundohistory.at(start).origin == TUndoOrigin::External;
+    // A chain changed by EditStep leaves out what the chain it changed left out.
+    const qint32 origin = ChainOrigin(fundopointer);
+    return origin > 0 && fundohistory.at(origin).origin == TUndoOrigin::External;
 }

@@ -8,6 +8,7 @@
 #include "document/preview.h"
 #include "document/recipe.h"
 #include "document/recipestep.h"
+#include "document/stepedit.h"
 #include "engine/operations.h"
 #include "engine/ttsengine.h"
 #include "filter/filters.h"
@@ -37,6 +38,7 @@ enum class TUndoOrigin {
     Step,     // a catalogue operation, recorded as a step
     Fresh,    // a new text (New, Open): the steps start again from it
     External, // text brought in from outside into the old one (Paste, Insert, Edit)
+    Replay,   // the steps before it run again with one of them changed (EditStep)
 };
 
 // One entry of the undo history: the whole text at that point and how it came about.
@@ -44,7 +46,8 @@ struct TUndoEntry {
     TStringList lines;
     TUndoOrigin origin = TUndoOrigin::External;
     // For TUndoOrigin::Step, the steps that made this text (one operation, or a recipe's
-    // steps); for any origin, then the steps that only read it.
+    // steps); for TUndoOrigin::Replay, the whole chain of steps that made it, from the text
+    // the chain it changed came from; for any origin, then the steps that only read it.
     QList<TRecipeStep> steps;
 };
 
@@ -142,6 +145,20 @@ public:
                       std::optional<TRange> aRange = std::nullopt,
                       const TApplyOptions &aOptions = {});
 
+    // ---- changing a step taken earlier ----
+    // What changing step aIndex of Steps() needs, as a value apart from the document: the text
+    // before the undo entry that holds the step (the text the chain starts from, for a step
+    // that only read it) and the steps from that entry's first to the last of Steps(). Throws
+    // for an index that names no step, and for a step whose text before it is not kept (the
+    // history started with a step, with no snapshot before it).
+    TStepEdit PrepareStepEdit(qint32 aIndex) const;
+    // Puts aNewStep in place of step aIndex of Steps() and runs the steps after it again
+    // (ReplayStepEdit), as one transaction: one undo step of TUndoOrigin::Replay that records
+    // the whole chain, so that Steps() lists it with the one step changed; Undo gives the text
+    // and the steps before. The last action stays. When any step fails or the work is
+    // cancelled, nothing changes and the error goes on.
+    void EditStep(qint32 aIndex, const TRecipeStep &aNewStep);
+
     // ---- the history ----
     const QList<TUndoEntry> &UndoHistory() const { return fundohistory; }
     qint32 UndoPointer() const { return fundopointer; }
@@ -166,7 +183,8 @@ public:
     // The same with another line end, which the document keeps from then on.
     void Save(const QString &aFileName, TFileEncoding aEncoding, TLineEnd aLineEnd);
 
-    // The steps that lead from the last new or brought-in text to the current undo position.
+    // The steps that lead from the last new or brought-in text to the current undo position
+    // (through the chains that EditStep changed: a Replay entry holds its whole chain).
     QList<TRecipeStep> Steps() const;
     // True when text brought in from outside (Paste, Insert, Edit) cut off steps before it.
     bool EarlierStepsLeftOut() const;
@@ -198,8 +216,9 @@ private:
                                 std::optional<TRange> aRange, TRange aResolved,
                                 const TApplyOptions &aOptions);
     // Runs aBody, which changes the lines and returns the steps it took, as one transaction:
-    // the undo step and the last action after it, all put back when it throws.
-    void Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction);
+    // the undo step (of aOrigin) and the last action after it, all put back when it throws.
+    void Transact(const std::function<QList<TRecipeStep>()> &aBody, const QString &aAction,
+                  TUndoOrigin aOrigin = TUndoOrigin::Step);
     // Puts aLines in place of the range in one splice and pushes an undo step of aOrigin.
     void Splice(QStringList aLines, TUndoOrigin aOrigin);
     // Appends a snapshot of the lines after dropping the redo part.
@@ -208,8 +227,14 @@ private:
     void TruncateRedo();
     // Moves the undo pointer to aIndex and takes that snapshot's text.
     void MoveTo(qint32 aIndex);
-    // The index of the snapshot that starts the chain of steps at the undo pointer.
-    qint32 ChainStart() const;
+    // The index of the snapshot that starts the chain of steps at aEntry (none: the undo
+    // pointer): the last one before it, or itself, that is not of TUndoOrigin::Step; -1 when
+    // there is none.
+    qint32 ChainStart(std::optional<qint32> aEntry = std::nullopt) const;
+    // The new or brought-in text (Fresh, External) that the chain at aEntry runs from, past
+    // the Replay entries, which run their chains from where the chain they changed began; -1
+    // when the history starts with a step.
+    qint32 ChainOrigin(qint32 aEntry) const;
     void UpdateMarkBounds();
     // Emits what changed since aWasModified / aPointer / aSize were read.
     void Notify(bool aLines, bool aWasModified, qint32 aPointer, qsizetype aSize);

@@ -53,24 +53,26 @@ private:
 } // namespace
 
 void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &aContext,
-               const TRecipeStepHook &aOnStep)
+               const TRecipeStepHook &aOnStep, const TRecipeFault &aFault)
 {
     const std::vector<TRecipeStep> &steps = aRecipe.steps;
-    auto stepName = [&](size_t i) {
-        return i < aRecipe.lines.size()
-                   ? QStringLiteral("Step %1 (%2, line %3)")
-                         .arg(i + 1)
-                         .arg(steps[i].operation)
-                         .arg(aRecipe.lines[i])
-                   : QStringLiteral("Step %1 (%2)").arg(i + 1).arg(steps[i].operation);
+    auto fault = [&](size_t i, const QString &aReason) {
+        if (aFault)
+            return aFault(i, aReason);
+        const QString name =
+            i < aRecipe.lines.size()
+                ? QStringLiteral("Step %1 (%2, line %3)")
+                      .arg(i + 1)
+                      .arg(steps[i].operation)
+                      .arg(aRecipe.lines[i])
+                : QStringLiteral("Step %1 (%2)").arg(i + 1).arg(steps[i].operation);
+        return name + QStringLiteral(": ") + aReason;
     };
     std::vector<const TOperation *> operations;
     std::vector<TOperationArgs> arguments;
     std::vector<std::shared_ptr<TSelectionFilter>> filters;
     for (size_t i = 0; i < steps.size(); ++i) {
-        auto fail = [&](const QString &aReason) {
-            throw StrandloomError(stepName(i) + QStringLiteral(": ") + aReason);
-        };
+        auto fail = [&](const QString &aReason) { throw StrandloomError(fault(i, aReason)); };
         std::vector<TOperationValue> values;
         operations.push_back(&CheckedStepOperation(steps[i], values, fail));
         arguments.emplace_back(std::move(values));
@@ -111,7 +113,7 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
         } catch (const TCancelledError &) {
             throw;
         } catch (const StrandloomError &e) {
-            throw StrandloomError(stepName(i) + QStringLiteral(": ") + e.message());
+            throw StrandloomError(fault(i, e.message()));
         }
         if (context.sourceOutWritten) {
             sourceOut = context.sourceOut;

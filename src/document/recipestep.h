@@ -21,3 +21,17 @@ struct TRecipeStep {
     bool hasSource = false;
     QString sourceText;
 };
+
+// The same step: the same operation, arguments, range, filter and text source (first and
+// last count for a step on a range only, the text for a step that reads one only).
+inline bool operator==(const TRecipeStep &a, const TRecipeStep &b)
+{
+    return a.operation == b.operation && a.arguments == b.arguments &&
+           a.wholeDocument == b.wholeDocument &&
+           (a.wholeDocument || (a.first == b.first && a.last == b.last)) && a.filter == b.filter &&
+           a.hasSource == b.hasSource && (!a.hasSource || a.sourceText == b.sourceText);
+}
+inline bool operator!=(const TRecipeStep &a, const TRecipeStep &b)
+{
+    return !(a == b);
+}

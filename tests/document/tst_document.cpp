@@ -1,6 +1,6 @@
 // The document without a window: Apply with undo and redo, the saved point, a failing Apply,
-// the steps that follow the undo pointer, the range the marks give, new text, and commands on
-// the lines that pass a filter.
+// the steps that follow the undo pointer, the range the marks give, new text, commands on the
+// lines that pass a filter, and changing a step taken earlier.
 #include "../documentaccess.h"
 #include "../testhelpers.h"
 #include "document/document.h"
@@ -10,6 +10,9 @@
 #include "support/progress.h"
 
 #include <QSignalSpy>
+#include <thread>
+
+Q_DECLARE_METATYPE(TRecipeStep)
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +24,8 @@ QString describe(const TRecipeStep &aStep)
                    QLatin1Char(')');
     if (!aStep.wholeDocument)
         text += QStringLiteral("@%1..%2").arg(aStep.first).arg(aStep.last);
+    if (!aStep.filter.isEmpty())
+        text += QStringLiteral("[") + aStep.filter + QStringLiteral("]");
     if (aStep.hasSource)
         text += QStringLiteral("<") + aStep.sourceText;
     return text;
@@ -32,6 +37,47 @@ QStringList stepsOf(const TDocument &aDocument)
     for (const TRecipeStep &step : aDocument.Steps())
         result << describe(step);
     return result;
+}
+
+// The message of the StrandloomError that f throws, "Cancelled." when it stops at the stop that
+// aCancel asks for before it starts, or "<no error>".
+template <typename F> QString failureOf(bool aCancel, F f)
+{
+    try {
+        std::optional<TProgressScope> scope;
+        if (aCancel)
+            scope.emplace([](qint64, qint64) { return false; });
+        f();
+    } catch (const TCancelledError &) {
+        return QStringLiteral("Cancelled.");
+    } catch (const StrandloomError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+QStringList describeAll(const QList<TRecipeStep> &aSteps)
+{
+    QStringList result;
+    for (const TRecipeStep &step : aSteps)
+        result << describe(step);
+    return result;
+}
+
+const QStringList kFiveBase = {"b,1", "a,2", "c,3", "d,4"};
+
+// Five steps on an opened text: a prefix on lines 1..2; a copy that only reads the text (it
+// joins the prefix's entry); a recipe of two (sort, then a suffix on the lines that pass a
+// filter); and a piggyback that reads the text source.
+void takeFiveSteps(TDocument &aDocument)
+{
+    aDocument.Load(TStringList(kFiveBase), QString());
+    aDocument.Apply("prefix", {">"}, TRange{1, 2});
+    aDocument.Read("substring", {"copy", "1", "1"});
+    TRecipe recipe;
+    recipe.steps = {makeStep("sort"), makeStep("suffix", {";"}, std::nullopt, "begins >")};
+    aDocument.ApplyRecipe(recipe);
+    aDocument.Apply("piggyback", {}, std::nullopt, {QStringLiteral("1\n2\n3\n4"), std::nullopt});
 }
 
 // What a filtered command must give: the command run on a document of the passing lines alone,
@@ -168,20 +214,11 @@ private slots:
         QSignalSpy undoState(&d, &TDocument::undoStateChanged);
         QSignalSpy modifiedState(&d, &TDocument::modifiedChanged);
 
-        QString error;
-        try {
-            std::optional<TProgressScope> scope;
-            if (cancel)
-                scope.emplace([](qint64, qint64) { return false; });
+        const QString error = failureOf(cancel, [&] {
             d.Apply(operation, arguments,
                     last < 0 ? std::nullopt : std::optional<TRange>(TRange{1, last}),
                     {source, std::nullopt});
-            error = "<no error>";
-        } catch (const TCancelledError &) {
-            error = "Cancelled.";
-        } catch (const StrandloomError &e) {
-            error = e.message();
-        }
+        });
         QVERIFY(error != "<no error>");
         if (!message.isEmpty())
             QCOMPARE(error, message);
@@ -710,6 +747,185 @@ private slots:
         }
         QCOMPARE(unfiltered, message);
         QCOMPARE(filtered, message);
+    }
+
+    // A step of five changed: the text is what the changed five give from the start, the
+    // steps are the five with that one changed, and it is all one undo step.
+    void editStep_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<TRecipeStep>("changed");
+        QTest::newRow("the first, with another range")
+            << 0 << makeStep("prefix", {"#"}, TRange{0, 1});
+        QTest::newRow("a copy that only reads")
+            << 1 << makeStep("substring", {"copy", "2", "2"}, std::nullopt, {}, "");
+        QTest::newRow("the first step of a recipe") << 2 << makeStep("reverse");
+        QTest::newRow("a filtered step of a recipe")
+            << 3 << makeStep("suffix", {"!"}, std::nullopt, "begins >");
+        QTest::newRow("the last, with another source")
+            << 4 << makeStep("piggyfront", {}, std::nullopt, {}, "x\ny");
+    }
+    void editStep()
+    {
+        QFETCH(int, index);
+        QFETCH(TRecipeStep, changed);
+        TDocument d;
+        takeFiveSteps(d);
+        const QList<TRecipeStep> before = d.Steps();
+        QCOMPARE(before.size(), 5);
+        const QStringList textBefore = d.Lines();
+        const qsizetype size = d.UndoHistory().size();
+        QList<TRecipeStep> edited = before;
+        edited[index] = changed;
+        const QStringList expected = applyAlone(kFiveBase, edited);
+        d.setLastAction("before");
+        QSignalSpy changedLines(&d, &TDocument::linesChanged);
+
+        d.EditStep(index, changed);
+        QCOMPARE(QStringList(d.Lines()), expected);
+        QCOMPARE(stepsOf(d), describeAll(edited));
+        QCOMPARE(d.UndoHistory().size(), size + 1);
+        QCOMPARE(d.LastAction(), QString("before"));
+        QCOMPARE(changedLines.count(), 1);
+        QVERIFY(d.Modified());
+        QVERIFY(!d.EarlierStepsLeftOut());
+
+        QVERIFY(d.Undo());
+        QCOMPARE(QStringList(d.Lines()), textBefore);
+        QCOMPARE(stepsOf(d), describeAll(before));
+        QVERIFY(d.Redo());
+        QCOMPARE(QStringList(d.Lines()), expected);
+        QCOMPARE(stepsOf(d), describeAll(edited));
+    }
+
+    // A change that a later step cannot take, a changed step that is refused or fails, and a
+    // cancel leave everything as it was; the message names the later step by its number and
+    // description, and gives the changed step's own message as it stands.
+    void editStepFailureChangesNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<TRecipeStep>("changed");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the last step's range beyond the lines")
+            << 0 << makeStep("duplicate", {"1"}, TRange{0, 0}) << false
+            << "Step 4 (Suffix y, line 6) fails: List index out of bounds (5)";
+        QTest::newRow("the next step's range beyond the lines")
+            << 1 << makeStep("keepunique", {"true"}) << false
+            << "Step 3 (Sort, lines 3\u20134) fails: List index out of bounds (3)";
+        QTest::newRow("the changed step refused")
+            << 1 << makeStep("nodupes", {"maybe"}) << false
+            << "nodupes: MATCHCASE must be true or false, not 'maybe'";
+        QTest::newRow("the changed step fails") << 2 << makeStep("duplicate", {"0"}) << false
+                                                << "The number of copies must be 1 or more, not 0.";
+        QTest::newRow("cancelled") << 1 << makeStep("prefix", {"y"}) << true << "Cancelled.";
+    }
+    void editStepFailureChangesNothing()
+    {
+        QFETCH(int, index);
+        QFETCH(TRecipeStep, changed);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        TDocument d;
+        d.Load(TStringList(lines("b|a|c|d")), QString());
+        d.Apply("duplicate", {"3"}, TRange{0, 0});
+        d.Apply("prefix", {"x"}, TRange{0, 0});
+        d.Apply("sort", {}, TRange{2, 3});
+        d.Apply("suffix", {"y"}, TRange{5, 5});
+        d.Apply("reverse", {});
+        QVERIFY(d.Undo()); // a redo part that a change would drop
+        d.setLastAction("before");
+        const QStringList text = d.Lines();
+        const QList<QStringList> history = snapshots(d);
+        const QStringList steps = stepsOf(d);
+        const qint32 pointer = d.UndoPointer();
+        const bool modified = d.Modified();
+        QSignalSpy changedLines(&d, &TDocument::linesChanged);
+        QSignalSpy undoState(&d, &TDocument::undoStateChanged);
+
+        const QString error = failureOf(cancel, [&] { d.EditStep(index, changed); });
+        QCOMPARE(error, message);
+        QCOMPARE(QStringList(d.Lines()), text);
+        QCOMPARE(snapshots(d), history);
+        QCOMPARE(d.UndoPointer(), pointer);
+        QCOMPARE(d.Modified(), modified);
+        QCOMPARE(stepsOf(d), steps);
+        QCOMPARE(d.LastAction(), QString("before"));
+        QCOMPARE(changedLines.count(), 0);
+        QCOMPARE(undoState.count(), 0);
+    }
+
+    // A chain changed once is changed again from the text it came from; a chain after a paste
+    // keeps saying that earlier steps are left out; a step whose text before it was never
+    // kept, or that is not there, cannot be changed.
+    void editStepAgain()
+    {
+        TDocument d;
+        d.Load(TStringList(lines("b|a|c")), QString());
+        d.Apply("prefix", {"x"});
+        d.Apply("sort", {}, TRange{0, 1});
+        d.EditStep(0, makeStep("suffix", {"!"}));
+        QCOMPARE(QStringList(d.Lines()), lines("a!|b!|c!"));
+        d.Apply("uppercase", {});
+        d.EditStep(1, makeStep("reverse", {}, TRange{1, 2}));
+        QCOMPARE(QStringList(d.Lines()), lines("B!|C!|A!"));
+        QCOMPARE(stepsOf(d), (QStringList{"suffix(!)", "reverse()@1..2", "uppercase()"}));
+        // Back through both changes to the steps as first taken.
+        QVERIFY(d.Undo());
+        QVERIFY(d.Undo());
+        QVERIFY(d.Undo());
+        QCOMPARE(stepsOf(d), (QStringList{"prefix(x)", "sort()@0..1"}));
+        QCOMPARE(QStringList(d.Lines()), lines("xa|xb|xc"));
+
+        d.SetMarked(2, true);
+        d.PasteAfter({"p"});
+        d.UnmarkAll();
+        d.Apply("lowercase", {});
+        d.EditStep(0, makeStep("suffix", {"."}, TRange{2, 3}));
+        QCOMPARE(QStringList(d.Lines()), lines("xa|xb|xc.|p."));
+        QVERIFY(d.EarlierStepsLeftOut());
+        d.EditStep(0, makeStep("prefix", {"-"}, TRange{2, 3}));
+        QCOMPARE(QStringList(d.Lines()), lines("xa|xb|-xc|-p"));
+        QVERIFY(d.EarlierStepsLeftOut());
+
+        QCOMPARE(errorOf([&] { d.PrepareStepEdit(1); }), QString("There is no step 2."));
+        QCOMPARE(errorOf([&] { d.PrepareStepEdit(-1); }), QString("There is no step 0."));
+        TDocument started;
+        setLines(started, lines("b|a"));
+        started.Apply("sort", {});
+        QCOMPARE(errorOf([&] { started.EditStep(0, makeStep("reverse")); }),
+                 QString("The text before step 1 is not kept, so the step cannot be changed."));
+        QCOMPARE(QStringList(started.Lines()), lines("a|b"));
+    }
+
+    // What PrepareStepEdit gives is a value of its own: ReplayStepEdit gives on another thread,
+    // while the document goes on changing, what EditStep gives.
+    void replayStepEditOnAnotherThread()
+    {
+        TDocument d;
+        takeFiveSteps(d);
+        const TRecipeStep changed = makeStep("prefix", {"#"}, TRange{0, 1});
+        const TStepEdit edit = d.PrepareStepEdit(0);
+        QCOMPARE(edit.steps.size(), size_t(5)); // from the prefix's entry on
+        QCOMPARE(edit.index, qsizetype(0));
+        QCOMPARE(QStringList(edit.base), kFiveBase);
+        TStringList replayed;
+        QString error;
+        std::thread worker([&] {
+            try {
+                replayed = ReplayStepEdit(edit, changed);
+            } catch (const StrandloomError &e) {
+                error = e.message();
+            }
+        });
+        d.Apply("uppercase", {});
+        d.Apply("reverse", {});
+        worker.join();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(d.Undo());
+        QVERIFY(d.Undo());
+        d.EditStep(0, changed);
+        QCOMPARE(QStringList(replayed), QStringList(d.Lines()));
     }
 };
 

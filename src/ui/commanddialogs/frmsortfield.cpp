@@ -188,6 +188,11 @@ void TfrmSortField::setOperation(const QString &aOperation)
     setTagByColumns(aOperation == QLatin1String("sortcolumns"));
 }
 
+QStringList TfrmSortField::operations() const
+{
+    return {QStringLiteral("sortfield"), QStringLiteral("sortcolumns")};
+}
+
 QStringList TfrmSortField::arguments() const
 {
     QStringList result;

@@ -41,6 +41,7 @@ public:
     // sortcolumns when the key is a run of columns, else sortfield.
     QString operation() const override;
     void setOperation(const QString &aOperation) override;
+    QStringList operations() const override;
     // The key (delimiter and field, or first and last column), the mode, Match Case and
     // Descending.
     QStringList arguments() const override;

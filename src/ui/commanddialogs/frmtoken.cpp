@@ -110,6 +110,14 @@ QString TfrmToken::operation() const
     return QString::fromLatin1(kTokenOperations[action]);
 }
 
+QStringList TfrmToken::operations() const
+{
+    QStringList names;
+    for (const char *name : kTokenOperations)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
 void TfrmToken::setOperation(const QString &aOperation)
 {
     for (int i = taInsert; i <= taDelete; ++i) {

@@ -33,6 +33,7 @@ public:
     // One row per action: inserttoken, isolatetoken, copytoken, cuttoken, deletetoken.
     QString operation() const override;
     void setOperation(const QString &aOperation) override;
+    QStringList operations() const override;
     // The token number, the delimiter and Match Case.
     QStringList arguments() const override;
     void setArguments(const QStringList &aArguments) override;

@@ -28,6 +28,8 @@ public:
     // its command.
     virtual QString operation() const { return QString(); }
     virtual void setOperation(const QString &) {}
+    // Every row operation() can give, for a dialog that chooses; empty: only its command's.
+    virtual QStringList operations() const { return {}; }
     // The text source the row reads, for a dialog whose fields hold it; none: the window's.
     virtual std::optional<QString> sourceText() const { return std::nullopt; }
     virtual void setSourceText(const QString &) {}

@@ -53,6 +53,8 @@ std::unique_ptr<ICommandDialog> SortByFieldDialog(Tfrmmain &w, const TCommandRow
 void UndoCommand(Tfrmmain &w);
 void RedoCommand(Tfrmmain &w);
 void RevertCommand(Tfrmmain &w);
+// Edit Step... (editstep.cpp).
+void EditStepCommand(Tfrmmain &w);
 void RepeatLastActionCommand(Tfrmmain &w);
 void NewCommand(Tfrmmain &w);
 void OpenCommand(Tfrmmain &w);

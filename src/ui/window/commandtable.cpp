@@ -12,6 +12,7 @@ const std::vector<TCommandRow> &CommandTable()
         {"Redo", "Redo", 21, 0, {{"Edit", 1, "Redo", "Ctrl+Alt+Z"}, {"Action History", 1, "Redo"}}, &RedoCommand, rcNever},
         {"Repeat Last Action", nullptr, 0, 0, {{"Action", 0, "Repeat Last Action", "Ctrl+R"}}, &RepeatLastActionCommand, rcNever},
         {"Revert", nullptr, 0, 0, {{"Action History", 2, "Revert..."}}, &RevertCommand, rcNever},
+        {"Edit Step", nullptr, 0, 0, {{"Action History", 3, "Edit Step..."}}, &EditStepCommand, rcNever},
         {"New", "New", 0, 0, {{"File", 0, "&New", "Ctrl+N"}, {"Document", 0, "New"}}, &NewCommand, rcNever},
         {"Open", "Open", 1, 0, {{"File", 1, "&Open", "Ctrl+O"}, {"Document", 1, "Open"}}, &OpenCommand, rcNever},
         {"Save", "Save", 2, 0, {{"File", 2, "&Save", "Ctrl+S"}, {"Document", 2, "Save"}}, &SaveCommand, rcNever},

@@ -98,6 +98,14 @@ public:
     // The steps that lead to the current undo position, one line each ("Sort, lines 3–9"),
     // as Actions › Action History lists them.
     QStringList ActionHistory() const;
+    // Opens step aIndex of the document's Steps() in the dialog of its command, filled from the
+    // step; on OK the step as the dialog gives it (with the step's range, filter and text
+    // source) takes its place and the steps after it run again, as one undo step
+    // (TDocument::EditStep). Throws for a step that no dialog opens, or that cannot change.
+    void EditStep(qint32 aIndex);
+    // Action History › Edit Step...: the list of the steps to choose one to change; it closes
+    // once a step was changed.
+    void EditStepDialog();
     // Records the named command as the last action.
     void RecordLastAction(const QString &aCommand);
 
