@@ -230,11 +230,30 @@ bool Tfrmunparseadvanced::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+std::optional<QString> Tfrmunparseadvanced::sourceText() const
+{
+    QStringList entries = trimmedNonEmpty(memoLines(memounparsemultidelimiterpattern));
+    if (entries.isEmpty())
+        throw StrandloomError(QStringLiteral("You must enter a delimiter pattern."));
+    QStringList delimiters;
+    const int error = ParseDelimiterEntries(entries, delimiters);
+    if (error >= 0)
+        throw StrandloomError(QStringLiteral("There is a syntax error on line ") +
+                              QString::number(error + 1) +
+                              QStringLiteral(" of the delimiters list."));
+    return TStringList(delimiters).Text();
+}
+
 QStringList Tfrmunparseadvanced::arguments() const
 {
+    // The block lines as OK reads them: trimmed, the empty ones left out.
+    const QStringList lines = trimmedNonEmpty(tagblockunparsepattern());
+    if (taguseblockunparse() && lines.isEmpty())
+        throw StrandloomError(QStringLiteral("You have chosen to use the Block Unparse option, "
+                                             "but neglected to enter a pattern."));
     QStringList blocks;
     if (!fDocumentEmpty) {
-        for (const QString &line : tagblockunparsepattern())
+        for (const QString &line : lines)
             blocks << QString::number(StrToInt(line));
     }
     return {ArgumentText(taguseblockunparse()),

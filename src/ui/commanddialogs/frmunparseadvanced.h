@@ -44,7 +44,9 @@ public:
     void setArguments(const QStringList &aArguments) override;
     // The expanded delimiters, one a line; set back, each run of one delimiter becomes one
     // entry.
-    std::optional<QString> sourceText() const override { return tagdelimiters(); }
+    // The delimiters of the pattern lines as OK reads them (trimmed, empty ones left out);
+    // throws for no lines or a line that does not parse.
+    std::optional<QString> sourceText() const override;
     void setSourceText(const QString &aText) override;
 
 protected:

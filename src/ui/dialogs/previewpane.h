@@ -40,6 +40,7 @@ public:
     QString Summary() const;
     // The rows as they stand, one a line, for tests and for copying.
     QString Text() const;
+    QPlainTextEdit *Lines() const { return fLines; }
     // The preview that keeps this pane up to date.
     TCommandPreview *Preview() const { return fPreview; }
     void setPreview(TCommandPreview *aPreview) { fPreview = aPreview; }

@@ -5,6 +5,7 @@
 #include "document/recipe.h"
 #include "support/error.h"
 #include "ui/dialogs/commanddialog.h"
+#include "ui/dialogs/previewpane.h"
 #include "ui/window/commands.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/frmmain.h"
@@ -62,13 +63,23 @@ void Tfrmmain::EditStep(qint32 aIndex)
 {
     // A step that is not there, or whose text before it is not kept, says so before any dialog
     // opens.
-    fdocument->PrepareStepEdit(aIndex);
+    const TStepEdit edit = fdocument->PrepareStepEdit(aIndex);
     const TRecipeStep step = fdocument->Steps().at(aIndex);
     const TCommandRow *row = StepDialogCommand(*this, step.operation);
     if (!row)
         throw StrandloomError(QStringLiteral("Step %1 (%2) has no settings to change.")
                                   .arg(QString::number(aIndex + 1), DescribeRecipeStep(step)));
     const std::unique_ptr<ICommandDialog> dialog = MakeDialog(*row, &step);
+    // The pane shows the text as it will be once the later steps ran again.
+    const std::unique_ptr<TCommandPreview> preview =
+        ShowPreview(*dialog, [&, current = fdocument->Lines()]() -> TPreviewJob {
+            const TRecipeStep changed = changedStep(*this, step, *dialog, *row);
+            std::vector<TOperationValue> values;
+            CheckedOperation(changed.operation, changed.arguments, values);
+            return [edit, current, changed] {
+                return ComparePreview(current, ReplayStepEdit(edit, changed), kPreviewRows);
+            };
+        });
     if (!dialog->ask())
         return;
     const TRecipeStep changed = changedStep(*this, step, *dialog, *row);

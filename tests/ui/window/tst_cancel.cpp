@@ -175,6 +175,8 @@ private slots:
     void tooManyDelimitersInUnparseAdvancedOk()
     {
         setDoc(*w, {"a", "b", "c"});
+        // OK checks the pattern (with the preview, the pane says so at once: tst_preview).
+        w->setPreviewShown(false);
         const QStringList pattern{"[,][2000000000]", "[;][2147483647]"};
         QString message;
         bool stillOpen = false;

@@ -3,6 +3,7 @@
 #include "engine/operations.h"
 #include "ui/dialogs/commanddialog.h"
 #include "ui/dialogs/inputdialogs.h"
+#include "ui/dialogs/previewpane.h"
 #include "ui/window/commands.h"
 #include "ui/window/commandtable.h"
 #include "ui/window/editstep.h"
@@ -51,6 +52,19 @@ void readMessageOver(QWidget *aOuter, QString *aText)
         *aText = box.text();
         box.accept();
     });
+}
+
+// The whole result a dialog's preview shows once it is up to date, or its message.
+QStringList previewedLines(QWidget &aDialog)
+{
+    auto *pane = aDialog.findChild<TPreviewPane *>();
+    if (!pane)
+        return {"no preview"};
+    TCommandPreview *preview = pane->Preview();
+    if (!QTest::qWaitFor([&] { return preview->Current() || !preview->Message().isEmpty(); }))
+        return {"no result"};
+    return preview->Result() ? QStringList(preview->Result()->lines)
+                             : QStringList{preview->Message()};
 }
 
 void chooseStep(TfrmSteps &aList, int aIndex)
@@ -127,12 +141,14 @@ private slots:
         const qsizetype size = w->UndoHistory().size();
 
         QString shown;
+        QStringList previewed;
         QCOMPARE(editStep([&](TfrmSteps &list) {
                      QCOMPARE(list.StepList()->count(), 5);
                      QCOMPARE(list.StepList()->currentRow(), 4);
-                     answerOver<QInputDialog>(&list, [&shown](QInputDialog &query) {
+                     answerOver<QInputDialog>(&list, [&](QInputDialog &query) {
                          shown = query.textValue();
                          query.setTextValue("# ");
+                         previewed = previewedLines(query);
                          query.accept();
                      });
                      chooseStep(list, 1);
@@ -140,6 +156,8 @@ private slots:
                  QString("closed"));
         QCOMPARE(shown, QString("> "));
         QCOMPARE(doc(*w), applyAlone(kBase, fiveSteps("# ")));
+        // The pane showed the text after all five, as OK then made it.
+        QCOMPARE(previewed, doc(*w));
         QCOMPARE(w->ActionHistory(), describeAll(fiveSteps("# ")));
         QCOMPARE(w->UndoHistory().size(), size + 1);
         QVERIFY(w->Modified());
@@ -166,17 +184,32 @@ private slots:
         TDocumentTestAccess::MarkSaved(w->Document());
 
         QString message;
+        QStringList previewed;
+        bool okEnabled = true;
         QCOMPARE(editStep([&](TfrmSteps &list) {
                      answerOver<TfrmInputNumber>(&list, [&](TfrmInputNumber &number) {
                          readMessageOver(&list, &message);
                          number.setTagValue(1);
+                         // OK taken at once, before the pane has its answer: the message
+                         // comes from the edit itself.
                          number.findChild<QPushButton *>("cmdOk")->click();
+                     });
+                     chooseStep(list, 0);
+                     // Again, now waiting for the pane: it names the step, and OK is disabled.
+                     answerOver<TfrmInputNumber>(&list, [&](TfrmInputNumber &number) {
+                         number.setTagValue(1);
+                         previewed = previewedLines(number);
+                         okEnabled = number.findChild<QPushButton *>("cmdOk")->isEnabled();
+                         number.reject();
                      });
                      chooseStep(list, 0);
                  }),
                  QString("open"));
-        QCOMPARE(message,
-                 QString("Step 2 (Prefix x, lines 5\u20136) fails: List index out of bounds (4)"));
+        const QString failure(
+            "Step 2 (Prefix x, lines 5\u20136) fails: List index out of bounds (4)");
+        QCOMPARE(message, failure);
+        QCOMPARE(previewed, QStringList{failure});
+        QVERIFY(!okEnabled);
         QCOMPARE(doc(*w), text);
         QCOMPARE(w->UndoHistory().size(), size);
         QCOMPARE(w->UndoPointer(), pointer);

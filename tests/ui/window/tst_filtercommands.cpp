@@ -84,6 +84,9 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, error);
         setDoc(*w, {"Cat cat"});
+        // A refusal after OK: with the preview, the pane shows it and OK is disabled
+        // (tst_preview).
+        w->setPreviewShown(error.isEmpty());
         const bool regex = command != "Replace";
         QString title;
         answerDialog(

@@ -250,6 +250,8 @@ private slots:
     void unparseAdvancedBadBlockLineFails()
     {
         setDoc(*w, {"a", "b"});
+        // OK runs it (with the preview, the pane says so and OK is disabled: tst_preview).
+        w->setPreviewShown(false);
         answerDialog([](QWidget *d) {
             d->findChild<QPlainTextEdit *>("memounparseblockpattern")->setPlainText("x");
         });

@@ -91,14 +91,10 @@ void checkRefusal(QWidget *m, const QString &aField, const QString &aBad, const 
     TPreviewPane *pane = paneOf(m);
     QVERIFY(pane);
     auto setField = [&](const QString &aText) {
-        if (auto *edit = m->findChild<QLineEdit *>(aField)) {
+        if (auto *edit = m->findChild<QLineEdit *>(aField))
             edit->setText(aText);
-            return;
-        }
-        for (auto *edit : m->findChildren<QPlainTextEdit *>()) {
-            if (!pane->isAncestorOf(edit))
-                edit->setPlainText(aText);
-        }
+        else if (auto *memo = m->findChild<QPlainTextEdit *>(aField); memo && memo != pane->Lines())
+            memo->setPlainText(aText);
     };
     setField(aBad);
     QTRY_VERIFY2(pane->Text().contains(aMessage), qPrintable(pane->Text()));
@@ -198,7 +194,7 @@ private slots:
                                      << "2"
                                      << "Enter a whole number of bytes.";
         QTest::newRow("inflate pattern") << "Inflate Pattern"
-                                         << ""
+                                         << "memoItems"
                                          << "[1][x]"
                                          << "[1][2]"
                                          << "Parse error.";
@@ -213,6 +209,36 @@ private slots:
             << ""
             << "b"
             << "There is no regular expression to search with.";
+        QTest::newRow("unparse advanced, a delimiter line that does not parse")
+            << "Unparse Advanced"
+            << "memounparsemultidelimiterpattern"
+            << "[,]"
+            << "[,][1]"
+            << "There is a syntax error on line 1 of the delimiters list.";
+        QTest::newRow("unparse advanced, a result beyond what a document holds")
+            << "Unparse Advanced"
+            << "memounparsemultidelimiterpattern"
+            << "[,][2000000000]\n[;][2147483647]"
+            << "[,][1]"
+            << "The result would have 4147483647 lines";
+        QTest::newRow("unparse advanced, a block line that is no number")
+            << "Unparse Advanced"
+            << "memounparseblockpattern"
+            << "x"
+            << "2"
+            << "'x' is not a valid integer value";
+        QTest::newRow("replace by expression, no pattern")
+            << "Replace (Regular Expression)"
+            << "txtPattern"
+            << ""
+            << "c"
+            << "There is no regular expression to search with.";
+        QTest::newRow("replace by expression, a pattern that does not compile")
+            << "Replace (Regular Expression)"
+            << "txtPattern"
+            << "c["
+            << "c"
+            << "missing terminating ] for character class";
         QTest::newRow("justify, a pad character beyond U+FFFF") << "Justify"
                                                                 << "txtPadChar"
                                                                 << "\U0001F600"
