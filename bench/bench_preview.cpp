@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,8 +33,13 @@ QStringList sampleLines(int aCount)
 
 void waitFor(const TCommandPreview &aPreview)
 {
-    while (!aPreview.Current())
+    while (!aPreview.Current()) {
+        if (!aPreview.Message().isEmpty()) {
+            std::printf("refused: %s\n", qPrintable(aPreview.Message()));
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
 }
 
 struct TBenchCase {
@@ -41,6 +47,8 @@ struct TBenchCase {
     // The arguments around the field's text.
     std::function<QStringList(const QString &)> arguments;
     const char *typed;
+    // What the field holds before: the typed text replaces it.
+    const char *before;
 };
 
 } // namespace
@@ -48,8 +56,9 @@ struct TBenchCase {
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<TBenchCase> cases = {
-        {"prefix", [](const QString &t) { return QStringList{t}; }, "> "},
+        {"prefix", [](const QString &t) { return QStringList{t}; }, "> ", "# "},
         {"replace",
          [](const QString &t) {
              return QStringList{"field", t, "true"};
@@ -64,7 +73,7 @@ int main(int argc, char **argv)
          [](const QString &t) {
              return QStringList{t, "2", "1", "true", "false"};
          },
-         ";"},
+         ";", ","},
     };
     for (const int count : {100'000, 1'000'000}) {
         TPreviewBase base;
@@ -83,6 +92,7 @@ int main(int argc, char **argv)
                     return PreviewOperation(base, op, arguments, false, kPreviewRows);
                 });
             });
+            field->setText(QString::fromLatin1(c.before));
             dialog.show();
             waitFor(preview);
             std::vector<double> latencies;
@@ -91,9 +101,10 @@ int main(int argc, char **argv)
             QElapsedTimer round;
             const QString typed = QString::fromLatin1(c.typed);
             for (int i = 0; i < 5; ++i) {
-                // Type the text one key at a time, then clear it; time the last key.
-                field->clear();
+                // Type the text over what the field holds, one key at a time; time the last.
+                field->setText(QString::fromLatin1(c.before));
                 waitFor(preview);
+                field->selectAll();
                 for (const QChar key : typed) {
                     timer.start();
                     QTest::keyClicks(field, QString(key));
