@@ -84,12 +84,37 @@ QPushButton *okButtonOf(QDialog *aDialog)
     return nullptr;
 }
 
+// True when aItem of a layout holds aWidget, directly or in a layout or widget of its own.
+bool holds(QLayoutItem *aItem, QWidget *aWidget)
+{
+    if (QWidget *widget = aItem->widget())
+        return widget == aWidget || widget->isAncestorOf(aWidget);
+    if (QLayout *layout = aItem->layout()) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (holds(layout->itemAt(i), aWidget))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Puts the pane under the fields, above OK and Cancel, and makes room for it.
 void attachPane(QDialog *aDialog, TPreviewPane *aPane)
 {
     const bool fixed = aDialog->minimumSize() == aDialog->maximumSize();
+    // A dialog that lays itself out on first need (the input query) has its layout from here on.
+    aDialog->sizeHint();
+    QPushButton *ok = okButtonOf(aDialog);
     if (auto *box = qobject_cast<QBoxLayout *>(aDialog->layout())) {
-        box->insertWidget(std::max(box->count() - 1, 0), aPane, 1);
+        // Just before the item that holds OK; the last item when none does.
+        int at = std::max(box->count() - 1, 0);
+        for (int i = 0; ok && i < box->count(); ++i) {
+            if (holds(box->itemAt(i), ok)) {
+                at = i;
+                break;
+            }
+        }
+        box->insertWidget(at, aPane, 1);
         const int width = std::max(aDialog->width(), kPaneWidth);
         if (fixed) {
             aDialog->setMinimumSize(0, 0);
@@ -101,7 +126,6 @@ void attachPane(QDialog *aDialog, TPreviewPane *aPane)
         return;
     }
     // A dialog with its controls placed by hand: everything from OK down moves under the pane.
-    QPushButton *ok = okButtonOf(aDialog);
     const int top = ok ? ok->geometry().top() : aDialog->height();
     const int width = std::max(aDialog->width(), kPaneWidth);
     for (QWidget *child : aDialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

@@ -4,9 +4,11 @@
 #include "support/progress.h"
 #include "ui/dialogs/dialogkit.h"
 #include "ui/dialogs/inputdialogs.h"
+#include "ui/dialogs/inputquery.h"
 #include "ui/dialogs/previewpane.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -132,29 +134,41 @@ private slots:
     // whose controls are placed by hand.
     void paneSitsAboveOk_data()
     {
-        QTest::addColumn<bool>("byHand");
-        QTest::newRow("layout") << false;
-        QTest::newRow("placed by hand") << true;
+        QTest::addColumn<int>("kind");
+        QTest::newRow("layout") << 0;
+        QTest::newRow("placed by hand") << 1;
+        QTest::newRow("input query") << 2;
     }
     void paneSitsAboveOk()
     {
-        QFETCH(bool, byHand);
+        QFETCH(int, kind);
+        const bool byHand = kind == 1;
         TEchoDialog echo;
         TfrmInputNumber number;
-        QDialog &dialog = byHand ? static_cast<QDialog &>(number) : echo.dialog;
+        TfrmInputQuery query(nullptr, QStringLiteral("Strandloom"), QStringLiteral("Prefix: "));
+        QDialog &dialog = kind == 0 ? echo.dialog
+                          : byHand  ? static_cast<QDialog &>(number)
+                                    : static_cast<QDialog &>(query);
         const int height = dialog.height();
         TCommandPreview preview({&dialog},
                                 [] { return TPreviewJob([] { return TPreviewResult(); }); });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         TPreviewPane *pane = preview.Panes().value(0);
-        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+        QPushButton *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+        if (!ok)
+            ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QVERIFY(pane && ok);
         QVERIFY(pane->isVisible());
         if (byHand)
             QVERIFY(dialog.height() > height);
         const QRect paneRect(pane->mapTo(&dialog, QPoint(0, 0)), pane->size());
         const QRect okRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size());
+        for (QWidget *child : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect childRect(child->mapTo(&dialog, QPoint(0, 0)), child->size());
+            QVERIFY2(child == pane || !child->isVisible() || !childRect.intersects(paneRect),
+                     child->metaObject()->className());
+        }
         QVERIFY2(paneRect.bottom() < okRect.top(),
                  qPrintable(QStringLiteral("%1 %2").arg(paneRect.bottom()).arg(okRect.top())));
         QVERIFY(dialog.rect().contains(paneRect));
