@@ -230,7 +230,7 @@ void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *
     // The text source as the dialog opened: the preview reads it, and so does the command.
     const auto base = PreviewShown() ? std::make_shared<const TPreviewBase>(PreviewBase())
                                      : std::make_shared<const TPreviewBase>();
-    const std::unique_ptr<TCommandPreview> preview =
+    std::unique_ptr<TCommandPreview> preview =
         ShowPreview(*dialog, [base, &dialog = *dialog, &aCommand]() -> TPreviewJob {
             const QString operation = DialogOperation(dialog, aCommand);
             const QStringList arguments = dialog.arguments();
@@ -243,7 +243,11 @@ void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *
                 return PreviewOperation(from, operation, arguments, reads, kPreviewRows);
             };
         });
-    if (!dialog->ask())
+    const bool ok = dialog->ask();
+    // A job still at work for the pane stops before the command runs.
+    const bool previewed = preview != nullptr;
+    preview.reset();
+    if (!ok)
         return;
     if (aCommand.recording == rcSelf)
         RecordLastAction(QString::fromLatin1(aCommand.name));
@@ -251,7 +255,7 @@ void Tfrmmain::RunDialogCommand(const TCommandRow &aCommand, const TRecipeStep *
     const QStringList arguments = dialog->arguments();
     // With a preview the command reads the text source the pane showed; without, as it is now.
     const std::optional<QString> source =
-        preview ? std::optional<QString>(base->sourceText) : std::nullopt;
+        previewed ? std::optional<QString>(base->sourceText) : std::nullopt;
     const std::optional<QString> given = dialog->sourceText();
     const TApplyResult result = dialog->readsOnly()
                                     ? ReadOperation(operation, arguments, source)

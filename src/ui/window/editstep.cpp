@@ -71,7 +71,7 @@ void Tfrmmain::EditStep(qint32 aIndex)
                                   .arg(QString::number(aIndex + 1), DescribeRecipeStep(step)));
     const std::unique_ptr<ICommandDialog> dialog = MakeDialog(*row, &step);
     // The pane shows the text as it will be once the later steps ran again.
-    const std::unique_ptr<TCommandPreview> preview =
+    std::unique_ptr<TCommandPreview> preview =
         ShowPreview(*dialog, [&, current = fdocument->Lines()]() -> TPreviewJob {
             const TRecipeStep changed = changedStep(*this, step, *dialog, *row);
             std::vector<TOperationValue> values;
@@ -80,7 +80,10 @@ void Tfrmmain::EditStep(qint32 aIndex)
                 return ComparePreview(current, ReplayStepEdit(edit, changed), kPreviewRows);
             };
         });
-    if (!dialog->ask())
+    const bool ok = dialog->ask();
+    // A job still at work for the pane stops before the steps run again.
+    preview.reset();
+    if (!ok)
         return;
     const TRecipeStep changed = changedStep(*this, step, *dialog, *row);
     // OK without a change (or Cancel in a query, which gives the step back) changes nothing.
