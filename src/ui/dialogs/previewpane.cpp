@@ -296,6 +296,10 @@ void TCommandPreview::Refresh()
         ShowError(e.message());
         return;
     }
+    // Accepted: the message of a refusal no longer holds, though the pane shows it until the
+    // result comes.
+    fFailed = false;
+    fMessage.clear();
     SetOkEnabled(true);
     fComputing->start();
     fSettle->start();
@@ -323,6 +327,8 @@ void TCommandPreview::Start()
             error = e.message();
         } catch (const std::exception &e) {
             error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = QStringLiteral("The preview failed.");
         }
         // Queued to this object: dropped if it is gone by then.
         QMetaObject::invokeMethod(

@@ -74,6 +74,7 @@ public:
     bool Current() const { return fShown == fGeneration && !fFailed; }
     // The result shown, or null (nothing yet, or a message).
     const TPreviewResult *Result() const { return fResult.get(); }
+    // The refusal or failure of the fields as they are, or empty.
     QString Message() const { return fMessage; }
     const QList<TPreviewPane *> &Panes() const { return fPanes; }
 
