@@ -166,12 +166,6 @@ TRange TDocument::Resolve(std::optional<TRange> aRange) const
     return TRange{0, std::max(flst.Count() - 1, 0)};
 }
 
-const TOperation &TDocument::Find(const QString &aOperation, const QStringList &aArguments,
-                                  std::vector<TOperationValue> &aValues) const
-{
-    return CheckedOperation(aOperation, aArguments, aValues);
-}
-
 TApplyResult TDocument::Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
                             TRange aRange, const TApplyOptions &aOptions, bool aWriteBack)
 {
@@ -238,7 +232,7 @@ TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArg
                               std::optional<TRange> aRange, const TApplyOptions &aOptions)
 {
     std::vector<TOperationValue> values;
-    const TOperation &operation = Find(aOperation, aArguments, values);
+    const TOperation &operation = CheckedOperation(aOperation, aArguments, values);
     const TRange range = Resolve(aRange);
     TApplyResult result;
     Transact(
@@ -279,7 +273,7 @@ TApplyResult TDocument::Read(const QString &aOperation, const QStringList &aArgu
                              std::optional<TRange> aRange, const TApplyOptions &aOptions)
 {
     std::vector<TOperationValue> values;
-    const TOperation &operation = Find(aOperation, aArguments, values);
+    const TOperation &operation = CheckedOperation(aOperation, aArguments, values);
     const TStringList lines = flst;
     const TRange range = Resolve(aRange);
     TApplyResult result;

@@ -208,8 +208,6 @@ private:
     // leaves the lines alone (an operation that only reads them).
     TApplyResult Run(const TOperation &aOperation, std::vector<TOperationValue> aValues,
                      TRange aRange, const TApplyOptions &aOptions, bool aWriteBack = true);
-    const TOperation &Find(const QString &aOperation, const QStringList &aArguments,
-                           std::vector<TOperationValue> &aValues) const;
     TRange Resolve(std::optional<TRange> aRange) const;
     // The step that running aOperation on aRange with aOptions records.
     static TRecipeStep MakeStep(const TOperation &aOperation, const QStringList &aArguments,

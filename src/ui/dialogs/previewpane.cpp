@@ -357,7 +357,6 @@ void TCommandPreview::Finish(quint64 aGeneration, std::shared_ptr<TPreviewResult
     for (TPreviewPane *pane : fPanes)
         pane->ShowResult(*fResult);
     SetOkEnabled(true);
-    emit shown();
 }
 
 void TCommandPreview::ShowError(const QString &aMessage)
@@ -369,7 +368,6 @@ void TCommandPreview::ShowError(const QString &aMessage)
     for (TPreviewPane *pane : fPanes)
         pane->ShowMessage(aMessage);
     SetOkEnabled(false);
-    emit shown();
 }
 
 bool TCommandPreview::eventFilter(QObject *aWatched, QEvent *aEvent)

@@ -83,10 +83,6 @@ public:
     static constexpr int kSettleMs = 40;
     static constexpr int kComputingMs = 500;
 
-signals:
-    // The pane shows a new result or message.
-    void shown();
-
 public slots:
     // Reads the fields again and starts the job after the pause.
     void Refresh();
