@@ -1,8 +1,9 @@
 # Shared by the benchmark scripts: build the batch runner, a scratch folder, and timing.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-cmake --build build -j2 --target strandloom-batch >/dev/null
-# BENCH_BATCH=PATH times another build of the runner (an older one, to compare).
+# BENCH_BATCH=PATH times another build of the runner (an older one, to compare, or one copied
+# aside while build/ is rebuilt); ours is built first only when it is not given.
+[ -n "${BENCH_BATCH:-}" ] || cmake --build build -j2 --target strandloom-batch >/dev/null
 batch=${BENCH_BATCH:-build/src/batch/strandloom-batch}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
