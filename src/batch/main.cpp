@@ -758,13 +758,8 @@ int main(int argc, char *argv[])
                 options.hasRange ? options.range : TRange{0, std::max(lines.Count() - 1, 0)};
             TTTSEngine engine;
             // A failed operation ends the run, so the engine may change the lines where they
-            // are; each line read from a file has its decoded text to itself until then. Text
-            // with a surrogate stays out of the decoded blocks: the check before writing takes
-            // what they hold to be decoded text, whose pieces can only cut a pair at their ends.
-            if (const std::shared_ptr<TBatchStorage> storage = aDocument.storage)
-                engine.setWorkInPlace([storage](const QString &aOld, const QString &aNew) {
-                    return storage->Holds(aOld) && !HasSurrogate(aNew);
-                });
+            // are.
+            engine.setWorkInPlace(true);
             aProgress.setStep(options.operation->name);
             RunOnPassingLines(engine, lines, range, options.filter.get(), [&](TRange aLines) {
                 options.operation->run(engine, aLines, arguments, aContext);

@@ -428,11 +428,7 @@ void TDocument::Splice(QStringList aLines, TUndoOrigin aOrigin)
     const qsizetype size = fundohistory.size();
     const qint32 first = SelectedRange().First;
     const qint32 count = SelectedCount();
-    if (count > 0)
-        flst.remove(first, count);
-    // One move of the tail, however many lines go in.
-    flst.insert(first, aLines.size(), QString());
-    std::move(aLines.begin(), aLines.end(), flst.begin() + first);
+    flst.Splice(first, std::max<qint32>(count, 0), aLines);
     PushUndo(aOrigin);
     Notify(true, modified, pointer, size);
 }

@@ -10,40 +10,41 @@ namespace {
 
 // Puts aResult into aLines at aPlaces (ascending): one line a place while both last, the
 // surplus places left out, the extra lines after the last place (at aAt when there is none).
-void putBack(TStringList &aLines, const std::vector<qint32> &aPlaces, QStringList aResult,
+void putBack(TStringList &aLines, const std::vector<qint32> &aPlaces, const TStringList &aResult,
              qint32 aAt)
 {
+    // The list is made again in one pass, so that any number of lines goes or comes in
+    // linear time; every line keeps its stored text.
     const qsizetype places = qsizetype(aPlaces.size());
     const qsizetype results = aResult.size();
-    if (results == places) {
-        for (qsizetype k = 0; k < places; ++k)
-            aLines[aPlaces[size_t(k)]] = std::move(aResult[k]);
-        return;
-    }
-    // The list is made again in one pass, so that any number of lines goes or comes in
-    // linear time.
     const qsizetype count = aLines.size();
     const qsizetype extraAt =
         places > 0 ? aPlaces.back() + 1 : std::clamp<qsizetype>(aAt, 0, count);
-    QStringList merged;
+    TStringList merged = aLines.mid(0, 0);
     merged.reserve(count - places + results);
+    merged.HoldBlocksOf(aLines);
+    merged.HoldBlocksOf(aResult);
     qsizetype k = 0;
     for (qsizetype i = 0; i <= count; ++i) {
         if (i == extraAt) {
             for (qsizetype j = places; j < results; ++j)
-                merged.append(std::move(aResult[j]));
+                merged.AppendStored(aResult.Line(j));
         }
         if (i == count)
             break;
         if (k < places && aPlaces[size_t(k)] == i) {
-            if (k < results)
-                merged.append(std::move(aResult[k]));
+            if (k < results) {
+                TStoredLine line = aResult.Line(k);
+                line.Break = aLines.Line(i).Break;
+                merged.AppendStored(line);
+            }
             ++k;
             continue;
         }
-        merged.append(aLines.at(i));
+        merged.AppendStored(aLines.Line(i));
     }
-    static_cast<QStringList &>(aLines) = std::move(merged);
+    merged.Settle();
+    aLines = std::move(merged);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void RunOnPassingLines(TTTSEngine &aEngine, TStringList &aLines, TRange aRange,
     aEngine.setStrings(&passing);
     aRun(TRange{0, std::max(passing.Count() - 1, 0)});
     if (aWriteBack)
-        putBack(aLines, places, std::move(passing), aRange.First);
+        putBack(aLines, places, passing, aRange.First);
 }
 
 std::shared_ptr<TSelectionFilter> ReadStepFilter(const QString &aText)

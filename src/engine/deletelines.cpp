@@ -8,7 +8,7 @@
 namespace {
 
 // Clears or removes the picked lines, or with aInvert every other line.
-void actOnPicked(TStringList &aLines, const std::vector<char> &aPicked, bool aInvert,
+void actOnPicked(QStringList &aLines, const std::vector<char> &aPicked, bool aInvert,
                  bool aKeepBlanks)
 {
     auto kept = [&](qsizetype i) { return bool(aPicked[size_t(i)]) == aInvert; };
@@ -42,7 +42,7 @@ void TTTSEngine::TTSDeleteLinesByMatch(TRange Range, bool aInvertSelection,
                                        TLocationFlag aLocationFlag, const QStringList &amatches,
                                        bool aKeepBlanks, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             for (const QString &match : amatches) {
@@ -64,7 +64,7 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
     const TRegExRun run(CheckedRegularExpression(aRegularExpression,
                                                  QRegularExpression::DotMatchesEverythingOption),
                         RegExBudgetFor(Range), Range.First, QStringLiteral("nothing was deleted"));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
         run.ForEachLine(lines, [&](const QRegularExpression &aExpression, qsizetype i) {
             const QRegularExpressionMatch match = aExpression.match(lines.at(i));
@@ -89,7 +89,7 @@ void TTTSEngine::TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection,
         return;
     if (intervals.empty())
         throw StrandloomError(QStringLiteral("The interval list is empty."));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
         // Positions are counted in 64 bits, so a sum past the 32-bit range just ends the walk.
         qint64 p = 0;

@@ -29,7 +29,7 @@ QString upperUnits(QStringView aText)
 
 void TTTSEngine::TTSNoDupes(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         // A class is named after its first line: that line stays, the later ones go.
         KeepLines(lines, [&](qsizetype i) { return classes[size_t(i)] == i; });
@@ -38,7 +38,7 @@ void TTTSEngine::TTSNoDupes(TRange Range, bool aMatchCase)
 
 void TTTSEngine::TTSKeepUnique(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
         KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] == 1; });
@@ -47,7 +47,7 @@ void TTTSEngine::TTSKeepUnique(TRange Range, bool aMatchCase)
 
 void TTTSEngine::TTSKeepAllMultiples(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
         KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] > 1; });
@@ -56,7 +56,7 @@ void TTTSEngine::TTSKeepAllMultiples(TRange Range, bool aMatchCase)
 
 void TTTSEngine::TTSKeepMultiples(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
         // The last line of each repeated class goes, and every line that occurs once.
         std::vector<qsizetype> last(classes.size(), -1);

@@ -5,35 +5,34 @@
 #include "support/texthelpers.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Throws for the first line of First..Last that is missing when they are read from First up.
+void checkRange(TRange Range, qint32 aCount)
+{
+    if (Range.First > Range.Last)
+        return;
+    if (Range.First < 0)
+        throw ListIndexError(Range.First);
+    if (Range.Last >= aCount)
+        throw ListIndexError(std::max(Range.First, aCount));
+}
+
+} // namespace
 
 void TTTSEngine::LoadRange(TRange Range)
 {
     flst.clear();
+    checkRange(Range, fstrings->Count());
     if (Range.First > Range.Last)
         return;
-    const qint32 count = fstrings->Count();
-    // The first line that is missing when the lines are read from First upwards.
-    if (Range.First < 0)
-        throw ListIndexError(Range.First);
-    if (Range.Last >= count)
-        throw ListIndexError(std::max(Range.First, count));
-    if (fInPlace && Range.First == 0 && Range.Last == count - 1) {
-        flst = std::move(*fstrings);
-        *fstrings = TStringList();
-        fTaken = true;
-        return;
-    }
-    flst = fstrings->mid(Range.First, qsizetype(Range.Last) - Range.First + 1);
+    fstrings->Decode(Range.First, qsizetype(Range.Last) - Range.First + 1, flst, fLoaded);
 }
 
 void TTTSEngine::StoreRange(TRange Range)
 {
-    if (fTaken) {
-        fTaken = false;
-        *fstrings = std::move(flst);
-        flst = TStringList();
-        return;
-    }
     if (NoLines())
         return;
     TStringList &strings = *fstrings;
@@ -48,45 +47,21 @@ void TTTSEngine::StoreRange(TRange Range)
     } else if (Range.First < 0 || Range.First > count) {
         throw ListIndexError(Range.First);
     }
-
-    // The whole document: hand the work list over instead of copying it line by line.
-    QStringList &target = strings;
-    QStringList &work = flst;
-    if (Range.First == 0 && removed == count) {
-        target = std::move(work);
-        work = QStringList();
-        return;
-    }
-
-    // One splice: move the common part over, then open or close the gap in a single move.
-    const qsizetype added = work.size();
-    const qsizetype common = std::min(removed, added);
-    for (qsizetype i = 0; i < common; ++i)
-        target[Range.First + i] = std::move(work[i]);
-    if (added > removed) {
-        target.insert(Range.First + common, added - common, QString());
-        for (qsizetype i = common; i < added; ++i)
-            target[Range.First + i] = std::move(work[i]);
-    } else if (removed > added) {
-        target.remove(Range.First + common, removed - common);
-    }
-    // Released, not just emptied: clear() would keep a pointer's worth of capacity per line
-    // alive in the engine after every command.
-    work = QStringList();
+    // The work list is let go of before its lines are stored, should the caller take them.
+    const QStringList work = std::exchange(flst, QStringList());
+    const TDecodedRange loaded = std::exchange(fLoaded, TDecodedRange());
+    strings.Splice(Range.First, removed, work, loaded);
 }
 
-void TTTSEngine::Rewrite(QString &aLine, QString aNew) const
+void TTTSEngine::RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
+                              bool aInOrder)
 {
-    // Only a text of its own (not the old line, nor a piece it lends), over an old text that
-    // is lent (raw data) and given up by its owner.
-    if (fInPlace && aNew.data_ptr().d_ptr() && !aLine.data_ptr().d_ptr() &&
-        aNew.size() <= aLine.size() && fInPlace(aLine, aNew)) {
-        QChar *text = const_cast<QChar *>(aLine.constData());
-        std::copy_n(aNew.constData(), aNew.size(), text);
-        aLine = QString::fromRawData(text, aNew.size());
+    if (NoLines())
         return;
-    }
-    aLine = std::move(aNew);
+    checkRange(Range, fstrings->Count());
+    if (Range.First > Range.Last)
+        return;
+    fstrings->RewriteLines(Range.First, qsizetype(Range.Last) - Range.First + 1, aRule, aInOrder);
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,
@@ -138,7 +113,7 @@ void TTTSEngine::CheckResultSize(qint64 aLines, qint64 aCharacters)
 
 void TTTSEngine::CheckEveryLineGrows(TRange Range, qint64 aCharacters) const
 {
-    CheckResultSize(0, SumOverRange(Range, [aCharacters](const QString &line, qint64) {
-                        return line.size() + aCharacters;
+    CheckResultSize(0, SumOverRange(Range, [aCharacters](qsizetype length, qint64) {
+                        return length + aCharacters;
                     }));
 }

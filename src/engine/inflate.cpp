@@ -9,7 +9,7 @@ void TTTSEngine::TTSDuplicate(TRange Range, qint32 aCopyCount)
     if (aCopyCount < 1)
         throw StrandloomError(
             QStringLiteral("The number of copies must be 1 or more, not %1.").arg(aCopyCount));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const qint64 copies = aCopyCount;
         CheckResultSize(copies * lines.size());
         QStringList result;
@@ -29,7 +29,7 @@ void TTTSEngine::TTSInflate(TRange Range, qint32 aInsertLines, qint32 aSkipLines
         throw StrandloomError(
             QStringLiteral("The number of lines to skip must be 1 or more, not %1.")
                 .arg(aSkipLines));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const qint64 inserted = std::max(aInsertLines, 0);
         const qint64 groups = (qint64(lines.size()) + aSkipLines - 1) / aSkipLines;
         CheckResultSize(lines.size() + groups * inserted);
@@ -56,7 +56,7 @@ void TTTSEngine::TTSInflatePattern(TRange Range, const TIntegerList &aSkipLines,
     if (!skipsSomething)
         throw StrandloomError(
             QStringLiteral("The pattern must skip at least one line: every skip count is 0."));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         QStringList result;
         qint64 i = 0;
         qint32 s = 0;

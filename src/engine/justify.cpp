@@ -156,7 +156,7 @@ qint64 countInstances(QStringView aLine, QStringView aSymbol, bool aMatchCase)
 // visits only the lines that had an occurrence in the pass before (a line never gains one
 // from the blanks unless it got blanks), so the cost follows the occurrences, not passes
 // times lines.
-void align(TStringList &aLines, const QString &aSymbol, bool aMatchCase, qint64 aFirst,
+void align(QStringList &aLines, const QString &aSymbol, bool aMatchCase, qint64 aFirst,
            qint64 aLast)
 {
     // An empty symbol stands at every position, so lining it up moves nothing.
@@ -215,7 +215,7 @@ void TTTSEngine::TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar)
         throw StrandloomError(QStringLiteral("Justify pads with one printable character: ") +
                               problem + QLatin1Char('.'));
     const QChar pad{char16_t(aPadChar)};
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (aJustifyType < 1 || aJustifyType > 3)
             return;
         qsizetype width = 0;
@@ -238,12 +238,12 @@ void TTTSEngine::TTSJustify(TRange Range, qint32 aJustifyType, qint32 aPadChar)
 void TTTSEngine::TTSAlign(TRange Range, const QString &aSymbol, qint32 aInstance, bool aMatchCase)
 {
     RunFrame(Range,
-             [&](TStringList &lines) { align(lines, aSymbol, aMatchCase, aInstance, aInstance); });
+             [&](QStringList &lines) { align(lines, aSymbol, aMatchCase, aInstance, aInstance); });
 }
 
 void TTTSEngine::TTSAlignAll(TRange Range, const QString &aSymbol, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (aSymbol.isEmpty())
             return;
         qint64 most = 0;

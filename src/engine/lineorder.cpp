@@ -9,17 +9,17 @@
 
 void TTTSEngine::TTSSort(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) { SortByDefaultCompare(lines); });
+    RunFrame(Range, [](QStringList &lines) { SortByDefaultCompare(lines); });
 }
 
 void TTTSEngine::TTSReverse(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) { std::reverse(lines.begin(), lines.end()); });
+    RunFrame(Range, [](QStringList &lines) { std::reverse(lines.begin(), lines.end()); });
 }
 
 void TTTSEngine::TTSSwap(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) {
+    RunFrame(Range, [](QStringList &lines) {
         if (lines.isEmpty())
             throw ListIndexError(0);
         lines.swapItemsAt(0, lines.size() - 1);
@@ -28,12 +28,12 @@ void TTTSEngine::TTSSwap(TRange Range)
 
 void TTTSEngine::TTSCompact(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) {
+    RunFrame(Range, [](QStringList &lines) {
         lines.removeIf([](const QString &line) { return IsBlank(line); });
     });
 }
 
 void TTTSEngine::TTSDelete(TRange Range)
 {
-    RunFrame(Range, [](TStringList &lines) { lines.clear(); });
+    RunFrame(Range, [](QStringList &lines) { lines.clear(); });
 }

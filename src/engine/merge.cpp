@@ -54,7 +54,7 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
     const QStringList M = SplitSourceLines(aMergeText);
     // A negative skip count is taken as 0.
     const qsizetype s = std::max<qint32>(aSkipLines, 0);
-    RunFrame(Range, [&](TStringList &L) {
+    RunFrame(Range, [&](QStringList &L) {
         CheckResultSize(mergedLines(L, M, aAction, s));
         QStringList R;
         switch (aAction) {
@@ -136,14 +136,14 @@ void TTTSEngine::TTSMerge(TRange Range, const QString &aMergeText, quint8 aActio
 
 void TTTSEngine::TTSPiggyBack(TRange Range, const QStringList &aValue)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         lines = pairUp(lines, aValue, [](const QString &l, const QString &m) { return l + m; });
     });
 }
 
 void TTTSEngine::TTSPiggyFront(TRange Range, const QStringList &aValue)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         lines = pairUp(lines, aValue, [](const QString &l, const QString &m) { return m + l; });
     });
 }

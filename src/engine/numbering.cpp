@@ -34,15 +34,15 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
     const quint32 step = aDecrement ? 0u - quint32(aIncrementBy) : quint32(aIncrementBy);
     if (aLocation == 0 || aLocation == 1) {
         const qint64 fixture = qint64(aPrefix.size()) + aSuffix.size();
-        CheckResultSize(0, SumOverRange(Range, [&](const QString &line, qint64 i) {
+        CheckResultSize(0, SumOverRange(Range, [&](qsizetype length, qint64 i) {
                             char16_t buffer[40];
                             const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
                             const qint64 size =
                                 buffer + 40 - writeDigits(qint32(counter), aradix, buffer + 40);
-                            return line.size() + fixture + std::max<qint64>(size, awidth);
+                            return length + fixture + std::max<qint64>(size, awidth);
                         }));
     }
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (aLocation != 0 && aLocation != 1)
             return;
         QString *data = lines.data();
@@ -73,7 +73,7 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
 
 void TTTSEngine::TTSRuler(TRange Range, bool aInsert)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         qsizetype widest = 0;
         for (const QString &line : std::as_const(lines))
             widest = std::max(widest, line.size());

@@ -58,7 +58,7 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
 
 void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         // Two passes over slices of lines, each slice on a thread of its own: the first counts
         // the fields, the second puts them straight into their places in one list made to size,
         // which is never grown, copied or joined.
@@ -95,7 +95,7 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
 
 void TTTSEngine::TTSUnParse(TRange Range, const QString &aDelimiter)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (!lines.isEmpty())
             lines = QStringList{lines.join(aDelimiter)};
     });
@@ -106,7 +106,7 @@ void TTTSEngine::TTSUnparse2(TRange Range, const QString &aDelimiter)
     // Joining upwards from the bottom makes every line that ends with the delimiter take the
     // line below it along, so each group of such lines and the line after them becomes one
     // line; the lines are checked as they were. The groups are built top-down in one pass.
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         QStringList result;
         const qsizetype n = lines.size();
         for (qsizetype start = 0; start < n;) {

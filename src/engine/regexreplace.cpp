@@ -163,7 +163,7 @@ void TTTSEngine::TTSReplaceRegEx(TRange Range, const QString &aPattern, const QS
         return;
     const TRegExRun run(replacement.Expression(), RegExBudgetFor(Range), Range.First,
                         QStringLiteral("nothing was replaced"));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         QString *data = lines.data(); // detached here, once, before any thread starts
         std::atomic<qint64> characters{0};
         run.ForEachLine(lines, [&](const QRegularExpression &aExpression, qsizetype i) {
@@ -173,7 +173,7 @@ void TTTSEngine::TTSReplaceRegEx(TRange Range, const QString &aPattern, const QS
             const qsizetype size = result ? result->size() : data[i].size();
             CheckResultSize(0, characters.fetch_add(size, std::memory_order_relaxed) + size);
             if (result)
-                Rewrite(data[i], std::move(*result));
+                data[i] = std::move(*result);
             return true;
         });
     });

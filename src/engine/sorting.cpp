@@ -429,7 +429,7 @@ std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool 
 }
 
 // Sorts the lines by aKeys (one a line) in the manner aMode names.
-void sortByKeys(TStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
+void sortByKeys(QStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
                 bool aMatchCase, bool aDescending)
 {
     if (aMode == sfmNumeric) {
@@ -469,7 +469,7 @@ std::vector<qsizetype> equalityClasses(const QStringList &aLines, bool aMatchCas
 }
 
 // Keeps the lines whose equal occurs in aSource (aWanted true) or does not (false).
-void keepBySource(TStringList &aLines, const QStringList &aSource, bool aMatchCase, bool aWanted)
+void keepBySource(QStringList &aLines, const QStringList &aSource, bool aMatchCase, bool aWanted)
 {
     const qsizetype n = aLines.size();
     const std::vector<qsizetype> classes = equalityClasses(aLines + aSource, aMatchCase);
@@ -497,14 +497,14 @@ quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
 
 void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         sortByKeys(lines, lineViews(lines), sfmNatural, aMatchCase, aDescending);
     });
 }
 
 void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         ApplyLineOrder(lines, numericOrder(lineViews(lines), aDescending));
     });
 }
@@ -517,7 +517,7 @@ void TTTSEngine::TTSSortByField(TRange Range, const QString &aDelimiter, qint32 
     if (aField < 1)
         throw StrandloomError(
             QStringLiteral("The field number must be 1 or more (got %1).").arg(aField));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::vector<QStringView> keys(static_cast<size_t>(lines.size()));
         ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
@@ -537,7 +537,7 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
             QStringLiteral("The columns must run from 1 or more to no less (got %1 to %2).")
                 .arg(aFromColumn)
                 .arg(aToColumn));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::vector<QStringView> keys;
         keys.reserve(size_t(lines.size()));
         for (const QString &line : std::as_const(lines)) {
@@ -551,7 +551,7 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
 
 void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         ApplyLineOrder(lines, ParallelStableOrder(
                                   lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
                                       return sign(lines.at(a).size() - lines.at(b).size());
@@ -561,7 +561,7 @@ void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 
 void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         std::mt19937_64 engine(aSeed);
         QString *data = lines.data();
         const qsizetype n = lines.size();
@@ -575,7 +575,7 @@ void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
 
 void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (aMatchCase) {
             KeepLines(lines, [&](qsizetype i) { return i == 0 || lines.at(i) != lines.at(i - 1); });
             return;
@@ -587,7 +587,7 @@ void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
 
 void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const std::vector<qsizetype> classes = equalityClasses(lines, aMatchCase);
         std::vector<qsizetype> counts(classes.size(), 0);
         for (qsizetype c : classes)
@@ -613,17 +613,17 @@ void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
 
 void TTTSEngine::TTSLinesInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, true); });
+    RunFrame(Range, [&](QStringList &lines) { keepBySource(lines, aSource, aMatchCase, true); });
 }
 
 void TTTSEngine::TTSLinesNotInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) { keepBySource(lines, aSource, aMatchCase, false); });
+    RunFrame(Range, [&](QStringList &lines) { keepBySource(lines, aSource, aMatchCase, false); });
 }
 
 void TTTSEngine::TTSAddLinesOnlyInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         const qsizetype n = lines.size();
         const std::vector<qsizetype> classes = equalityClasses(lines + aSource, aMatchCase);
         // A source line is added when it is the first of its class anywhere: its class has no

@@ -140,7 +140,7 @@ void TTTSEngine::TTSHalfTab(TRange Range)
 void TTTSEngine::TTSFixedTab(TRange Range, qint32 aValue)
 {
     const qsizetype n = nonNegative(aValue);
-    CheckResultSize(0, SumOverRange(Range, [n](const QString &line, qint64) {
+    CheckResultSize(0, SumOverText(Range, [n](const QString &line) {
                         return n + line.size() - (allBlank(line) ? 0 : leadingBlanks(line));
                     }));
     ForEachLine(Range, [n](const QString &line) {
@@ -163,7 +163,7 @@ void TTTSEngine::TTSIndent(TRange Range, qint32 aValue)
 void TTTSEngine::TTSFixedIndent(TRange Range, qint32 aValue)
 {
     const qsizetype n = nonNegative(aValue);
-    CheckResultSize(0, SumOverRange(Range, [n](const QString &line, qint64) {
+    CheckResultSize(0, SumOverText(Range, [n](const QString &line) {
                         return n + line.size() - leadingBlanks(line);
                     }));
     ForEachLine(Range,

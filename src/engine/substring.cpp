@@ -35,7 +35,7 @@ void TTTSEngine::TTSSubString(TRange Range, qint32 aType, TRange aValues, QStrin
     // Copy makes the source anew: from an empty document, the source holds no lines.
     if (aType == sstCopy && NoLines())
         aSource.clear();
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         switch (aType) {
         case sstCopy: {
             QStringList collected;

@@ -221,7 +221,7 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
     const quint8 flags = quint8((aMatchCase ? 1 : 0) + (aWholeWord ? 2 : 0));
 
     const EntryIndex index(table.search, aMatchCase);
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (index.IsEmpty())
             return;
         QString *data = lines.data(); // detached here, once, before any thread starts
@@ -253,7 +253,7 @@ void TTTSEngine::TTSBatchReplace(TRange Range, const QStringList &aSymbolList, q
 
 void TTTSEngine::TTSReplaceSymbol(TRange Range, const QStringList &, const QStringList &, bool)
 {
-    RunFrame(Range, [](TStringList &) {});
+    RunFrame(Range, [](QStringList &) {});
 }
 
 void TTTSEngine::TTSFixSymbols(TRange, const QStringList &, const QStringList &) {}

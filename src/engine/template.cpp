@@ -106,7 +106,7 @@ void TTTSEngine::TTSExpandTemplate(TRange Range, const QStringList &aSource, qin
         throw StrandloomError(
             QStringLiteral("The number of lines to increment must be 1 or more, not %1.")
                 .arg(aSkipValue));
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         if (aSource.isEmpty()) {
             lines = QStringList();
             return;

@@ -14,7 +14,7 @@ bool hasToken(const QStringList &aTokens, qint32 aNumber)
 void TTTSEngine::TTSInsertToken(TRange Range, const QStringList &, const QStringList &aNewTokens,
                                 qint32 aTokenNumber, const QString &aDelimiter, bool aMatchCase)
 {
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         QStringList tokens;
         // New tokens beyond the last line of the range are ignored.
         const qsizetype n = std::min(lines.size(), aNewTokens.size());

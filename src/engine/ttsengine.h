@@ -36,16 +36,10 @@ public:
     // program. The engine itself knows no clipboard.
     const TLogProc &ClipboardProc() const { return fclipboard; }
     void setClipboardProc(TLogProc aProc) { fclipboard = std::move(aProc); }
-    // For a caller that drops the document when an operation fails (the batch runner): an
-    // operation on the whole document takes its lines instead of sharing them, so that changing
-    // them copies no list, and a line rewritten one by one goes over its old text when the new
-    // text fits in it and aRewritable(old, new) says the old text is the caller's to give (held
-    // by this line alone, writable) and may take the new one. After a failed operation the
-    // document may then be empty or partly changed.
-    void setWorkInPlace(std::function<bool(const QString &, const QString &)> aRewritable)
-    {
-        fInPlace = std::move(aRewritable);
-    }
+    // For a caller that drops the document when an operation fails (the batch runner): the
+    // engine may then change the document's text where it lies instead of beside it, and after
+    // a failed operation the document may be partly changed.
+    void setWorkInPlace(bool aInPlace) { fInPlace = aInPlace; }
 
     // Line order.
     void TTSSort(TRange Range);
@@ -240,7 +234,7 @@ public:
     // shares its lines with another (the document, an undo step) is read into a new one; a
     // list of its own closes up in place, once every line has been judged (a judgement may
     // read the line before it).
-    template <typename Keep> static void KeepLines(TStringList &aLines, Keep aKeep)
+    template <typename Keep> static void KeepLines(QStringList &aLines, Keep aKeep)
     {
         const qsizetype n = aLines.size();
         if (!aLines.isDetached()) {
@@ -298,28 +292,15 @@ protected:
     // line alone: it may read what it captured but change nothing outside.
     template <typename Rule> void ForEachLine(TRange Range, Rule aRule)
     {
-        RunFrame(Range, [this, &aRule](TStringList &lines) {
-            QString *data = lines.data(); // detached here, once, before any thread starts
-            ParallelFor(lines.size(), kParallelLines,
-                        [&](qsizetype, qsizetype begin, qsizetype end) {
-                            for (qsizetype i = begin; i < end; ++i) {
-                                CheckProgressAt(i, begin, end);
-                                Rewrite(data[i], aRule(std::as_const(data[i])));
-                            }
-                        });
-        });
+        RewriteRange(Range, aRule, false);
     }
     // ForEachLine for a rule with state of its own: one line after the other, top down.
     template <typename Rule> void ForEachLineInOrder(TRange Range, Rule aRule)
     {
-        RunFrame(Range, [this, &aRule](TStringList &lines) {
-            const qsizetype n = lines.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                CheckProgressAt(i, 0, n);
-                Rewrite(lines[i], aRule(std::as_const(lines[i])));
-            }
-        });
+        RewriteRange(Range, aRule, true);
     }
+    void RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
+                      bool aInOrder);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {
@@ -331,15 +312,16 @@ protected:
             aTransform(flst);
             StoreRange(Range);
         } catch (...) {
-            flst = TStringList();
-            fTaken = false;
+            flst = QStringList();
+            fLoaded = TDecodedRange();
             throw;
         }
     }
     // Refuses a result in which every line of the range grows by aCharacters.
     void CheckEveryLineGrows(TRange Range, qint64 aCharacters) const;
-    // The sum of aSize(line, index in the range) over the lines of the range that Strings
-    // holds, read in place: a result's size can be checked before anything is copied.
+    // The sum of aSize(length, index in the range) over the lines of the range that Strings
+    // holds, the length of each in UTF-16 units read from its stored form: a result's size can
+    // be checked before anything is decoded or copied.
     template <typename Size> qint64 SumOverRange(TRange Range, Size aSize) const
     {
         if (NoLines())
@@ -347,7 +329,18 @@ protected:
         qint64 sum = 0;
         const qint32 last = std::min(Range.Last, fstrings->Count() - 1);
         for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
-            sum += aSize(fstrings->at(i), qint64(i) - Range.First);
+            sum += aSize(fstrings->LineLength(i), qint64(i) - Range.First);
+        return sum;
+    }
+    // SumOverRange for a size that needs the text of each line: aSize(line).
+    template <typename Size> qint64 SumOverText(TRange Range, Size aSize) const
+    {
+        if (NoLines())
+            return 0;
+        qint64 sum = 0;
+        const qint32 last = std::min(Range.Last, fstrings->Count() - 1);
+        for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
+            sum += aSize(fstrings->at(i));
         return sum;
     }
 
@@ -356,16 +349,13 @@ protected:
     qint64 RegExBudgetFor(TRange Range) const
     {
         return fregexbudget +
-               SumOverRange(Range, [](const QString &line, qint64) { return line.size(); }) / 1000;
+               SumOverRange(Range, [](qsizetype length, qint64) { return length; }) / 1000;
     }
 
-    // Puts aNew in place of aLine: over aLine's text when working in place allows it.
-    void Rewrite(QString &aLine, QString aNew) const;
-
     TStringList *fstrings = nullptr;
-    TStringList flst;
-    std::function<bool(const QString &, const QString &)> fInPlace;
-    bool fTaken = false; // flst holds the document's lines, taken by LoadRange
+    QStringList flst;
+    TDecodedRange fLoaded; // what flst was decoded from, while an operation runs
+    bool fInPlace = false;
     TLogProc flog;
     TLogProc fclipboard;
     qint64 fregexbudget = 10'000;

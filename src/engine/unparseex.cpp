@@ -19,7 +19,7 @@ void TTTSEngine::TTSUnParseEx(TRange Range, bool auseblockunparse, const QString
     if (B.empty())
         B.push_back(1);
 
-    RunFrame(Range, [&](TStringList &lines) {
+    RunFrame(Range, [&](QStringList &lines) {
         // One walk over the items, run twice: first to size the result, then to build it.
         auto walk = [&](auto aAppend, auto aLineEnd) {
             qint64 c = 0;

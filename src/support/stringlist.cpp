@@ -2,6 +2,12 @@
 #include "support/stringlist.h"
 
 #include "support/error.h"
+#include "support/parallel.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
 
 QStringList SplitLines(QStringView aText)
 {
@@ -78,22 +84,811 @@ QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak)
     return result;
 }
 
-const QString &TStringList::Get(qint32 aIndex) const
+
+// ---- stored text ----
+
+TTextBlock::TTextBlock(qsizetype aCapacity)
+    : fAllocated(new char[size_t(std::max<qsizetype>(aCapacity, 1))]), fData(fAllocated.get()),
+      fCapacity(aCapacity)
+{
+}
+
+TTextBlock::TTextBlock(QByteArray aBytes) : fOwned(std::move(aBytes))
+{
+    fData = fOwned.data();
+    fCapacity = fOwned.size();
+    fUsed = fCapacity;
+}
+
+namespace {
+
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// The number of leading ASCII units of aText, four at a time.
+qsizetype asciiPrefix(const char16_t *aText, qsizetype aSize)
+{
+    qsizetype i = 0;
+    for (; aSize - i >= 4; i += 4) {
+        quint64 word;
+        std::memcpy(&word, aText + i, 8);
+        if (word & 0xFF80FF80FF80FF80ULL)
+            break;
+    }
+    while (i < aSize && aText[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// The number of leading ASCII bytes of aText, eight at a time.
+qsizetype asciiBytes(const char *aText, qsizetype aSize)
+{
+    qsizetype i = 0;
+    for (; aSize - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, aText + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < aSize && uchar(aText[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
+
+qsizetype EncodedLineSize(QStringView aText)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(aText.data());
+    const qsizetype n = aText.size();
+    qsizetype bytes = n;
+    for (qsizetype i = asciiPrefix(units, n); i < n; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80)
+            continue;
+        if (c < 0x800)
+            bytes += 1;
+        else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(units[i + 1]))
+            bytes += 2, ++i; // two units, four bytes
+        else
+            bytes += 2;
+    }
+    return bytes;
+}
+
+TTextKind EncodeLineTextTo(QStringView aText, char *aOut)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(aText.data());
+    const qsizetype n = aText.size();
+    const qsizetype ascii = asciiPrefix(units, n);
+    for (qsizetype i = 0; i < ascii; ++i)
+        aOut[i] = char(units[i]);
+    if (ascii == n)
+        return TTextKind::Ascii;
+    TTextKind kind = TTextKind::Utf8;
+    auto *out = reinterpret_cast<uchar *>(aOut + ascii);
+    for (qsizetype i = ascii; i < n; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            *out++ = uchar(c);
+        } else if (c < 0x800) {
+            *out++ = uchar(0xC0 | (c >> 6));
+            *out++ = uchar(0x80 | (c & 0x3F));
+        } else if (isHighSurrogate(char16_t(c)) && i + 1 < n && isLowSurrogate(units[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            *out++ = uchar(0xF0 | (c >> 18));
+            *out++ = uchar(0x80 | ((c >> 12) & 0x3F));
+            *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
+            *out++ = uchar(0x80 | (c & 0x3F));
+        } else {
+            if (c >= 0xD800 && c < 0xE000)
+                kind = TTextKind::Surrogates;
+            *out++ = uchar(0xE0 | (c >> 12));
+            *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
+            *out++ = uchar(0x80 | (c & 0x3F));
+        }
+    }
+    return kind;
+}
+
+TTextKind EncodeLineText(QStringView aText, QByteArray &aOut)
+{
+    const qsizetype at = aOut.size();
+    aOut.resize(at + EncodedLineSize(aText));
+    return EncodeLineTextTo(aText, aOut.data() + at);
+}
+
+namespace {
+
+// Decodes stored UTF-8 that may hold lone surrogates at aOut; returns the end.
+char16_t *decodeSurrogates(QByteArrayView aBytes, char16_t *aOut)
+{
+    const auto *p = reinterpret_cast<const uchar *>(aBytes.data());
+    const auto *end = p + aBytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            *aOut++ = c;
+            p += 1;
+        } else if (c < 0xE0) {
+            *aOut++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *aOut++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t code = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
+                                  ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            *aOut++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *aOut++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            p += 4;
+        }
+    }
+    return aOut;
+}
+
+// Decodes a stored line's text at aOut (LineTextLength units of room).
+void decodeTo(const TStoredLine &aLine, char16_t *aOut, QStringDecoder &aUtf8)
+{
+    switch (aLine.Kind) {
+    case TTextKind::Ascii:
+        for (quint32 i = 0; i < aLine.Size; ++i)
+            aOut[i] = uchar(aLine.Text[i]);
+        break;
+    case TTextKind::Utf8:
+        aUtf8.appendToBuffer(reinterpret_cast<QChar *>(aOut), aLine.Bytes());
+        break;
+    case TTextKind::Surrogates:
+        decodeSurrogates(aLine.Bytes(), aOut);
+        break;
+    }
+}
+
+} // namespace
+
+QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind)
+{
+    if (aBytes.isEmpty())
+        return QString();
+    if (aKind == TTextKind::Ascii)
+        return QString::fromLatin1(aBytes.data(), aBytes.size());
+    if (aKind == TTextKind::Utf8) {
+        // Qt's decoder takes a leading U+FEFF for a byte-order mark and drops it.
+        if (aBytes.startsWith("\xEF\xBB\xBF"))
+            return QChar(0xFEFF) + QString::fromUtf8(aBytes.sliced(3));
+        return QString::fromUtf8(aBytes);
+    }
+    // UTF-8 that may hold lone surrogates: decoded by hand, since Qt's decoder replaces them.
+    QString text(LineTextLength(aBytes, aKind), Qt::Uninitialized);
+    decodeSurrogates(aBytes, reinterpret_cast<char16_t *>(text.data()));
+    return text;
+}
+
+qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
+{
+    if (aKind == TTextKind::Ascii)
+        return aBytes.size();
+    qsizetype units = 0;
+    for (const char b : aBytes) {
+        const auto c = uchar(b);
+        units += (c & 0xC0) != 0x80;
+        units += c >= 0xF0;
+    }
+    return units;
+}
+
+TTextKind KindOfUtf8(QByteArrayView aBytes)
+{
+    return asciiBytes(aBytes.data(), aBytes.size()) == aBytes.size() ? TTextKind::Ascii
+                                                                    : TTextKind::Utf8;
+}
+
+// ---- the list ----
+
+namespace {
+
+// Stored text and a decoded one are the same text.
+bool sameText(const TStoredLine &aLine, QStringView aText, QByteArray &aScratch)
+{
+    if (aLine.Kind == TTextKind::Ascii) {
+        if (qsizetype(aLine.Size) != aText.size())
+            return false;
+        const auto *units = reinterpret_cast<const char16_t *>(aText.data());
+        for (qsizetype i = 0; i < aText.size(); ++i) {
+            if (units[i] != uchar(aLine.Text[i]))
+                return false;
+        }
+        return true;
+    }
+    if (EncodedLineSize(aText) != qsizetype(aLine.Size))
+        return false;
+    aScratch.resize(aLine.Size);
+    EncodeLineTextTo(aText, aScratch.data());
+    return std::memcmp(aScratch.constData(), aLine.Text, aLine.Size) == 0;
+}
+
+constexpr qsizetype kChunkLines = 8192;
+constexpr qsizetype kLargestOpenBlock = 1 << 20;
+
+// Encodes aTexts[i] for every i with aNeeded[i] into one block of the exact size, filling
+// aLines[i] (its break kept), and returns the block (null when nothing was encoded).
+TTextBlockPtr encodeChunk(const QString *aTexts, const char *aNeeded, TStoredLine *aLines,
+                          qsizetype aCount)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < aCount; ++i) {
+        if (aNeeded[i])
+            bytes += EncodedLineSize(aTexts[i]);
+    }
+    TTextBlockPtr block;
+    char *out = nullptr;
+    if (bytes > 0) {
+        block = std::make_shared<TTextBlock>(bytes);
+        block->setUsed(bytes);
+        out = block->Data();
+    }
+    for (qsizetype i = 0; i < aCount; ++i) {
+        if (!aNeeded[i])
+            continue;
+        const qsizetype size = EncodedLineSize(aTexts[i]);
+        aLines[i].Kind = EncodeLineTextTo(aTexts[i], out);
+        aLines[i].Text = size > 0 ? out : nullptr;
+        aLines[i].Size = quint32(size);
+        out += size;
+    }
+    return block;
+}
+
+} // namespace
+
+TStringList::TStringList(const QStringList &aLines)
+{
+    append(aLines);
+}
+
+TStringList::TStringList(std::initializer_list<QString> aLines)
+{
+    append(QStringList(aLines));
+}
+
+TStringList::Data &TStringList::Own()
+{
+    if (!fData) {
+        fData = std::make_shared<Data>();
+    } else if (fData.use_count() > 1) {
+        auto copy = std::make_shared<Data>(*fData);
+        copy->open = nullptr; // the block stays the other list's to append to
+        fData = std::move(copy);
+    }
+    return *fData;
+}
+
+bool TStringList::OwnsItsText() const
+{
+    return !fData || fData.use_count() == 1;
+}
+
+void TStringList::AddBlock(Data &aData, TTextBlockPtr aBlock)
+{
+    aData.blockBytes += aBlock->Capacity();
+    aData.blocks.push_back(std::move(aBlock));
+}
+
+TStoredLine TStringList::Store(QStringView aText)
+{
+    TStoredLine line;
+    const qsizetype size = EncodedLineSize(aText);
+    if (size == 0)
+        return line;
+    Data &d = Own();
+    if (!d.open || d.open->Capacity() - d.open->Used() < size) {
+        const qsizetype capacity =
+            std::max(size, std::clamp<qsizetype>(d.textBytes / 4, 4096, kLargestOpenBlock));
+        auto block = std::make_shared<TTextBlock>(capacity);
+        d.open = block.get();
+        AddBlock(d, std::move(block));
+    }
+    char *out = d.open->Data() + d.open->Used();
+    line.Kind = EncodeLineTextTo(aText, out);
+    line.Text = out;
+    line.Size = quint32(size);
+    d.open->setUsed(d.open->Used() + size);
+    return line;
+}
+
+QString TStringList::value(qsizetype aIndex) const
+{
+    return aIndex >= 0 && aIndex < size() ? at(aIndex) : QString();
+}
+
+QString TStringList::Get(qint32 aIndex) const
 {
     if (aIndex < 0 || aIndex >= size())
         throw ListIndexError(aIndex);
     return at(aIndex);
 }
 
+void TStringList::append(QStringView aLine)
+{
+    const TStoredLine line = Store(aLine);
+    Data &d = Own();
+    d.lines.push_back(line);
+    d.textBytes += line.Size;
+}
+
+void TStringList::append(const QStringList &aLines)
+{
+    Splice(size(), 0, aLines);
+}
+
+void TStringList::append(const TStringList &aLines)
+{
+    if (aLines.isEmpty())
+        return;
+    if (isEmpty()) {
+        const TFileEncoding encoding = fEncoding;
+        const TLineEnd lineEnd = fLineEnd;
+        const bool finalBreak = fFinalBreak;
+        fData = aLines.fData;
+        fEncoding = encoding;
+        fLineEnd = lineEnd;
+        fFinalBreak = finalBreak;
+        return;
+    }
+    const std::shared_ptr<Data> other = aLines.fData; // held, should aLines be this list
+    HoldBlocksOf(aLines);
+    Data &d = Own();
+    d.lines.insert(d.lines.end(), other->lines.begin(), other->lines.end());
+    d.textBytes += other->textBytes;
+    SettleBlocks();
+}
+
+void TStringList::AppendStored(const TStoredLine &aLine)
+{
+    Data &d = Own();
+    d.lines.push_back(aLine);
+    d.textBytes += aLine.Size;
+}
+
+void TStringList::HoldBlock(TTextBlockPtr aBlock)
+{
+    AddBlock(Own(), std::move(aBlock));
+}
+
+void TStringList::HoldBlocksOf(const TStringList &aOther)
+{
+    if (!aOther.fData)
+        return;
+    const std::shared_ptr<Data> other = aOther.fData; // held, should aOther be this list
+    Data &d = Own();
+    for (const TTextBlockPtr &block : other->blocks)
+        AddBlock(d, block);
+}
+
+void TStringList::insert(qsizetype aIndex, const QString &aLine)
+{
+    Splice(aIndex, 0, QStringList{aLine});
+}
+
+void TStringList::replace(qsizetype aIndex, const QString &aLine)
+{
+    const TStoredLine old = Line(aIndex);
+    TStoredLine line = Store(aLine);
+    line.Break = old.Break;
+    Data &d = Own();
+    d.lines[size_t(aIndex)] = line;
+    d.textBytes += qint64(line.Size) - old.Size;
+}
+
+void TStringList::remove(qsizetype aIndex, qsizetype aCount)
+{
+    if (aCount <= 0)
+        return;
+    Data &d = Own();
+    const auto from = d.lines.begin() + aIndex;
+    for (auto it = from; it != from + aCount; ++it)
+        d.textBytes -= it->Size;
+    d.lines.erase(from, from + aCount);
+    SettleBlocks();
+}
+
+QString TStringList::takeAt(qsizetype aIndex)
+{
+    QString line = at(aIndex);
+    removeAt(aIndex);
+    return line;
+}
+
+void TStringList::move(qsizetype aFrom, qsizetype aTo)
+{
+    if (aFrom == aTo)
+        return;
+    Data &d = Own();
+    const TStoredLine line = d.lines[size_t(aFrom)];
+    d.lines.erase(d.lines.begin() + aFrom);
+    d.lines.insert(d.lines.begin() + aTo, line);
+}
+
+void TStringList::swapItemsAt(qsizetype aFirst, qsizetype aSecond)
+{
+    Data &d = Own();
+    std::swap(d.lines[size_t(aFirst)], d.lines[size_t(aSecond)]);
+}
+
+void TStringList::clear()
+{
+    fData.reset();
+}
+
+void TStringList::reserve(qsizetype aLines)
+{
+    Own().lines.reserve(size_t(aLines));
+}
+
+void TStringList::resize(qsizetype aLines)
+{
+    if (aLines < size())
+        remove(aLines, size() - aLines);
+    else if (aLines > size())
+        Own().lines.resize(size_t(aLines));
+}
+
+TStringList TStringList::mid(qsizetype aPosition, qsizetype aCount) const
+{
+    TStringList part;
+    part.fEncoding = fEncoding;
+    part.fLineEnd = fLineEnd;
+    part.fFinalBreak = fFinalBreak;
+    const qsizetype n = size();
+    aPosition = std::clamp<qsizetype>(aPosition, 0, n);
+    const qsizetype end = aCount < 0 ? n : std::min(n, aPosition + aCount);
+    if (aPosition == 0 && end == n) {
+        part.fData = fData;
+        return part;
+    }
+    if (end <= aPosition)
+        return part;
+    Data &d = part.Own();
+    d.lines.assign(fData->lines.begin() + aPosition, fData->lines.begin() + end);
+    for (const TStoredLine &line : d.lines)
+        d.textBytes += line.Size;
+    for (const TTextBlockPtr &block : fData->blocks)
+        part.AddBlock(d, block);
+    part.SettleBlocks();
+    return part;
+}
+
+qsizetype TStringList::indexOf(QStringView aLine, qsizetype aFrom) const
+{
+    QByteArray bytes;
+    EncodeLineText(aLine, bytes);
+    for (qsizetype i = std::max<qsizetype>(aFrom, 0); i < size(); ++i) {
+        if (Line(i).Bytes() == QByteArrayView(bytes))
+            return i;
+    }
+    return -1;
+}
+
+QString TStringList::join(QStringView aSeparator) const
+{
+    QString text;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (i > 0)
+            text += aSeparator;
+        text += at(i);
+    }
+    return text;
+}
+
+QStringList TStringList::Strings() const
+{
+    QStringList lines;
+    Decode(0, size(), lines);
+    return lines;
+}
+
+void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut) const
+{
+    aOut = QStringList();
+    if (aCount <= 0)
+        return;
+    aOut.resize(aCount);
+    QString *out = aOut.data();
+    const TStoredLine *lines = fData->lines.data() + aFirst;
+    ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        for (qsizetype i = aBegin; i < aEnd; ++i) {
+            out[i] = DecodeLineText(lines[i].Bytes(), lines[i].Kind);
+        }
+    });
+}
+
+void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
+                         TDecodedRange &aRange) const
+{
+    aOut = QStringList();
+    aRange = TDecodedRange();
+    if (aCount <= 0)
+        return;
+    const TStoredLine *lines = fData->lines.data() + aFirst;
+    std::vector<qsizetype> &starts = aRange.fStarts;
+    starts.resize(size_t(aCount) + 1);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < aCount; ++i) {
+        starts[size_t(i)] = total;
+        total += LineTextLength(lines[i].Bytes(), lines[i].Kind);
+    }
+    starts[size_t(aCount)] = total;
+    aRange.fText = QString(total, Qt::Uninitialized);
+    auto *text = reinterpret_cast<char16_t *>(aRange.fText.data());
+    QString::DataPointer &shared = aRange.fText.data_ptr();
+    QTypedArrayData<char16_t> *header = shared.d_ptr();
+    aOut.resize(aCount);
+    QString *out = aOut.data();
+    // Every non-empty line holds a reference to the text; they are counted in at once.
+    qsizetype views = 0;
+    for (qsizetype i = 0; i < aCount; ++i)
+        views += starts[size_t(i) + 1] > starts[size_t(i)];
+    if (header)
+        header->ref_.fetchAndAddRelaxed(int(views));
+    ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                        QStringConverter::Flag::ConvertInitialBom);
+        for (qsizetype i = aBegin; i < aEnd; ++i) {
+            const qsizetype from = starts[size_t(i)];
+            const qsizetype length = starts[size_t(i) + 1] - from;
+            if (length == 0)
+                continue;
+            decodeTo(lines[i], text + from, utf8);
+            out[i] = QString(QString::DataPointer(header, text + from, length));
+        }
+    });
+}
+
+qsizetype TDecodedRange::OriginOf(const QString &aLine) const
+{
+    if (aLine.isEmpty() || fStarts.empty())
+        return -1;
+    const QString::DataPointer &line = aLine.data_ptr();
+    if (const_cast<QString::DataPointer &>(line).d_ptr() !=
+        const_cast<QString &>(fText).data_ptr().d_ptr())
+        return -1;
+    const qsizetype offset = aLine.constData() - fText.constData();
+    const auto it = std::lower_bound(fStarts.begin(), fStarts.end(), offset);
+    if (it == fStarts.end() || *it != offset)
+        return -1;
+    // Empty lines start where the next one does: the last start at offset is the line.
+    const auto last = std::upper_bound(it, fStarts.end(), offset) - 1;
+    const qsizetype index = last - fStarts.begin();
+    if (index + 1 >= qsizetype(fStarts.size()) || fStarts[size_t(index) + 1] - offset != aLine.size())
+        return -1;
+    return index;
+}
+
+void TStringList::Splice(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines)
+{
+    SpliceFrom(aFirst, aRemoved, aLines, nullptr);
+}
+
+void TStringList::Splice(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines,
+                         const TDecodedRange &aRange)
+{
+    SpliceFrom(aFirst, aRemoved, aLines, &aRange);
+}
+
+void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines,
+                             const TDecodedRange *aRange)
+{
+    const qsizetype added = aLines.size();
+    const qsizetype common = std::min(aRemoved, added);
+    std::vector<TStoredLine> lines(static_cast<size_t>(added));
+    const TStoredLine *old = fData ? fData->lines.data() + aFirst : nullptr;
+    const qsizetype chunks = (added + kChunkLines - 1) / kChunkLines;
+    std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
+    ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines),
+                [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+                    QByteArray scratch;
+                    std::vector<char> needed(static_cast<size_t>(kChunkLines));
+                    for (qsizetype c = aBegin; c < aEnd; ++c) {
+                        const qsizetype from = c * kChunkLines;
+                        const qsizetype count = std::min(kChunkLines, added - from);
+                        for (qsizetype i = from; i < from + count; ++i) {
+                            const qsizetype origin =
+                                aRange ? aRange->OriginOf(aLines.at(i)) : qsizetype(-1);
+                            const bool moved = origin >= 0 && origin < aRemoved;
+                            const bool kept =
+                                !moved && i < common && sameText(old[i], aLines.at(i), scratch);
+                            needed[size_t(i - from)] = !moved && !kept;
+                            if (moved)
+                                lines[size_t(i)] = old[origin];
+                            else if (kept)
+                                lines[size_t(i)] = old[i];
+                            else if (i < common)
+                                lines[size_t(i)].Break = old[i].Break;
+                        }
+                        blocks[size_t(c)] = encodeChunk(aLines.constData() + from, needed.data(),
+                                                        lines.data() + from, count);
+                    }
+                });
+    Data &d = Own();
+    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
+        d.textBytes -= d.lines[size_t(i)].Size;
+    for (const TStoredLine &line : lines)
+        d.textBytes += line.Size;
+    const auto at = d.lines.begin() + aFirst;
+    std::copy_n(lines.begin(), common, at);
+    if (added > aRemoved)
+        d.lines.insert(at + common, lines.begin() + common, lines.end());
+    else if (aRemoved > added)
+        d.lines.erase(at + common, at + aRemoved);
+    for (TTextBlockPtr &block : blocks) {
+        if (block)
+            AddBlock(d, std::move(block));
+    }
+    SettleBlocks();
+}
+
+void TStringList::Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder)
+{
+    Data &d = Own();
+    std::vector<TStoredLine> lines(aOrder.size());
+    for (size_t i = 0; i < aOrder.size(); ++i)
+        lines[i] = d.lines[size_t(aFirst + aOrder[i])];
+    std::copy(lines.begin(), lines.end(), d.lines.begin() + aFirst);
+}
+
+void TStringList::KeepLines(qsizetype aFirst, qsizetype aCount, const std::vector<char> &aKeep)
+{
+    Data &d = Own();
+    qsizetype out = aFirst;
+    for (qsizetype i = 0; i < aCount; ++i) {
+        const TStoredLine &line = d.lines[size_t(aFirst + i)];
+        if (aKeep[size_t(i)])
+            d.lines[size_t(out++)] = line;
+        else
+            d.textBytes -= line.Size;
+    }
+    d.lines.erase(d.lines.begin() + out, d.lines.begin() + aFirst + aCount);
+    SettleBlocks();
+}
+
+void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
+                               const std::function<QString(const QString &)> &aRule,
+                               bool aInOrder)
+{
+    if (aCount <= 0)
+        return;
+    // The new lines are made apart from the list and put in at the end, so that a failure on
+    // the way leaves the list as it was.
+    const TStoredLine *old = fData->lines.data() + aFirst;
+    std::vector<TStoredLine> lines(old, old + aCount);
+    const qsizetype chunks = (aCount + kChunkLines - 1) / kChunkLines;
+    std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
+    auto rewriteChunks = [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        std::vector<QString> texts(static_cast<size_t>(kChunkLines));
+        std::vector<char> needed(static_cast<size_t>(kChunkLines));
+        for (qsizetype c = aBegin; c < aEnd; ++c) {
+            const qsizetype from = c * kChunkLines;
+            const qsizetype count = std::min(kChunkLines, aCount - from);
+            bool any = false;
+            for (qsizetype i = 0; i < count; ++i) {
+                CheckProgressAt(from + i, 0, aCount);
+                const TStoredLine &line = old[from + i];
+                const QString text = DecodeLineText(line.Bytes(), line.Kind);
+                QString result = aRule(text);
+                const bool same = result.constData() == text.constData() &&
+                                  result.size() == text.size();
+                needed[size_t(i)] = !same;
+                any = any || !same;
+                texts[size_t(i)] = same ? QString() : std::move(result);
+            }
+            if (any)
+                blocks[size_t(c)] = encodeChunk(texts.data(), needed.data(),
+                                                lines.data() + from, count);
+        }
+    };
+    if (aInOrder)
+        rewriteChunks(0, 0, chunks);
+    else
+        ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines), rewriteChunks);
+    Data &d = Own();
+    for (qsizetype i = 0; i < aCount; ++i) {
+        d.textBytes += qint64(lines[size_t(i)].Size) - d.lines[size_t(aFirst + i)].Size;
+        d.lines[size_t(aFirst + i)] = lines[size_t(i)];
+    }
+    for (TTextBlockPtr &block : blocks) {
+        if (block)
+            AddBlock(d, std::move(block));
+    }
+    SettleBlocks();
+}
+
+void TStringList::ForEachBlock(const std::function<void(const TTextBlock *)> &aVisit) const
+{
+    if (!fData)
+        return;
+    for (const TTextBlockPtr &block : fData->blocks)
+        aVisit(block.get());
+}
+
+qint64 TStringList::HeldBytes() const
+{
+    if (!fData)
+        return 0;
+    return qint64(fData->lines.capacity() * sizeof(TStoredLine)) + fData->blockBytes;
+}
+
+void TStringList::SettleBlocks()
+{
+    if (!fData)
+        return;
+    if (fData->blockBytes > fData->textBytes + fData->textBytes / 2 + (4 << 20))
+        DropDeadBlocks();
+}
+
+void TStringList::DropDeadBlocks()
+{
+    if (!fData || fData->blocks.empty())
+        return;
+    Data &d = Own();
+    std::sort(d.blocks.begin(), d.blocks.end(),
+              [](const TTextBlockPtr &a, const TTextBlockPtr &b) { return a->Data() < b->Data(); });
+    std::vector<char> live(d.blocks.size());
+    for (const TStoredLine &line : d.lines) {
+        if (line.Size == 0)
+            continue;
+        auto it = std::upper_bound(d.blocks.begin(), d.blocks.end(), line.Text,
+                                   [](const char *text, const TTextBlockPtr &block) {
+                                       return text < block->Data();
+                                   });
+        if (it != d.blocks.begin())
+            live[size_t(it - d.blocks.begin() - 1)] = 1;
+    }
+    std::vector<TTextBlockPtr> kept;
+    d.blockBytes = 0;
+    for (size_t b = 0; b < d.blocks.size(); ++b) {
+        if (live[b] || d.blocks[b].get() == d.open) {
+            d.blockBytes += d.blocks[b]->Capacity();
+            kept.push_back(std::move(d.blocks[b]));
+        }
+    }
+    d.blocks = std::move(kept);
+}
+
+void TStringList::UniformBreaks()
+{
+    fFinalBreak = true;
+    if (!HasOwnBreaks())
+        return;
+    for (TStoredLine &line : Own().lines)
+        line.Break = TLineBreak::List;
+}
+
+bool TStringList::HasOwnBreaks() const
+{
+    if (!fFinalBreak)
+        return true;
+    if (!fData)
+        return false;
+    return std::any_of(fData->lines.begin(), fData->lines.end(),
+                       [](const TStoredLine &line) { return line.Break != TLineBreak::List; });
+}
+
 QString TStringList::Text() const
 {
     qsizetype total = 0;
-    for (const QString &line : *this)
-        total += line.size() + 1;
+    for (qsizetype i = 0; i < size(); ++i)
+        total += LineLength(i) + 1;
     QString text;
     text.reserve(total);
-    for (const QString &line : *this) {
-        text += line;
+    for (qsizetype i = 0; i < size(); ++i) {
+        text += at(i);
         text += QLatin1Char('\n');
     }
     return text;
@@ -101,5 +896,46 @@ QString TStringList::Text() const
 
 void TStringList::setText(QStringView aText)
 {
-    QStringList::operator=(SplitLines(aText));
+    const TFileEncoding encoding = fEncoding;
+    const TLineEnd lineEnd = fLineEnd;
+    *this = TStringList(SplitLines(aText));
+    fEncoding = encoding;
+    fLineEnd = lineEnd;
+}
+
+bool operator==(const TStringList &a, const TStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.fData == b.fData)
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.Line(i).Bytes() != b.Line(i).Bytes())
+            return false;
+    }
+    return true;
+}
+
+bool operator==(const TStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    QByteArray scratch;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameText(a.Line(i), b.at(i), scratch))
+            return false;
+    }
+    return true;
+}
+
+char *toString(const TStringList &aList)
+{
+    QString text = QStringLiteral("TStringList(");
+    for (qsizetype i = 0; i < aList.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += u'"' + aList.at(i) + u'"';
+    }
+    text += u')';
+    return qstrdup(text.toUtf8().constData());
 }

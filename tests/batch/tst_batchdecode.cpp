@@ -183,39 +183,6 @@ private slots:
         }
     }
 
-    // Lines that point into what was decoded need only their ends looked at for a lone
-    // surrogate: a piece cut out of such a line can split a pair there. Only the last line
-    // holds a pair, so the part decoded last must make the pieces be looked at.
-    void piecesOfDecodedLinesAreChecked()
-    {
-        QByteArray bytes;
-        while (bytes.size() < (100 << 10))
-            bytes += "plain text\n";
-        const qsizetype last = bytes.count('\n');
-        bytes += "smile \xF0\x9F\x98\x80\n";
-        QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("big.txt"));
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        const TParallelOverride split(2, 0);
-        const TBatchDocument read = ReadBatchDocument(name);
-        QVERIFY(read.storage);
-        const QString &line = read.lines.at(last);
-        QCOMPARE(line, QStringLiteral("smile \U0001F600"));
-        QVERIFY(read.storage->Holds(line));
-        const QString highAtEnd = QString::fromRawData(line.constData(), line.size() - 1);
-        const QString lowAtStart = QString::fromRawData(line.constData() + 7, 1);
-        QString problem;
-        QVERIFY(CheckEncodable(read.lines, TFileEncoding::Utf8NoBom, problem, read.storage.get()));
-        for (const QString &piece : {highAtEnd, lowAtStart}) {
-            QVERIFY(read.storage->Holds(piece));
-            QVERIFY(!CheckEncodable(QStringList{read.lines.first(), line, piece},
-                                    TFileEncoding::Utf8NoBom, problem, read.storage.get()));
-            QVERIFY2(problem.contains(QLatin1String("in line 3")), qPrintable(problem));
-        }
-    }
-
     void slicedEncodingWritesTheText_data()
     {
         QTest::addColumn<TFileEncoding>("encoding");

@@ -10,7 +10,7 @@ class FrameProbe : public TTTSEngine
 public:
     void replaceRangeWith(TRange aRange, const QStringList &aResult)
     {
-        RunFrame(aRange, [&](TStringList &work) { work = aResult; });
+        RunFrame(aRange, [&](QStringList &work) { work = aResult; });
     }
     QStringList loaded(TRange aRange)
     {

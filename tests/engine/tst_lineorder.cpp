@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(QStringList(doc), (QStringList{"a", "b"}));
     }
 
-    // Lines the operation does not touch keep sharing their data with an earlier copy, which
-    // is what keeps undo snapshots cheap.
+    // Lines the operation does not touch, and lines it only moves, keep sharing their stored
+    // text with an earlier copy, which is what keeps undo snapshots cheap.
     void untouchedLinesStayShared()
     {
         TStringList doc{"x", "b", "a", "y"};
@@ -126,8 +126,9 @@ private slots:
         engine.TTSReverse({1, 2});
         QCOMPARE(QStringList(doc), (QStringList{"x", "a", "b", "y"}));
         QCOMPARE(QStringList(snapshot), (QStringList{"x", "b", "a", "y"}));
-        QVERIFY(doc.at(0).constData() == snapshot.at(0).constData());
-        QVERIFY(doc.at(1).constData() == snapshot.at(2).constData());
+        QCOMPARE(doc.Line(0).Text, snapshot.Line(0).Text);
+        QCOMPARE(doc.Line(1).Text, snapshot.Line(2).Text);
+        QCOMPARE(doc.Line(2).Text, snapshot.Line(1).Text);
     }
 };
 

@@ -83,9 +83,9 @@ void LoadFileIntoClipboardCommand(Tfrmmain &w)
     const QString name = ChooseFile(w.OpenDialog());
     if (name.isEmpty())
         return;
-    TStringList lines;
+    QStringList lines;
     ReadTextFileLines(name, lines);
-    setClipboardText(lines.Text());
+    setClipboardText(TStringList(lines).Text());
 }
 
 void LoadFileIntoEditorCommand(Tfrmmain &w)
