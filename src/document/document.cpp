@@ -12,12 +12,40 @@
 #include <limits>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The saved point once the snapshot it named was dropped: no undo position matches it again.
 constexpr qint32 kNoSavedPoint = -2;
 
 } // namespace
+
+qint64 SnapshotBytes(const TStringList &aLines)
+{
+    constexpr qint64 kLineHeader = 24;
+    qint64 bytes = qint64(sizeof(TStringList)) + qint64(aLines.Count()) * qint64(sizeof(QString));
+    for (const QString &line : aLines)
+        bytes += 2 * qint64(line.size()) + kLineHeader;
+    return bytes;
+}
+
+qint64 DefaultUndoBudget()
+{
+    static const qint64 budget = [] {
+        qint64 memory = 0;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            memory = qint64(pages) * pageSize;
+#endif
+        return memory > 0 ? memory / 4 : qint64(1) << 30;
+    }();
+    return budget;
+}
 
 TDocument::TDocument(QObject *aParent) : QObject(aParent) {}
 
@@ -226,6 +254,7 @@ void TDocument::Transact(const std::function<QList<TRecipeStep>()> &aBody, const
         throw;
     }
     Notify(true, modified, pointer, history.size());
+    KeepWithinBudget();
 }
 
 TApplyResult TDocument::Apply(const QString &aOperation, const QStringList &aArguments,
@@ -366,6 +395,7 @@ void TDocument::New()
     ffilename.clear();
     fundohistory.clear();
     fundopointer = -1;
+    ffirstleftout = false;
     PushUndo(TUndoOrigin::Fresh);
     fsavedpoint = fundopointer;
     Notify(true, modified, pointer, size);
@@ -390,6 +420,7 @@ void TDocument::Load(TStringList aLines, const QString &aFileName)
     PushUndo(TUndoOrigin::Fresh);
     fsavedpoint = fundopointer;
     Notify(true, modified, pointer, size);
+    KeepWithinBudget();
 }
 
 void TDocument::Clear()
@@ -404,6 +435,7 @@ void TDocument::Clear()
     flst.setLineEnd(lineEnd);
     PushUndo(TUndoOrigin::Fresh);
     Notify(true, modified, pointer, size);
+    KeepWithinBudget();
 }
 
 void TDocument::PasteAfter(const QStringList &aLines)
@@ -431,6 +463,7 @@ void TDocument::Splice(QStringList aLines, TUndoOrigin aOrigin)
     flst.Splice(first, std::max<qint32>(count, 0), aLines);
     PushUndo(aOrigin);
     Notify(true, modified, pointer, size);
+    KeepWithinBudget();
 }
 
 // ---- the history ----
@@ -442,6 +475,7 @@ void TDocument::PushUndo(TUndoOrigin aOrigin)
     TUndoEntry entry;
     entry.lines = flst;
     entry.origin = aOrigin;
+    entry.bytes = SnapshotBytes(entry.lines);
     fundohistory.append(std::move(entry));
     fundopointer = qint32(fundohistory.size()) - 1;
 }
@@ -452,6 +486,46 @@ void TDocument::TruncateRedo()
         fundohistory.removeLast();
     if (fsavedpoint > fundopointer)
         fsavedpoint = kNoSavedPoint;
+}
+
+qint64 TDocument::UndoBytes() const
+{
+    qint64 bytes = 0;
+    for (qint32 i = 0; i < fundohistory.size(); ++i) {
+        if (i != fundopointer)
+            bytes += fundohistory.at(i).bytes;
+    }
+    return bytes;
+}
+
+void TDocument::setUndoBudget(qint64 aBytes)
+{
+    fundobudget = std::max<qint64>(aBytes, 0);
+    KeepWithinBudget();
+}
+
+void TDocument::KeepWithinBudget()
+{
+    qint64 held = UndoBytes();
+    qint32 dropped = 0;
+    while (held > fundobudget && dropped < fundopointer)
+        held -= fundohistory.at(dropped++).bytes;
+    if (dropped == 0)
+        return;
+    // The steps stay as they were: the oldest entry kept records its chain from where it
+    // started (PrepareStepEdit refuses to change those steps, whose text before them is gone),
+    // and whether that chain left earlier steps out.
+    QList<TRecipeStep> chain = ChainSteps(dropped);
+    ffirstleftout = StepsLeftOutAt(dropped);
+    fundohistory.remove(0, dropped);
+    fundohistory.first().steps = std::move(chain);
+    fundopointer -= dropped;
+    if (fsavedpoint >= dropped)
+        fsavedpoint -= dropped;
+    else if (fsavedpoint >= 0)
+        fsavedpoint = kNoSavedPoint; // Revert reads the file again
+    emit undoStateChanged();
+    emit undoStepsDropped(dropped);
 }
 
 void TDocument::MoveTo(qint32 aIndex)
@@ -548,17 +622,30 @@ qint32 TDocument::ChainOrigin(qint32 aEntry) const
 
 QList<TRecipeStep> TDocument::Steps() const
 {
+    return ChainSteps(fundopointer);
+}
+
+QList<TRecipeStep> TDocument::ChainSteps(qint32 aEntry) const
+{
     // The chain starts with the steps that only read the text it starts from, or with the whole
-    // chain that a Replay entry holds.
+    // chain that a Replay entry (or the oldest entry, after a drop) holds.
     QList<TRecipeStep> steps;
-    for (qint32 i = std::max(ChainStart(), 0); i <= fundopointer; ++i)
+    for (qint32 i = std::max(ChainStart(aEntry), 0); i <= aEntry; ++i)
         steps.append(fundohistory.at(i).steps);
     return steps;
 }
 
 bool TDocument::EarlierStepsLeftOut() const
 {
-    // A chain changed by EditStep leaves out what the chain it changed left out.
-    const qint32 origin = ChainOrigin(fundopointer);
-    return origin > 0 && fundohistory.at(origin).origin == TUndoOrigin::External;
+    return StepsLeftOutAt(fundopointer);
+}
+
+bool TDocument::StepsLeftOutAt(qint32 aEntry) const
+{
+    // A chain changed by EditStep leaves out what the chain it changed left out; one that runs
+    // from the oldest entry, what it left out when the entries before were dropped.
+    const qint32 origin = ChainOrigin(aEntry);
+    if (origin <= 0)
+        return ffirstleftout;
+    return fundohistory.at(origin).origin == TUndoOrigin::External;
 }

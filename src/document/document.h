@@ -47,9 +47,22 @@ struct TUndoEntry {
     TUndoOrigin origin = TUndoOrigin::External;
     // For TUndoOrigin::Step, the steps that made this text (one operation, or a recipe's
     // steps); for TUndoOrigin::Replay, the whole chain of steps that made it, from the text
-    // the chain it changed came from; for any origin, then the steps that only read it.
+    // the chain it changed came from; for any origin, then the steps that only read it. The
+    // oldest entry, once those before it were dropped for the undo budget, holds the steps of
+    // its chain from where that chain started, as Steps() gave them there.
     QList<TRecipeStep> steps;
+    // SnapshotBytes(lines), taken with the snapshot: its lines do not change after.
+    qint64 bytes = 0;
 };
+
+// How many bytes the snapshot aLines holds, as the undo budget counts them. For now an
+// estimate: each line's UTF-16 text with the header of its data, its slot in the list, and the
+// list itself; lines that snapshots share are counted in each of them.
+qint64 SnapshotBytes(const TStringList &aLines);
+
+// The undo budget a document starts with: a quarter of the machine's physical memory, or 1 GiB
+// where that cannot be read.
+qint64 DefaultUndoBudget();
 
 class TDocument : public QObject
 {
@@ -161,8 +174,18 @@ public:
 
     // ---- the history ----
     const QList<TUndoEntry> &UndoHistory() const { return fundohistory; }
+    // How many bytes the snapshots other than the current one may hold, by SnapshotBytes. A
+    // transaction that adds an undo step past it drops the oldest snapshots until the rest fit
+    // (undoStepsDropped), never the current one: a text larger than the budget keeps its own.
+    // A lower budget drops at once what it leaves no room for, back to the current snapshot.
+    qint64 UndoBudget() const { return fundobudget; }
+    void setUndoBudget(qint64 aBytes);
+    // What the snapshots other than the current one hold now, by SnapshotBytes: lines that
+    // snapshots share are counted once for each.
+    qint64 UndoBytes() const;
     qint32 UndoPointer() const { return fundopointer; }
-    // The entry the saved point names, or -1 when no entry holds the saved text.
+    // The entry the saved point names, or a negative number when no entry holds the saved
+    // text (never saved, or its snapshot dropped).
     qint32 SavedPoint() const { return fsavedpoint; }
     // One step back or forward; false (and nothing changes) at either end.
     bool Undo();
@@ -200,6 +223,9 @@ signals:
     void modifiedChanged(bool aModified);
     // The file name or the encoding changed without a change of the lines (Save).
     void fileChanged();
+    // The aCount oldest snapshots were dropped to keep the history within the undo budget
+    // (after undoStateChanged): Undo no longer reaches their text.
+    void undoStepsDropped(int aCount);
 
 private:
     friend class TDocumentTestAccess;
@@ -223,6 +249,10 @@ private:
     void PushUndo(TUndoOrigin aOrigin);
     // Drops the snapshots after the undo pointer; a saved point among them is lost.
     void TruncateRedo();
+    // Drops the oldest snapshots, up to the undo pointer, while the others hold more than the
+    // budget; the undo pointer and the saved point follow (a saved snapshot dropped: no saved
+    // point), and the oldest kept entry takes on the steps of its chain before it.
+    void KeepWithinBudget();
     // Moves the undo pointer to aIndex and takes that snapshot's text.
     void MoveTo(qint32 aIndex);
     // The index of the snapshot that starts the chain of steps at aEntry (none: the undo
@@ -233,6 +263,9 @@ private:
     // the Replay entries, which run their chains from where the chain they changed began; -1
     // when the history starts with a step.
     qint32 ChainOrigin(qint32 aEntry) const;
+    // Steps() and EarlierStepsLeftOut() with the undo pointer at aEntry.
+    QList<TRecipeStep> ChainSteps(qint32 aEntry) const;
+    bool StepsLeftOutAt(qint32 aEntry) const;
     void UpdateMarkBounds();
     // Emits what changed since aWasModified / aPointer / aSize were read.
     void Notify(bool aLines, bool aWasModified, qint32 aPointer, qsizetype aSize);
@@ -247,6 +280,10 @@ private:
     // The entry whose text is the file's; -1 before any save or load (the empty start-up
     // document counts as saved until its first change), kNoSavedPoint once it is dropped.
     qint32 fsavedpoint = -1;
+    qint64 fundobudget = DefaultUndoBudget();
+    // Whether the chain that runs from the oldest entry left steps out (text brought in after
+    // them) when the entries before it were dropped for the budget.
+    bool ffirstleftout = false;
     QString ffilename;
     QString flastaction;
 };

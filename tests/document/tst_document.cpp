@@ -1,6 +1,6 @@
 // The document without a window: Apply with undo and redo, the saved point, a failing Apply,
 // the steps that follow the undo pointer, the range the marks give, new text, commands on the
-// lines that pass a filter, and changing a step taken earlier.
+// lines that pass a filter, changing a step taken earlier, and the undo budget.
 #include "../documentaccess.h"
 #include "../testhelpers.h"
 #include "document/document.h"
@@ -926,6 +926,141 @@ private slots:
         QVERIFY(d.Undo());
         d.EditStep(0, changed);
         QCOMPARE(QStringList(replayed), QStringList(d.Lines()));
+    }
+
+    // An undo budget with room for `keep` snapshots besides the current one (every text here is
+    // eight one-letter lines, so each snapshot holds as much as the next), set before the
+    // operations or after them. The history is then the newest part of the one that no budget
+    // gives, and at every place in it the text, Modified, the steps and whether earlier ones
+    // were left out are as there; Edit Step changes the steps whose text before them is kept.
+    // Each letter is an operation: c a change (the first lines reversed), r a step that only
+    // reads the text, p a line edited in, o Open, s Save, u Undo, e Edit Step of the last step,
+    // v Revert.
+    void undoBudget_data()
+    {
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<bool>("setAfter");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QList<int>>("editable");
+        QTest::newRow("within the budget") << "o c c c" << 3 << false << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("the oldest go first") << "c c c c c" << 2 << false << 2 << QList<int>{3, 4};
+        QTest::newRow("the current text alone past the budget")
+            << "c c r c" << 0 << false << 2 << QList<int>{};
+        QTest::newRow("the saved point moves with its snapshot")
+            << "c c s c u" << 1 << false << 1 << QList<int>{};
+        QTest::newRow("the saved text dropped, Revert reads the file")
+            << "o c c c v" << 1 << false << 3 << QList<int>{};
+        QTest::newRow("a line edited in before the kept steps still leaves earlier ones out")
+            << "c c p c c" << 1 << false << 3 << QList<int>{1};
+        QTest::newRow("a chain changed by Edit Step, its start dropped")
+            << "o c c e c c" << 1 << false << 4 << QList<int>{3};
+        QTest::newRow("a lower budget drops at once, back to the current snapshot")
+            << "c c c c u u" << 1 << true << 1 << QList<int>{};
+    }
+    void undoBudget()
+    {
+        QFETCH(QString, operations);
+        QFETCH(int, keep);
+        QFETCH(bool, setAfter);
+        QFETCH(int, dropped);
+        QFETCH(QList<int>, editable);
+        QTemporaryDir dir;
+        const QStringList start = lines("a|b|c|d|e|f|g|h");
+        // Half a snapshot to spare, so that "room for keep" does not hang on a byte.
+        const qint64 snapshot = SnapshotBytes(TStringList(start));
+        const qint64 budget = keep * snapshot + snapshot / 2;
+        TDocument d;
+        TDocument full;
+        QSignalSpy drops(&d, &TDocument::undoStepsDropped);
+        auto run = [&](TDocument &aDocument, const QString &aFile) {
+            QVERIFY(writeBytes(aFile, "h\ng\nf\ne\nd\nc\nb\na\n"));
+            setLines(aDocument, start);
+            int changes = 0;
+            for (const QString &operation : operations.split(' ')) {
+                switch (operation.at(0).toLatin1()) {
+                case 'c':
+                    aDocument.Apply("reverse", {}, TRange{0, 1 + ++changes % 6});
+                    break;
+                case 'r':
+                    aDocument.Read("substring", {"copy", "1", "1"});
+                    break;
+                case 'p':
+                    aDocument.SetMarked(0, true);
+                    aDocument.ReplaceRange({"z"});
+                    aDocument.UnmarkAll();
+                    break;
+                case 'o':
+                    aDocument.Load(aFile);
+                    break;
+                case 's':
+                    aDocument.Save(aFile, TFileEncoding::Utf8NoBom);
+                    break;
+                case 'u':
+                    aDocument.Undo();
+                    break;
+                case 'e':
+                    aDocument.EditStep(qint32(aDocument.Steps().size()) - 1,
+                                       makeStep("reverse", {}, TRange{0, 7}));
+                    break;
+                case 'v':
+                    aDocument.Revert();
+                    break;
+                }
+                QVERIFY(aDocument.UndoBytes() <= aDocument.UndoBudget() ||
+                        aDocument.UndoPointer() == 0);
+            }
+        };
+        run(full, dir.filePath("full.txt"));
+        if (!setAfter)
+            d.setUndoBudget(budget);
+        run(d, dir.filePath("kept.txt"));
+        if (setAfter)
+            d.setUndoBudget(budget);
+        QVERIFY(d.UndoBytes() <= budget || d.UndoPointer() == 0);
+
+        int signalled = 0;
+        for (const QList<QVariant> &signal : drops)
+            signalled += signal.at(0).toInt();
+        QCOMPARE(signalled, dropped);
+        QCOMPARE(snapshots(d), snapshots(full).mid(dropped));
+        QCOMPARE(d.UndoPointer(), full.UndoPointer() - dropped);
+        for (qint32 i = 0; i < d.Steps().size(); ++i) {
+            TStepEdit edit;
+            const QString error = errorOf([&] { edit = d.PrepareStepEdit(i); });
+            if (!editable.contains(i)) {
+                QCOMPARE(error, QString("The text before step %1 is not kept, so the step cannot "
+                                        "be changed.")
+                                    .arg(i + 1));
+                continue;
+            }
+            QCOMPARE(error, QString("<no error>"));
+            const TStepEdit expected = full.PrepareStepEdit(i);
+            QCOMPARE(QStringList(edit.base), QStringList(expected.base));
+            QCOMPARE(describeAll({edit.steps.begin(), edit.steps.end()}),
+                     describeAll({expected.steps.begin(), expected.steps.end()}));
+            QCOMPARE(edit.index, expected.index);
+            QCOMPARE(edit.first, expected.first);
+        }
+
+        // Undo down to the oldest snapshot kept, then Redo to the newest.
+        auto same = [&] {
+            QCOMPARE(QStringList(d.Lines()), QStringList(full.Lines()));
+            QCOMPARE(d.Modified(), full.Modified());
+            QCOMPARE(stepsOf(d), stepsOf(full));
+            QCOMPARE(d.EarlierStepsLeftOut(), full.EarlierStepsLeftOut());
+        };
+        same();
+        while (d.Undo()) {
+            QVERIFY(full.Undo());
+            same();
+        }
+        QCOMPARE(full.UndoPointer(), dropped);
+        while (d.Redo()) {
+            QVERIFY(full.Redo());
+            same();
+        }
+        QVERIFY(!full.Redo());
     }
 };
 

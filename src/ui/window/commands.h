@@ -114,5 +114,8 @@ void AppearanceCommand(Tfrmmain &w);
 void RestoreDefaultsCommand(Tfrmmain &w);
 // Options › Preview: the live preview in the command dialogs, on or off (remembered).
 void PreviewCommand(Tfrmmain &w);
+// Options › Undo Memory Limit...: asks for the memory the undo steps may take, in MB
+// (remembered).
+void UndoMemoryLimitCommand(Tfrmmain &w);
 // The recent files as a menu under the Open Recent button (the File menu has them too).
 void OpenRecentCommand(Tfrmmain &w);

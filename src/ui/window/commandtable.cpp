@@ -109,6 +109,7 @@ const std::vector<TCommandRow> &CommandTable()
         {"Appearance", nullptr, 0, 0, {{"Options", 0, "Appearance..."}}, &AppearanceCommand, rcNever},
         {"Restore Defaults", nullptr, 0, 0, {{"Options", 1, "Restore Defaults..."}}, &RestoreDefaultsCommand, rcNever},
         {"Preview", nullptr, 0, 0, {{"Options", 2, "Preview", nullptr, false, true}}, &PreviewCommand, rcNever},
+        {"Undo Memory Limit", nullptr, 0, 0, {{"Options", 3, "Undo Memory Limit..."}}, &UndoMemoryLimitCommand, rcNever},
         {"Filter Active", nullptr, 0, 0, {{"Filter", 0, "Active", nullptr, false, true}}, &FilterActiveCommand, rcNever},
         {"Edit Filter", nullptr, 0, 0, {{"Filter", 1, "Edit Filter...", "Ctrl+Shift+F"}}, &EditFilterCommand, rcNever},
         {"Hex View", "HexView", 19, 2, {{"Tools", 0, "Hex View"}}, &HexViewCommand, rcFirst},

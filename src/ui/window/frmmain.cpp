@@ -52,6 +52,15 @@ Tfrmmain::Tfrmmain(QWidget *aParent) : QMainWindow(aParent)
     for (auto signal : {&TDocument::linesChanged, &TDocument::marksChanged, &TDocument::fileChanged})
         connect(fdocument, signal, this, &Tfrmmain::ShowDocumentState);
     connect(fdocument, &TDocument::modifiedChanged, this, &Tfrmmain::ShowDocumentState);
+    connect(fdocument, &TDocument::undoStepsDropped, this, [this](int aCount) {
+        statusBar()->showMessage(
+            aCount == 1 ? QStringLiteral("Undo memory limit reached: the oldest undo step was "
+                                         "dropped.")
+                        : QStringLiteral("Undo memory limit reached: the %1 oldest undo steps "
+                                         "were dropped.")
+                              .arg(aCount),
+            10000);
+    });
     ShowDocumentState();
     // When the keys scroll the view, the scroll bar follows.
     connect(fListBox, &TStringSelectList::scrolled, this,

@@ -153,9 +153,12 @@ public:
     // missing or cannot be read keeps its default.
     void RestoreSettings();
     void StoreSettings() const;
-    // The default face, size and colours, window size and place, and the clipboard as the text
-    // source; the recent files stay.
+    // The default face, size and colours, window size and place, the clipboard as the text
+    // source, the preview and the undo memory limit; the recent files stay.
     void RestoreDefaults();
+    // Options › Undo Memory Limit...: the document's undo budget, in whole megabytes.
+    qint32 UndoBudgetMB() const;
+    void setUndoBudgetMB(qint32 aMegabytes);
     void setViewFontSize(int aPoints);
     // The files opened or saved last, the latest first (ten at most).
     const QStringList &RecentFiles() const { return fRecentFiles; }

@@ -1,7 +1,9 @@
 // What the window remembers between runs (window geometry, appearance, the text source, the
-// file dialogs' folders, the recent files), Options › Restore Defaults, and File › Open Recent.
+// file dialogs' folders, the recent files, the undo memory limit), Options › Restore Defaults,
+// Options › Undo Memory Limit, and File › Open Recent.
 // A settings file that is damaged or holds values of another kind is read as far as it makes
 // sense; whatever cannot be read keeps its default.
+#include "ui/dialogs/inputdialogs.h"
 #include "ui/view/colorset.h"
 #include "ui/view/stringselectlist.h"
 #include "ui/window/commands.h"
@@ -16,10 +18,23 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int kRecentFiles = 10;
 constexpr int kDefaultFontSize = 10;
+constexpr qint64 kMegabyte = 1024 * 1024;
+// The least undo memory limit the user can set: room for a few steps of a small document.
+constexpr qint32 kMinUndoBudgetMB = 16;
+
+// The undo memory limit a window starts with, in megabytes: the document's default.
+qint32 defaultUndoBudgetMB()
+{
+    return qint32(std::clamp<qint64>(DefaultUndoBudget() / kMegabyte, kMinUndoBudgetMB,
+                                     std::numeric_limits<qint32>::max()));
+}
 
 // A colour from the settings, or aDefault when the value is missing or no colour.
 TColor readColor(const QSettings &aSettings, const char *aKey, TColor aDefault)
@@ -66,6 +81,11 @@ void Tfrmmain::RestoreSettings()
                       QLatin1String("true"));
     setPreviewShown(settings.value(QStringLiteral("preview/shown")).toString() !=
                     QLatin1String("false"));
+    // Read wide: a value beyond 32 bits would come back from toInt cut down to a valid one.
+    const qint64 budget = settings.value(QStringLiteral("undo/budgetMB")).toLongLong(&ok);
+    setUndoBudgetMB(ok && budget >= kMinUndoBudgetMB && budget <= std::numeric_limits<qint32>::max()
+                        ? qint32(budget)
+                        : defaultUndoBudgetMB());
     for (const auto &[key, dialog] : folderDialogs(*this)) {
         const QString folder = settings.value(QLatin1String(key)).toString();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -98,6 +118,11 @@ void Tfrmmain::StoreSettings() const
                       SourceIsEditor() ? QStringLiteral("true") : QStringLiteral("false"));
     settings.setValue(QStringLiteral("preview/shown"),
                       PreviewShown() ? QStringLiteral("true") : QStringLiteral("false"));
+    // The default follows the machine's memory: only a limit the user chose is written.
+    if (UndoBudgetMB() == defaultUndoBudgetMB())
+        settings.remove(QStringLiteral("undo/budgetMB"));
+    else
+        settings.setValue(QStringLiteral("undo/budgetMB"), UndoBudgetMB());
     for (const auto &[key, dialog] : folderDialogs(*this))
         settings.setValue(QLatin1String(key), dialog->directory().absolutePath());
     settings.setValue(QStringLiteral("recent/files"), fRecentFiles);
@@ -117,8 +142,20 @@ void Tfrmmain::RestoreDefaults()
     setViewFontSize(kDefaultFontSize);
     setSourceIsEditor(false);
     setPreviewShown(true);
+    setUndoBudgetMB(defaultUndoBudgetMB());
     PlaceAtDefault();
     StoreSettings();
+}
+
+qint32 Tfrmmain::UndoBudgetMB() const
+{
+    return qint32(
+        std::min<qint64>(fdocument->UndoBudget() / kMegabyte, std::numeric_limits<qint32>::max()));
+}
+
+void Tfrmmain::setUndoBudgetMB(qint32 aMegabytes)
+{
+    fdocument->setUndoBudget(aMegabytes * kMegabyte);
 }
 
 void Tfrmmain::AddRecentFile(const QString &aFileName)
@@ -167,8 +204,8 @@ void Tfrmmain::ListRecentFiles(QMenu *aMenu)
 void RestoreDefaultsCommand(Tfrmmain &w)
 {
     QMessageBox question(QMessageBox::Question, QStringLiteral("Strandloom"),
-                         QStringLiteral("Restore the default font, colours, window size and "
-                                        "text source?"),
+                         QStringLiteral("Restore the default font, colours, window size, "
+                                        "text source, preview and undo memory limit?"),
                          QMessageBox::RestoreDefaults | QMessageBox::Cancel, &w);
     question.setObjectName(QStringLiteral("RestoreDefaultsQuestion"));
     if (question.exec() == QMessageBox::RestoreDefaults)
@@ -197,5 +234,22 @@ void Tfrmmain::setPreviewShown(bool aShown)
 void PreviewCommand(Tfrmmain &w)
 {
     // The item has turned itself on or off.
+    w.StoreSettings();
+}
+
+void UndoMemoryLimitCommand(Tfrmmain &w)
+{
+    TfrmInputNumber dialog(&w);
+    dialog.setTagTitle(QStringLiteral("Undo Memory Limit"));
+    dialog.setTagText(QStringLiteral("Memory the undo steps may take, in MB (%1 or more):")
+                          .arg(kMinUndoBudgetMB));
+    dialog.setTagMinValue(kMinUndoBudgetMB);
+    dialog.setTagMaxValue(std::numeric_limits<qint32>::max());
+    dialog.setTagValue(w.UndoBudgetMB());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The field keeps a number below its range as typed. A lower limit drops at once the
+    // oldest undo steps it leaves no room for.
+    w.setUndoBudgetMB(std::max(dialog.tagValue(), kMinUndoBudgetMB));
     w.StoreSettings();
 }
