@@ -131,15 +131,12 @@ void TBatchOutput::write(qint64 aTotalBytes, const std::function<void(QIODevice 
     }
 }
 
-void TBatchOutput::WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
-                              QStringView aLineBreak)
+void TBatchOutput::WriteLines(const TStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                              std::optional<TLineEnd> aUniform)
 {
-    qint64 units = 0;
-    for (const QString &line : aLines)
-        units += line.size() + aLineBreak.size();
-    write(IsUtf16(aEncoding) ? 2 * units : units, [&](QIODevice &device) {
-        ::WriteLines(device, aLines, aEncoding, aWithMark, aLineBreak);
-    });
+    const qint64 bytes = aLines.TextBytes() + 2 * aLines.size();
+    write(IsUtf16(aEncoding) ? 2 * bytes : bytes,
+          [&](QIODevice &device) { ::WriteLines(device, aLines, aEncoding, aWithMark, aUniform); });
 }
 
 void TBatchOutput::WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark)
@@ -184,42 +181,21 @@ qsizetype loneSurrogate(const QString &aLine)
     return -1;
 }
 
-// The first line that aEncoding cannot hold, or -1. The lines are looked at in slices, one per
-// core.
-qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
-                           const TBatchStorage *aDecoded)
+// The first line that aEncoding cannot hold, or -1. UTF-8 holds every stored line but one with
+// a lone surrogate, and Windows-1252 every ASCII one; the others are decoded and looked at. The
+// lines are looked at in slices, one per core.
+qsizetype firstUnencodable(const TStringList &aLines, TFileEncoding aEncoding)
 {
-    // A piece of decoded text: a lone surrogate can only stand at an end that cut a pair.
-    auto cutsAPair = [](const QString &aLine) {
-        return !aLine.isEmpty() &&
-               (aLine.front().isLowSurrogate() || aLine.back().isHighSurrogate());
-    };
-    constexpr qsizetype kAhead = 8;
-    const QString *lines = aLines.constData();
-    // Decoded text without a surrogate: any piece of it fits UTF-8, unread.
-    const bool decodedFits = IsUtf8(aEncoding) && aDecoded && !aDecoded->HoldsSurrogates();
+    if (IsUtf16(aEncoding))
+        return -1;
     std::vector<qsizetype> found(static_cast<size_t>(ParallelSlices(aLines.size(), kParallelLines)),
                                  -1);
     ParallelFor(aLines.size(), kParallelLines, [&](qsizetype s, qsizetype begin, qsizetype end) {
-        // Neighbouring lines mostly lie in one block: the last one found is tried first.
-        std::pair<const char *, const char *> block(nullptr, nullptr);
-        auto inDecoded = [&](const QString &aLine) {
-            const char *text = reinterpret_cast<const char *>(aLine.constData());
-            if (!(text >= block.first && text < block.second))
-                block = aDecoded->BlockOf(aLine);
-            return block.first && text + aLine.size() * qsizetype(sizeof(char16_t)) <= block.second;
-        };
         for (qsizetype i = begin; i < end; ++i) {
-            if (i + kAhead < end && !decodedFits) // after a sort the lines lie all over memory
-                __builtin_prefetch(lines[i + kAhead].constData());
-            const QString &line = lines[i];
-            bool fits;
-            if (!IsUtf8(aEncoding))
-                fits = CanEncode(line, aEncoding);
-            else if (aDecoded && inDecoded(line))
-                fits = decodedFits || !cutsAPair(line);
-            else
-                fits = loneSurrogate(line) < 0;
+            const TTextKind kind = aLines.Line(i).Kind;
+            const bool fits = kind == TTextKind::Ascii ||
+                              (IsUtf8(aEncoding) ? kind != TTextKind::Surrogates
+                                                 : CanEncode(aLines.at(i), aEncoding));
             if (!fits) {
                 found[size_t(s)] = i;
                 return;
@@ -235,13 +211,12 @@ qsizetype firstUnencodable(const QStringList &aLines, TFileEncoding aEncoding,
 
 } // namespace
 
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
-                    const TBatchStorage *aDecoded)
+bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage)
 {
-    const qsizetype i = firstUnencodable(aLines, aEncoding, aDecoded);
+    const qsizetype i = firstUnencodable(aLines, aEncoding);
     if (i < 0)
         return true;
-    const QString &line = aLines.at(i);
+    const QString line = aLines.at(i);
     if (IsUtf8(aEncoding)) {
         const qsizetype at = loneSurrogate(line);
         aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "

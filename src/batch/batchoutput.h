@@ -29,9 +29,10 @@ public:
     TBatchOutput(const TBatchOutput &) = delete;
     TBatchOutput &operator=(const TBatchOutput &) = delete;
 
-    // Each line followed by aLineBreak, in aEncoding, after its byte-order mark when aWithMark.
-    void WriteLines(const QStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
-                    QStringView aLineBreak);
+    // The lines in aEncoding, after its byte-order mark when aWithMark, each followed by its own
+    // break (every one by aUniform's when given), the last one only when the list ends with one.
+    void WriteLines(const TStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                    std::optional<TLineEnd> aUniform);
     void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
     // Pushes what is buffered to the system, so that a full disk shows before any commit.
     void Flush();
@@ -49,11 +50,8 @@ private:
 };
 
 // True when aLines can be written in aEncoding; otherwise aMessage says which character of
-// which line (1-based) cannot. aDecoded, when given, holds the lines as they were read: what
-// lies in it came from decoding UTF-8 or Windows-1252 and can hold no lone surrogate, except
-// at its ends where a piece was cut out of a line, so for UTF-8 only those are looked at.
-bool CheckEncodable(const QStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
-                    const TBatchStorage *aDecoded = nullptr);
+// which line (1-based) cannot.
+bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage);
 
 // The encoding a result is written in and whether it starts with a byte-order mark: the
 // input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always

@@ -44,8 +44,7 @@ TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
     QByteArray result;
     QBuffer buffer(&result);
     buffer.open(QIODevice::WriteOnly);
-    WriteLines(buffer, document.lines, encoding, withMark,
-               LineBreakText(aOptions.lineEnd.value_or(document.lineEnd)));
+    WriteLines(buffer, document.lines, encoding, withMark, aOptions.lineEnd);
     buffer.close();
     if (result == bytes)
         return TInPlaceOutcome::Unchanged;

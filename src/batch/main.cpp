@@ -466,13 +466,12 @@ int checkOutputsApart(const Options &aOptions)
 // What one run does to the document: one operation or a recipe.
 using Transform = std::function<void(TBatchDocument &, TOperationContext &, ProgressLine &)>;
 
-// What one run reads and makes: the document, the lines as read, the source. The process
+// What one run reads and makes: the document and the source. The process
 // ends right after the run (std::_Exit in main), and whatever this holds is then simply left
 // to the system: freeing a million lines one by one would only delay the exit. run() is
 // called once per process; --in-place, which reads many files, does not go through it.
 struct RunData {
     TBatchDocument input;
-    TStringList original;
     TOperationContext context;
 };
 
@@ -553,12 +552,6 @@ int run(const Options &aOptions, const Transform &aTransform)
         TStringList &document = input.lines;
 
         readMs = clock.restart();
-        // The lines as read stay alive to the end, as the window's undo history keeps them:
-        // the process ends right after writing, so freeing each replaced line would be work
-        // for nothing. Lines that point into the decoded blocks free nothing when they go,
-        // and those blocks stay anyway: a second list of them would only take room.
-        if (!input.storage)
-            data.original = document;
         aTransform(input, context, progress);
         operationMs = clock.restart();
         if (gStopSignal.load() != 0)
@@ -568,7 +561,7 @@ int run(const Options &aOptions, const Transform &aTransform)
         const TFileEncoding encoding = BatchOutputEncoding(aOptions.outEncoding, input, withMark);
         const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
         QString problem;
-        if (!CheckEncodable(document, encoding, problem, input.storage.get()) ||
+        if (!CheckEncodable(document, encoding, problem) ||
             (sourceOut && !CheckEncodable(QStringList{context.sourceOut}, encoding, problem)))
             throw StrandloomError(problem);
 
@@ -584,8 +577,7 @@ int run(const Options &aOptions, const Transform &aTransform)
             second->WriteText(context.sourceOut, encoding, withMark);
             second->Flush();
         }
-        output.WriteLines(document, encoding, withMark,
-                          LineBreakText(aOptions.lineEnd.value_or(input.lineEnd)));
+        output.WriteLines(document, encoding, withMark, aOptions.lineEnd);
         output.Flush();
         // A stop asked for while writing leaves both targets as they were.
         if (gStopSignal.load() != 0)

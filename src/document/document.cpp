@@ -25,11 +25,8 @@ constexpr qint32 kNoSavedPoint = -2;
 
 qint64 SnapshotBytes(const TStringList &aLines)
 {
-    constexpr qint64 kLineHeader = 24;
-    qint64 bytes = qint64(sizeof(TStringList)) + qint64(aLines.Count()) * qint64(sizeof(QString));
-    for (const QString &line : aLines)
-        bytes += 2 * qint64(line.size()) + kLineHeader;
-    return bytes;
+    return qint64(sizeof(TStringList)) + qint64(aLines.Count()) * qint64(sizeof(TStoredLine)) +
+           aLines.TextBytes();
 }
 
 qint64 DefaultUndoBudget()

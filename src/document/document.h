@@ -55,9 +55,9 @@ struct TUndoEntry {
     qint64 bytes = 0;
 };
 
-// How many bytes the snapshot aLines holds, as the undo budget counts them. For now an
-// estimate: each line's UTF-16 text with the header of its data, its slot in the list, and the
-// list itself; lines that snapshots share are counted in each of them.
+// How many bytes the snapshot aLines holds, as the undo budget counts them: its line table and
+// the stored text of its lines. Text that snapshots share is counted in each of them, so the
+// budget errs on the side of dropping a step early rather than late.
 qint64 SnapshotBytes(const TStringList &aLines);
 
 // The undo budget a document starts with: a quarter of the machine's physical memory, or 1 GiB

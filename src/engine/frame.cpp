@@ -61,7 +61,8 @@ void TTTSEngine::RewriteRange(TRange Range, const std::function<QString(const QS
     checkRange(Range, fstrings->Count());
     if (Range.First > Range.Last)
         return;
-    fstrings->RewriteLines(Range.First, qsizetype(Range.Last) - Range.First + 1, aRule, aInOrder);
+    fstrings->RewriteLines(Range.First, qsizetype(Range.Last) - Range.First + 1, aRule, aInOrder,
+                           fInPlace);
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

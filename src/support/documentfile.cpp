@@ -4,6 +4,7 @@
 #include "support/codecs.h"
 #include "support/filereading.h"
 #include "support/filewriter.h"
+#include "support/linereader.h"
 #include "support/parallel.h"
 
 #include <QBuffer>
@@ -16,94 +17,6 @@
 #include <optional>
 #include <thread>
 
-namespace {
-
-// The lines of a document's text. UTF-8 and Windows-1252 text is cut right after line feeds
-// into pieces of a few megabytes, decoded and split on all cores: a line feed byte is always a
-// line feed in both, and a cut after one is a line break of the whole text as well, so the
-// pieces' lines one after the other are the text's lines. Only a piece at a time per core is
-// ever held as one string, not the whole text.
-QStringList decodeFileLines(QByteArrayView aBytes, TFileEncoding aEncoding)
-{
-    const bool byteCuts = aEncoding == TFileEncoding::Ansi || IsUtf8(aEncoding);
-    constexpr qsizetype kPieceBytes = 4 << 20;
-    const qsizetype slices = byteCuts ? std::max(ParallelSlices(aBytes.size(), kParallelUnits),
-                                                 (aBytes.size() + kPieceBytes - 1) / kPieceBytes)
-                                      : 1;
-    if (slices <= 1)
-        return SplitFileLines(DecodeText(aBytes, aEncoding));
-    std::vector<qsizetype> cuts{0};
-    for (qsizetype s = 1; s < slices; ++s) {
-        const qsizetype from = std::max(cuts.back(), qsizetype(qint64(aBytes.size()) * s / slices));
-        const qsizetype lineFeed = aBytes.indexOf('\n', from);
-        cuts.push_back(lineFeed < 0 ? aBytes.size() : lineFeed + 1);
-    }
-    cuts.push_back(aBytes.size());
-    std::vector<QStringList> parts(static_cast<size_t>(slices));
-    ParallelFor(slices, 0, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
-        for (qsizetype s = aBegin; s < aEnd; ++s) {
-            const qsizetype from = cuts[size_t(s)];
-            parts[size_t(s)] = SplitFileLines(
-                DecodeText(aBytes.sliced(from, cuts[size_t(s) + 1] - from), aEncoding));
-        }
-    });
-    return JoinParts(parts);
-}
-
-// Encodes lines into a buffer: ASCII text is narrowed directly, anything else goes through the
-// encoding's own encoder. One per thread.
-class LineEncoder
-{
-public:
-    LineEncoder(TFileEncoding aEncoding, QStringView aLineBreak)
-        : fBreak(EncodeText(aLineBreak, aEncoding))
-    {
-        switch (aEncoding) {
-        case TFileEncoding::Utf8:
-        case TFileEncoding::Utf8NoBom:
-            fEncoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            fPerUnit = 3;
-            break;
-        case TFileEncoding::Utf16LE:
-        case TFileEncoding::Utf16BE:
-            fEncoder.emplace(aEncoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                                 : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Stateless);
-            fPerUnit = 2;
-            break;
-        case TFileEncoding::Ansi:
-            break;
-        }
-    }
-    // The most bytes that lines of aUnits units in all, each with its break, can take.
-    qsizetype Bound(qint64 aUnits, qsizetype aLines) const
-    {
-        return qsizetype(aUnits * fPerUnit + qint64(aLines) * fBreak.size() + 16);
-    }
-    // Writes aLine and the line break at aOut; returns the end of what it wrote.
-    char *Put(char *aOut, QStringView aLine)
-    {
-        const auto *units = reinterpret_cast<const char16_t *>(aLine.data());
-        if (fPerUnit != 2 && NarrowAscii(units, aLine.size(), aOut)) {
-            aOut += aLine.size();
-        } else if (fEncoder) {
-            aOut = fEncoder->appendToBuffer(aOut, aLine);
-        } else {
-            for (qsizetype i = 0; i < aLine.size(); ++i)
-                *aOut++ = AnsiByte(units[i]);
-        }
-        std::memcpy(aOut, fBreak.constData(), size_t(fBreak.size()));
-        return aOut + fBreak.size();
-    }
-
-private:
-    QByteArray fBreak;
-    std::optional<QStringEncoder> fEncoder;
-    int fPerUnit = 1;
-};
-
-} // namespace
-
 void ReadDocumentFile(const QString &aFileName, TStringList &aList)
 {
     DecodeDocumentBytes(ReadFileBytes(aFileName), aList);
@@ -113,15 +26,11 @@ void DecodeDocumentBytes(const QByteArray &aBytes, TStringList &aList)
 {
     qsizetype markLength = 0;
     const TFileEncoding encoding = DetectFileEncoding(aBytes, &markLength);
-    const QByteArrayView text = QByteArrayView(aBytes).sliced(markLength);
-    TStringList lines(decodeFileLines(text, encoding));
-    lines.setEncoding(encoding);
-    lines.setLineEnd(DetectLineEnd(text, encoding));
-    aList = std::move(lines);
+    StoreTextLines(aBytes, markLength, encoding, TLineCut::File, aList);
 }
 
-void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEncoding,
-                bool aWithMark, QStringView aLineBreak)
+void WriteLines(QIODevice &aDevice, const TStringList &aLines, TFileEncoding aEncoding,
+                bool aWithMark, std::optional<TLineEnd> aUniform)
 {
     if (aWithMark)
         WriteAll(aDevice, ByteOrderMark(aEncoding));
@@ -132,9 +41,7 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     // memory. (A TParallelOverride's minimum, for tests, makes the blocks small, though never
     // tiny.)
     const qsizetype blockLines = std::max<qsizetype>(ParallelThreshold(16384), 64);
-    constexpr qsizetype kAhead = 8;
     const qsizetype count = aLines.size();
-    const QString *lines = aLines.constData();
     const qsizetype threads = ParallelSlices(count, kParallelLines);
     struct Round {
         std::vector<QByteArray> buffers;
@@ -146,24 +53,11 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
         round.used.resize(static_cast<size_t>(threads));
     }
     auto encodeBlock = [&](Round &aRound, qsizetype aSlot, qsizetype aBegin, qsizetype aEnd) {
-        LineEncoder encoder(aEncoding, aLineBreak);
-        qint64 units = 0;
-        for (qsizetype i = aBegin; i < aEnd; ++i)
-            units += lines[i].size();
         QByteArray &buffer = aRound.buffers[size_t(aSlot)];
-        const qsizetype bound = encoder.Bound(units, aEnd - aBegin);
-        if (buffer.size() < bound)
-            buffer = QByteArray(bound, Qt::Uninitialized);
-        char *out = buffer.data();
-        for (qsizetype i = aBegin; i < aEnd; ++i) {
-            if (i + kAhead < aEnd) {
-                const char *ahead = reinterpret_cast<const char *>(lines[i + kAhead].constData());
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-            out = encoder.Put(out, lines[i]);
-        }
-        aRound.used[size_t(aSlot)] = out - buffer.constData();
+        buffer.resize(0);
+        AppendEncodedLines(aLines, aBegin, aEnd, aEncoding, aUniform ? &*aUniform : nullptr,
+                           buffer);
+        aRound.used[size_t(aSlot)] = buffer.size();
     };
     auto encodeRound = [&](Round &aRound, qsizetype aFirst, qsizetype aSize) {
         if (threads == 1) {
@@ -218,11 +112,15 @@ void WriteLines(QIODevice &aDevice, const QStringList &aLines, TFileEncoding aEn
     }
 }
 
-void WriteDocumentFile(const QString &aFileName, const QStringList &aLines, TFileEncoding aEncoding,
+void WriteDocumentFile(const QString &aFileName, const TStringList &aLines, TFileEncoding aEncoding,
                        TLineEnd aLineEnd)
 {
+    // The lines' own breaks when written with the line end they were read with; another line
+    // end is a conversion of every line.
+    const std::optional<TLineEnd> uniform =
+        aLineEnd == aLines.LineEnd() ? std::nullopt : std::optional<TLineEnd>(aLineEnd);
     WriteFileAtomically(aFileName, [&](QIODevice &device) {
-        WriteLines(device, aLines, aEncoding, true, LineEndText(aLineEnd));
+        WriteLines(device, aLines, aEncoding, true, uniform);
     });
 }
 
@@ -235,6 +133,6 @@ QByteArray DocumentFileBytes(const TStringList &aList)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WriteLines(buffer, aList, aList.Encoding(), true, LineEndText(aList.LineEnd()));
+    WriteLines(buffer, aList, aList.Encoding(), true);
     return buffer.data();
 }

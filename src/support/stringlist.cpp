@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 QStringList SplitLines(QStringView aText)
@@ -95,7 +96,9 @@ TTextBlock::TTextBlock(qsizetype aCapacity)
 
 TTextBlock::TTextBlock(QByteArray aBytes) : fOwned(std::move(aBytes))
 {
-    fData = fOwned.data();
+    // Not data(): bytes that another array still shares would be copied first. Nothing writes
+    // into them unless they are this block's alone (TStringList::RewriteLines).
+    fData = const_cast<char *>(fOwned.constData());
     fCapacity = fOwned.size();
     fUsed = fCapacity;
 }
@@ -445,9 +448,23 @@ void TStringList::append(const TStringList &aLines)
     const std::shared_ptr<Data> other = aLines.fData; // held, should aLines be this list
     HoldBlocksOf(aLines);
     Data &d = Own();
+    d.sharedBytes = true; // the lines may be this list's own, or lines it has already
     d.lines.insert(d.lines.end(), other->lines.begin(), other->lines.end());
     d.textBytes += other->textBytes;
     SettleBlocks();
+}
+
+void TStringList::AdoptLines(std::vector<TStoredLine> aLines)
+{
+    Data &d = Own();
+    if (d.lines.empty()) {
+        d.lines = std::move(aLines);
+        for (const TStoredLine &line : d.lines)
+            d.textBytes += line.Size;
+        return;
+    }
+    for (const TStoredLine &line : aLines)
+        AppendStored(line);
 }
 
 void TStringList::AppendStored(const TStoredLine &aLine)
@@ -467,7 +484,9 @@ void TStringList::HoldBlocksOf(const TStringList &aOther)
     if (!aOther.fData)
         return;
     const std::shared_ptr<Data> other = aOther.fData; // held, should aOther be this list
+    const bool self = other == fData;
     Data &d = Own();
+    d.sharedBytes = d.sharedBytes || other->sharedBytes || self;
     for (const TTextBlockPtr &block : other->blocks)
         AddBlock(d, block);
 }
@@ -556,6 +575,7 @@ TStringList TStringList::mid(qsizetype aPosition, qsizetype aCount) const
     if (end <= aPosition)
         return part;
     Data &d = part.Own();
+    d.sharedBytes = fData->sharedBytes;
     d.lines.assign(fData->lines.begin() + aPosition, fData->lines.begin() + end);
     for (const TStoredLine &line : d.lines)
         d.textBytes += line.Size;
@@ -691,6 +711,10 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
     const TStoredLine *old = fData ? fData->lines.data() + aFirst : nullptr;
     const qsizetype chunks = (added + kChunkLines - 1) / kChunkLines;
     std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
+    // Which old lines went into the result, to find one that went in twice.
+    std::unique_ptr<std::atomic<char>[]> used(
+        aRange ? new std::atomic<char>[size_t(std::max<qsizetype>(aRemoved, 1))]() : nullptr);
+    std::atomic<bool> copied{false};
     ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines),
                 [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
                     QByteArray scratch;
@@ -702,6 +726,8 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                             const qsizetype origin =
                                 aRange ? aRange->OriginOf(aLines.at(i)) : qsizetype(-1);
                             const bool moved = origin >= 0 && origin < aRemoved;
+                            if (moved && used[size_t(origin)].exchange(1))
+                                copied = true;
                             const bool kept =
                                 !moved && i < common && sameText(old[i], aLines.at(i), scratch);
                             needed[size_t(i - from)] = !moved && !kept;
@@ -717,6 +743,7 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                     }
                 });
     Data &d = Own();
+    d.sharedBytes = d.sharedBytes || copied;
     for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
         d.textBytes -= d.lines[size_t(i)].Size;
     for (const TStoredLine &line : lines)
@@ -759,11 +786,27 @@ void TStringList::KeepLines(qsizetype aFirst, qsizetype aCount, const std::vecto
 }
 
 void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
-                               const std::function<QString(const QString &)> &aRule,
-                               bool aInOrder)
+                               const std::function<QString(const QString &)> &aRule, bool aInOrder,
+                               bool aInPlace)
 {
     if (aCount <= 0)
         return;
+    // The blocks whose bytes this list alone holds, by address, for rewriting in place.
+    std::vector<const TTextBlock *> own;
+    if (aInPlace && OwnsItsText() && !fData->sharedBytes) {
+        for (const TTextBlockPtr &block : fData->blocks) {
+            if (block.use_count() == 1 && block->OwnsItsBytes())
+                own.push_back(block.get());
+        }
+        std::sort(own.begin(), own.end(),
+                  [](const TTextBlock *a, const TTextBlock *b) { return a->Data() < b->Data(); });
+    }
+    auto ownsText = [&own](const TStoredLine &aLine) {
+        const auto it = std::upper_bound(
+            own.begin(), own.end(), aLine.Text,
+            [](const char *text, const TTextBlock *block) { return text < block->Data(); });
+        return it != own.begin() && (*(it - 1))->Holds(aLine.Text);
+    };
     // The new lines are made apart from the list and put in at the end, so that a failure on
     // the way leaves the list as it was.
     const TStoredLine *old = fData->lines.data() + aFirst;
@@ -782,8 +825,15 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
                 const TStoredLine &line = old[from + i];
                 const QString text = DecodeLineText(line.Bytes(), line.Kind);
                 QString result = aRule(text);
-                const bool same = result.constData() == text.constData() &&
-                                  result.size() == text.size();
+                bool same = result.constData() == text.constData() && result.size() == text.size();
+                if (!same && line.Size > 0 && !own.empty() &&
+                    EncodedLineSize(result) <= qsizetype(line.Size) && ownsText(line)) {
+                    TStoredLine &rewritten = lines[size_t(from + i)];
+                    rewritten.Kind = EncodeLineTextTo(result, const_cast<char *>(line.Text));
+                    rewritten.Size = quint32(EncodedLineSize(result));
+                    rewritten.Text = rewritten.Size > 0 ? line.Text : nullptr;
+                    same = true;
+                }
                 needed[size_t(i)] = !same;
                 any = any || !same;
                 texts[size_t(i)] = same ? QString() : std::move(result);

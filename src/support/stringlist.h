@@ -69,6 +69,8 @@ public:
     qsizetype Used() const { return fUsed; }
     void setUsed(qsizetype aUsed) { fUsed = aUsed; }
     bool Holds(const char *aText) const { return aText >= fData && aText < fData + fCapacity; }
+    // Whether nothing but this block holds its bytes (no array they were taken from shares them).
+    bool OwnsItsBytes() const { return fAllocated || fOwned.isDetached(); }
 
 private:
     QByteArray fOwned;
@@ -214,14 +216,18 @@ public:
     void Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder);
     // Keeps the lines for which aKeep(index) holds.
     void KeepLines(qsizetype aFirst, qsizetype aCount, const std::vector<char> &aKeep);
-    // Replaces every line of First..First+aCount-1 by aRule(its text) on all cores; a rule's
-    // result equal to the line keeps the line. In place where the list holds the text alone
-    // and the new text fits.
+    // Replaces every line of First..First+aCount-1 by aRule(its text) on all cores (one after
+    // the other with aInOrder); a rule's result equal to the line keeps the line. With
+    // aInPlace a new text that fits goes over the old one where this list alone holds it, and
+    // a failure part way then leaves the list partly changed.
     void RewriteLines(qsizetype aFirst, qsizetype aCount,
-                      const std::function<QString(const QString &)> &aRule, bool aInOrder);
+                      const std::function<QString(const QString &)> &aRule, bool aInOrder,
+                      bool aInPlace = false);
 
     // Appends a line whose text is stored already, in a block this list will hold.
     void AppendStored(const TStoredLine &aLine);
+    // Appends such lines all at once, taking over the table when the list is empty.
+    void AdoptLines(std::vector<TStoredLine> aLines);
     // Holds aBlock for lines appended with AppendStored.
     void HoldBlock(TTextBlockPtr aBlock);
     // Holds every block of aOther, for lines of it appended with AppendStored.
@@ -329,6 +335,9 @@ private:
         TTextBlock *open = nullptr;
         qint64 textBytes = 0;
         qint64 blockBytes = 0;
+        // Some lines may point at the same bytes (an operation copied a line): none may then
+        // be rewritten in place.
+        bool sharedBytes = false;
     };
     // The data, of this list alone (copied first when shared).
     Data &Own();

@@ -152,9 +152,9 @@ private slots:
                               << QByteArray("b\r\na\r\n");
         QTest::newRow("empty input") << QStringList{"sort"} << QByteArray() << QByteArray();
         QTest::newRow("no final break")
-            << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\r\na\r\n");
+            << QStringList{"reverse"} << QByteArray("a\r\nb") << QByteArray("b\r\na");
         QTest::newRow("LF only, no final break, empty lines")
-            << QStringList{"reverse"} << QByteArray("a\n\nb") << QByteArray("b\n\na\n");
+            << QStringList{"reverse"} << QByteArray("a\n\nb") << QByteArray("b\n\na");
         QTest::newRow("CR-only line ends")
             << QStringList{"sort"} << QByteArray("b\rA\r") << QByteArray("A\rb\r");
         QTest::newRow("delete a range") << QStringList{"--range", "0:1", "delete"}
@@ -331,11 +331,13 @@ private slots:
             << reverse << QByteArray("a\rb\r\nc\r\n") << QByteArray("c\r\na\rb\r\n");
         QTest::newRow("CR LF file: a CR before the CR LF is text")
             << reverse << QByteArray("a\r\r\nb\r\n") << QByteArray("b\r\na\r\r\n");
-        QTest::newRow("CR LF file: a lone LF ends a line too")
-            << reverse << QByteArray("a\r\nb\nc\r\n") << QByteArray("c\r\nb\r\na\r\n");
+        QTest::newRow("CR LF file: a lone LF ends a line too, and stays with it")
+            << reverse << QByteArray("a\r\nb\nc\r\n") << QByteArray("c\r\nb\na\r\n");
         QTest::newRow("CR LF file: a final CR without LF is text")
-            << reverse << QByteArray("a\r\nb\r") << QByteArray("b\r\r\na\r\n");
-        QTest::newRow("no line end at all: LF") << reverse << QByteArray("a") << QByteArray("a\n");
+            << reverse << QByteArray("a\r\nb\r") << QByteArray("b\r\r\na");
+        QTest::newRow("no line end at all") << reverse << QByteArray("a") << QByteArray("a");
+        QTest::newRow("--lf on a line without a break")
+            << QStringList{"--lf", "reverse"} << QByteArray("a\r\nb") << QByteArray("b\na");
         QTest::newRow("--lf") << QStringList{"--lf", "reverse"} << QByteArray("a\r\nb\r\n")
                               << QByteArray("b\na\n");
         QTest::newRow("--crlf on CR-only lines")
@@ -1214,7 +1216,7 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("0-byte file") << QByteArray("") << QByteArray();
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 15)
-                                << QByteArray("\0\0\0\rIHD\r\n\x1a\r\n\x89PNG\r\n", 18);
+                                << QByteArray("\0\0\0\rIHD\r\n\x1a\n\x89PNG", 15);
     }
     void oddInputFiles()
     {
@@ -1272,7 +1274,8 @@ private slots:
         std::reverse(lines.begin(), lines.end());
         const Result r = runBatch({"reverse"}, input);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, mark + EncodeText(lines.join(lineEnd) + lineEnd, code));
+        // The input's last line had no break: the output's last line has none either.
+        QCOMPARE(r.out, mark + EncodeText(lines.join(lineEnd), code));
     }
 
     // A file of several megabytes is decoded into blocks that its lines point into; the engine
@@ -1353,12 +1356,13 @@ private slots:
         QVERIFY(writeLongLine(in, size));
         const Result r = runBatch({"--in", in, "--out", out, "uppercase"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(QFileInfo(out).size(), size + 1);
+        // The line had no break, and gets none.
+        QCOMPARE(QFileInfo(out).size(), size);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(30), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"));
         f.seek(size - 4);
-        QCOMPARE(f.readAll(), QByteArray("ABCD\n"));
+        QCOMPARE(f.readAll(), QByteArray("ABCD"));
     }
 
     // About 200 MB of 60-character lines in and out through files.

@@ -7,6 +7,7 @@
 #include "batch/batchencodings.h"
 #include "batch/batchinput.h"
 #include "batch/batchoutput.h"
+#include "support/codecs.h"
 #include "support/documentfile.h"
 #include "support/parallel.h"
 
@@ -116,12 +117,12 @@ private slots:
         QVERIFY(source.lineEnd == lineEnd);
     }
 
-    void streamedFileReadsAsItsBytes_data()
+    void fileReadsAsItsBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("forced");
-        // Whether it is decoded as it is read; else it is read whole.
-        QTest::addColumn<bool>("streamed");
+        // Whether writing the lines back gives the bytes read.
+        QTest::addColumn<bool>("roundTrip");
         auto big = [](const QString &aLineBreak, bool aAnsi, qsizetype aLongLine = 0) {
             QStringList lines = sampleLines(aAnsi, TBatchLineEnd::CrLf, false);
             lines << QStringLiteral("\uFEFF a mark at the start of a line")
@@ -140,23 +141,28 @@ private slots:
         QTest::newRow("a line longer than a read")
             << big("\n", false, 200 << 10).toUtf8() << "" << true;
         const QByteArray ansi = encode(big("\r\n", true), TFileEncoding::Ansi);
-        QTest::newRow("Windows-1252") << ansi << "" << false;
+        QTest::newRow("Windows-1252") << ansi << "" << true;
         QTest::newRow("Windows-1252, forced") << ansi << "windows-1252" << true;
         QByteArray late = lf.toUtf8();
         late.insert(late.size() - 100, "caf\xe9");
-        QTest::newRow("not UTF-8 only near the end") << late << "" << false;
-        QTest::newRow("malformed UTF-8, forced") << late << "utf-8" << true;
+        QTest::newRow("not UTF-8 only near the end") << late << "" << true;
+        QTest::newRow("malformed UTF-8, forced") << late << "utf-8" << false;
         QByteArray marked = QByteArray("\xEF\xBB\xBF") + late;
-        QTest::newRow("malformed UTF-8 after a mark") << marked << "" << false;
-        QTest::newRow("UTF-16 LE") << encode(big("\n", false), TFileEncoding::Utf16LE) << "" << false;
+        QTest::newRow("malformed UTF-8 after a mark") << marked << "" << true;
+        QTest::newRow("UTF-16 LE")
+            << encode(big("\n", false), TFileEncoding::Utf16LE) << "" << true;
         QTest::newRow("the first line end far in")
-            << (QByteArray(1 << 17, 'x') + lf.toUtf8()) << "" << false;
+            << (QByteArray(1 << 17, 'x') + lf.toUtf8()) << "" << true;
+        QByteArray mixed = big("\r\n", false).toUtf8();
+        mixed.insert(mixed.size() / 2, "an LF line\nand a CR inside\r of one\r\n");
+        QTest::newRow("CR LF with an LF line and a lone CR, no final break")
+            << mixed.chopped(2) << "" << true;
     }
-    void streamedFileReadsAsItsBytes()
+    void fileReadsAsItsBytes()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, forced);
-        QFETCH(bool, streamed);
+        QFETCH(bool, roundTrip);
         std::optional<TFileEncoding> encoding;
         if (!forced.isEmpty()) {
             TFileEncoding named;
@@ -179,24 +185,30 @@ private slots:
             QVERIFY2(read.lines.Encoding() == whole.lines.Encoding(), qPrintable(where));
             QVERIFY2(read.hasMark == whole.hasMark, qPrintable(where));
             QVERIFY2(read.lineEnd == whole.lineEnd, qPrintable(where));
-            QVERIFY2(bool(read.storage) == streamed, qPrintable(where));
+            if (!roundTrip)
+                continue;
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            WriteLines(buffer, read.lines, read.encoding, read.hasMark);
+            QVERIFY2(buffer.data() == bytes, qPrintable(where));
         }
     }
 
     void slicedEncodingWritesTheText_data()
     {
         QTest::addColumn<TFileEncoding>("encoding");
-        QTest::addColumn<QString>("lineBreak");
-        QTest::newRow("UTF-8, LF") << TFileEncoding::Utf8NoBom << "\n";
-        QTest::newRow("UTF-8 with mark, CR LF") << TFileEncoding::Utf8 << "\r\n";
-        QTest::newRow("Windows-1252, CR LF") << TFileEncoding::Ansi << "\r\n";
-        QTest::newRow("UTF-16 LE, LF") << TFileEncoding::Utf16LE << "\n";
-        QTest::newRow("UTF-16 BE, CR") << TFileEncoding::Utf16BE << "\r";
+        QTest::addColumn<TLineEnd>("lineEnd");
+        QTest::newRow("UTF-8, LF") << TFileEncoding::Utf8NoBom << TLineEnd::Lf;
+        QTest::newRow("UTF-8 with mark, CR LF") << TFileEncoding::Utf8 << TLineEnd::CrLf;
+        QTest::newRow("Windows-1252, CR LF") << TFileEncoding::Ansi << TLineEnd::CrLf;
+        QTest::newRow("UTF-16 LE, LF") << TFileEncoding::Utf16LE << TLineEnd::Lf;
+        QTest::newRow("UTF-16 BE, CR") << TFileEncoding::Utf16BE << TLineEnd::Cr;
     }
     void slicedEncodingWritesTheText()
     {
         QFETCH(TFileEncoding, encoding);
-        QFETCH(QString, lineBreak);
+        QFETCH(TLineEnd, lineEnd);
+        const QString lineBreak = LineEndText(lineEnd).toString();
         const bool ansi = encoding == TFileEncoding::Ansi;
         QStringList lines = sampleLines(ansi, TBatchLineEnd::Lf, true);
         // ASCII runs longer than a block of the narrowing, ending in a character outside ASCII
@@ -217,7 +229,9 @@ private slots:
             const TParallelOverride split(slices, 0);
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
-            WriteLines(buffer, many, encoding, mark, lineBreak);
+            TStringList list(many);
+            list.setLineEnd(lineEnd);
+            WriteLines(buffer, list, encoding, mark);
             QVERIFY2(buffer.data() == expected, qPrintable(QStringLiteral("%1 slices").arg(slices)));
         }
     }

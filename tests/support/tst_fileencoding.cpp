@@ -84,7 +84,8 @@ private slots:
     }
 
     // Bytes of a document file, the lines and encoding they read as, and what the list writes
-    // back (CR LF after every line).
+    // back: the same bytes, each line with its own break and the last one without one where it
+    // had none.
     void documentRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -102,7 +103,7 @@ private slots:
         QTest::newRow("UTF-16 LE without a mark: every character kept")
             << QByteArray("h\0i\0\r\0\n\0", 8)
             << QStringList{QString("h") + nul + "i" + nul, QString(nul), QString(nul)}
-            << TFileEncoding::Utf8NoBom << QByteArray("h\0i\0\n\0\n\0\n", 9);
+            << TFileEncoding::Utf8NoBom << QByteArray("h\0i\0\r\0\n\0", 8);
         const QByteArray ansi("caf\xe9\0\x80\r\n", 8);
         QTest::newRow("Windows-1252 with a NUL")
             << ansi << QStringList{QString("caf\u00e9") + nul + "\u20ac"} << TFileEncoding::Ansi
@@ -125,15 +126,15 @@ private slots:
         QTest::newRow("half a UTF-16 unit after a mark: read byte for byte")
             << oddUtf16
             << QStringList{QString("\u00ff\u00feh") + nul, QString(nul), nul + QString("x")}
-            << TFileEncoding::Ansi << QByteArray("\xff\xfeh\0\n\0\n\0x\n", 10);
+            << TFileEncoding::Ansi << oddUtf16;
         // The first line break sets the line end the file is written back with.
         QTest::newRow("LF ends stay LF") << QByteArray("a\nb") << QStringList{"a", "b"}
-                                         << TFileEncoding::Utf8NoBom << QByteArray("a\nb\n");
+                                         << TFileEncoding::Utf8NoBom << QByteArray("a\nb");
         QTest::newRow("lone CR ends stay CR") << QByteArray("a\rb\r") << QStringList{"a", "b"}
                                               << TFileEncoding::Utf8NoBom << QByteArray("a\rb\r");
-        QTest::newRow("mixed: the first break counts")
-            << QByteArray("a\r\nb\nc") << QStringList{"a", "b", "c"} << TFileEncoding::Utf8NoBom
-            << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("mixed: each line keeps its break")
+            << QByteArray("a\r\nb\nc\rd\n\re") << QStringList{"a", "b", "c", "d", "", "e"}
+            << TFileEncoding::Utf8NoBom << QByteArray("a\r\nb\nc\rd\n\re");
         QTest::newRow("UTF-16 LE with a mark, LF")
             << QByteArray("\xff\xfe\x0d\x01\n\0", 6) << QStringList{"\u010d"}
             << TFileEncoding::Utf16LE << QByteArray("\xff\xfe\x0d\x01\n\0", 6);

@@ -203,7 +203,8 @@ private slots:
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("UTF-8 with CR LF")
             << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n") << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
-        QTest::newRow("ANSI with LF") << QByteArray("one\ntw\xf6") << QByteArray("one\ntw\xf6\n");
+        QTest::newRow("ANSI with LF, no final break")
+            << QByteArray("one\ntw\xf6") << QByteArray("one\ntw\xf6");
     }
     void roundTripKeepsTheEncoding()
     {

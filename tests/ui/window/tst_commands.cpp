@@ -441,7 +441,7 @@ private slots:
             << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
         QTest::newRow("ANSI with LF, no final break")
             << QByteArray("caf\xe9\nlast") << QStringList{"caf\u00e9", "last"}
-            << QByteArray("caf\xe9\nlast\n");
+            << QByteArray("caf\xe9\nlast");
         QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe"
                                                  "a\0\r\0\n\0",
                                                  8)
@@ -455,13 +455,13 @@ private slots:
             << QByteArray("\xfe\xff\0a\0\r\0\n", 8) << QStringList{"a"}
             << QByteArray("\xfe\xff\0a\0\r\0\n", 8);
         QTest::newRow("CR only") << QByteArray("a\rb") << QStringList{"a", "b"}
-                                 << QByteArray("a\rb\r");
+                                 << QByteArray("a\rb");
         QTest::newRow("0-byte file") << QByteArray() << QStringList{} << QByteArray();
         // In a file a NUL is a character: nothing after it is lost on the next save.
         QTest::newRow("NUL is a character")
             << QByteArray("ab\ncd\0ef\ngh", 11)
             << QStringList{"ab", QString("cd") + QChar(0) + "ef", "gh"}
-            << QByteArray("ab\ncd\0ef\ngh\n", 12);
+            << QByteArray("ab\ncd\0ef\ngh", 11);
     }
     void openAndSaveKeepTheEncoding()
     {
@@ -636,9 +636,10 @@ private slots:
         QCOMPARE(QStringList(w->EditorSource()), (QStringList{"a", "b"}));
         chooseFile(out);
         menu(*w, "Source|Write editor text to file");
+        // Written as it was read, the last line still without a break.
         QCOMPARE(readBytes(out), QByteArray("\xff\xfe"
-                                            "a\0\n\0b\0\n\0",
-                                            10));
+                                            "a\0\n\0b\0",
+                                            8));
 
         setClipboard("p\nq");
         menu(*w, "Source|Paste clipboard text to editor");

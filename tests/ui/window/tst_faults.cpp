@@ -267,7 +267,7 @@ private slots:
         });
         click(*w, "HexView");
         QVERIFY(!summary.isEmpty());
-        QCOMPARE(summary.first(), QString("Data Size : %1").arg(size + 1));
+        QCOMPARE(summary.first(), QString("Data Size : %1").arg(size)); // no final break
         QVERIFY2(filledRows >= 0 && filledRows < 200, qPrintable(QString::number(filledRows)));
         QCOMPARE(w->Document().Lines().at(0).size(), size);
     }

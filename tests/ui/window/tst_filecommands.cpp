@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("NUL inside a line") << nul << 2 << nul;
         // Read as UTF-8: the first line feed follows a NUL, so the lines end in LF.
         QTest::newRow("UTF-16 LE without a mark")
-            << QByteArray("h\0\r\0\n\0", 6) << 3 << QByteArray("h\0\n\0\n\0\n", 7);
+            << QByteArray("h\0\r\0\n\0", 6) << 3 << QByteArray("h\0\r\0\n\0", 6);
         const QByteArray lf("one\ntwo\n");
         QTest::newRow("LF") << lf << 2 << lf;
         const QByteArray script("#!/bin/sh\necho hi\n");

@@ -221,7 +221,7 @@ private slots:
         QFETCH(QString, afterPrompt);
         QFETCH(QString, afterCommand);
         QStringList text;
-        for (int i = 0; i < 150000; ++i)
+        for (int i = 0; i < 250000; ++i)
             text << QStringLiteral("line %1 ").arg(i).leftJustified(60, 'x');
         setDoc(*w, text);
         for (const char *command : {"Uppercase", "Lowercase", "Uppercase", "Lowercase"})

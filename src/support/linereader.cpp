@@ -1,0 +1,287 @@
+// Lines read from bytes into a TStringList, and written back from it.
+#include "support/linereader.h"
+
+#include "support/codecs.h"
+#include "support/parallel.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The bytes of the text up to the first that is not ASCII.
+qsizetype asciiRun(const char *aText, qsizetype aSize)
+{
+    qsizetype i = 0;
+    for (; aSize - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, aText + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < aSize && uchar(aText[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Whether UTF-8 made from UTF-16 holds a lone surrogate (ED A0..BF ..).
+bool holdsSurrogate(const char *aText, qsizetype aSize)
+{
+    for (qsizetype i = 0; i + 1 < aSize; ++i) {
+        if (uchar(aText[i]) == 0xED && uchar(aText[i + 1]) >= 0xA0)
+            return true;
+    }
+    return false;
+}
+
+TLineBreak breakOf(TLineEnd aEnd, TLineEnd aListEnd)
+{
+    if (aEnd == aListEnd)
+        return TLineBreak::List;
+    switch (aEnd) {
+    case TLineEnd::Lf:
+        return TLineBreak::Lf;
+    case TLineEnd::CrLf:
+        return TLineBreak::CrLf;
+    case TLineEnd::Cr:
+        return TLineBreak::Cr;
+    }
+    return TLineBreak::List;
+}
+
+// How the bytes of a line that is not ASCII become stored text.
+enum class TBytes { Utf8, Converted, Ansi, Forced };
+
+// The lines of one slice of the text, with the text of lines that had to be converted. The
+// lines go into a table made for all of them, from out on; without one they are only counted.
+struct TSlice {
+    TStoredLine *out = nullptr;
+    qsizetype count = 0;
+    QByteArray converted;
+    std::vector<std::pair<qsizetype, qsizetype>> convertedAt; // line, offset into converted
+};
+
+struct TCutter {
+    const char *text;
+    qsizetype size;
+    TLineCut cut;
+    TLineEnd listEnd;
+    TBytes bytes;
+    TFileEncoding encoding;
+    bool noLf; // the text holds no LF at all
+
+    // Lines of the slice [aBegin, aEnd) into aSlice.
+    void Split(qsizetype aBegin, qsizetype aEnd, TSlice &aSlice) const
+    {
+        const bool crOnly = cut == TLineCut::Source && listEnd == TLineEnd::Cr;
+        qsizetype start = aBegin;
+        qsizetype count = 0;
+        while (start < aEnd) {
+            // The next byte that may end a line.
+            const char *lf = noLf && !crOnly
+                                 ? nullptr
+                                 : static_cast<const char *>(std::memchr(
+                                       text + start, crOnly ? '\r' : '\n', size_t(aEnd - start)));
+            qsizetype at = lf ? lf - text : aEnd;
+            qsizetype textEnd = at;
+            qsizetype next = at + 1;
+            TLineEnd end = crOnly ? TLineEnd::Cr : TLineEnd::Lf;
+            if (cut == TLineCut::File) {
+                // A CR before the LF: either the CR of a CR LF or a line end of its own.
+                const char *cr =
+                    static_cast<const char *>(std::memchr(text + start, '\r', size_t(at - start)));
+                if (cr && (!lf || cr - text + 1 < at)) {
+                    at = cr - text;
+                    textEnd = at;
+                    next = at + 1;
+                    end = TLineEnd::Cr;
+                } else if (cr) {
+                    textEnd = at - 1;
+                    end = TLineEnd::CrLf;
+                }
+            } else if (!crOnly && lf && listEnd == TLineEnd::CrLf && at > start &&
+                       text[at - 1] == '\r') {
+                textEnd = at - 1;
+                end = TLineEnd::CrLf;
+            }
+            const bool broken = at < aEnd;
+            if (aSlice.out)
+                AddLine(start, textEnd, broken ? breakOf(end, listEnd) : TLineBreak::List, aSlice);
+            else
+                ++aSlice.count;
+            start = broken ? next : aEnd;
+            if (++count % kProgressLines == 0)
+                CheckProgress(start - aBegin, aEnd - aBegin);
+        }
+    }
+
+    void AddLine(qsizetype aFrom, qsizetype aTo, TLineBreak aBreak, TSlice &aSlice) const
+    {
+        TStoredLine line;
+        line.Break = aBreak;
+        const qsizetype length = aTo - aFrom;
+        const char *at = text + aFrom;
+        line.Size = quint32(length);
+        line.Text = length > 0 ? at : nullptr;
+        if (asciiRun(at, length) == length) {
+            aSlice.out[aSlice.count++] = line;
+            return;
+        }
+        if (bytes == TBytes::Converted) {
+            line.Kind = holdsSurrogate(at, length) ? TTextKind::Surrogates : TTextKind::Utf8;
+            aSlice.out[aSlice.count++] = line;
+            return;
+        }
+        if (bytes == TBytes::Utf8 && IsValidUtf8(QByteArrayView(at, length))) {
+            line.Kind = TTextKind::Utf8;
+            aSlice.out[aSlice.count++] = line;
+            return;
+        }
+        // Decoded as the whole text would be, and stored apart.
+        const QString decoded = DecodeText(QByteArrayView(at, length), encoding);
+        const qsizetype offset = aSlice.converted.size();
+        line.Kind = EncodeLineText(decoded, aSlice.converted);
+        line.Size = quint32(aSlice.converted.size() - offset);
+        line.Text = nullptr;
+        aSlice.convertedAt.emplace_back(aSlice.count, offset);
+        aSlice.out[aSlice.count++] = line;
+    }
+};
+
+} // namespace
+
+void StoreTextLines(QByteArray aBytes, qsizetype aStart, TFileEncoding aEncoding, TLineCut aCut,
+                    TStringList &aList)
+{
+    TBytes bytes = aEncoding == TFileEncoding::Ansi ? TBytes::Ansi : TBytes::Utf8;
+    if (IsUtf16(aEncoding)) {
+        // UTF-16 becomes UTF-8 first (lone surrogates kept), which is cut like any other.
+        QStringDecoder decoder(aEncoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(QByteArrayView(aBytes).sliced(aStart));
+        aBytes = QByteArray();
+        EncodeLineText(text, aBytes);
+        aStart = 0;
+        bytes = TBytes::Converted;
+    }
+    const auto block = std::make_shared<TTextBlock>(std::move(aBytes));
+    const char *text = block->Data() + aStart;
+    const qsizetype size = block->Capacity() - aStart;
+    const TLineEnd listEnd = DetectLineEnd(QByteArrayView(text, size), TFileEncoding::Utf8);
+    // Slices cut right after a line's last byte, one per core for a large text: a CR only
+    // ends lines in a text without LF, where the text is one slice.
+    const bool crOnly = !std::memchr(text, '\n', size_t(size));
+    const TCutter cutter{text, size, aCut, listEnd, bytes, aEncoding, crOnly};
+    const qsizetype slices = crOnly ? 1 : ParallelSlices(size, kParallelUnits);
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype s = 1; s < slices; ++s) {
+        const qsizetype from = std::max(cuts.back(), qsizetype(qint64(size) * s / slices));
+        const char *lf = static_cast<const char *>(
+            from < size ? std::memchr(text + from, '\n', size_t(size - from)) : nullptr);
+        cuts.push_back(lf ? lf - text + 1 : size);
+    }
+    cuts.push_back(size);
+    // The lines are counted first, so that one table of the right size takes them all.
+    std::vector<TSlice> parts(static_cast<size_t>(slices));
+    std::vector<TStoredLine> table;
+    auto split = [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        for (qsizetype s = aBegin; s < aEnd; ++s)
+            cutter.Split(cuts[size_t(s)], cuts[size_t(s) + 1], parts[size_t(s)]);
+    };
+    auto eachSlice = [&] {
+        if (slices == 1)
+            split(0, 0, 1);
+        else
+            ParallelFor(slices, 0, split);
+    };
+    eachSlice();
+    qsizetype total = 0;
+    for (const TSlice &slice : parts)
+        total += slice.count;
+    table.resize(size_t(total));
+    qsizetype at = 0;
+    for (TSlice &slice : parts) {
+        slice.out = table.data() + at;
+        at += std::exchange(slice.count, 0);
+    }
+    eachSlice();
+
+    TStringList lines;
+    lines.setEncoding(aEncoding);
+    lines.setLineEnd(listEnd);
+    lines.HoldBlock(block);
+    for (TSlice &slice : parts) {
+        if (slice.converted.isEmpty())
+            continue;
+        auto converted = std::make_shared<TTextBlock>(std::move(slice.converted));
+        for (const auto &[line, offset] : slice.convertedAt) {
+            TStoredLine &stored = slice.out[line];
+            stored.Text = stored.Size > 0 ? converted->Data() + offset : nullptr;
+        }
+        lines.HoldBlock(std::move(converted));
+    }
+    lines.AdoptLines(std::move(table));
+    // The last line ends the text without a break, unless the text ends with one.
+    const bool finalBreak = size == 0 || text[size - 1] == '\n' ||
+                            (text[size - 1] == '\r' && (aCut == TLineCut::File || crOnly));
+    lines.setFinalBreak(finalBreak);
+    lines.DropDeadBlocks();
+    aList = std::move(lines);
+}
+
+void AppendEncodedLines(const TStringList &aList, qsizetype aFirst, qsizetype aEnd,
+                        TFileEncoding aEncoding, const TLineEnd *aUniform, QByteArray &aOut)
+{
+    std::optional<QStringEncoder> encoder;
+    if (IsUtf16(aEncoding))
+        encoder.emplace(aEncoding == TFileEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE,
+                        QStringConverter::Flag::Stateless);
+    else if (IsUtf8(aEncoding))
+        encoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray breaks[4];
+    auto breakBytes = [&](TLineEnd aEnd) -> const QByteArray & {
+        QByteArray &bytes = breaks[int(aEnd)];
+        if (bytes.isEmpty())
+            bytes = EncodeText(LineEndText(aEnd), aEncoding);
+        return bytes;
+    };
+    const qsizetype count = aList.size();
+    for (qsizetype i = aFirst; i < aEnd; ++i) {
+        const TStoredLine &line = aList.Line(i);
+        const bool bytesAsTheyAre = (line.Kind == TTextKind::Ascii && !IsUtf16(aEncoding)) ||
+                                    (line.Kind == TTextKind::Utf8 && IsUtf8(aEncoding));
+        if (bytesAsTheyAre) {
+            aOut.append(line.Text, line.Size);
+        } else {
+            const QString text = DecodeLineText(line.Bytes(), line.Kind);
+            if (encoder) {
+                const qsizetype at = aOut.size();
+                aOut.resize(at + text.size() * 3);
+                char *end = encoder->appendToBuffer(aOut.data() + at, text);
+                aOut.resize(end - aOut.constData());
+            } else {
+                for (const QChar c : text)
+                    aOut.append(AnsiByte(c.unicode()));
+            }
+        }
+        if (i == count - 1 && !aList.FinalBreak())
+            break;
+        TLineEnd end = aList.LineEnd();
+        if (aUniform)
+            end = *aUniform;
+        else if (line.Break == TLineBreak::Lf)
+            end = TLineEnd::Lf;
+        else if (line.Break == TLineBreak::CrLf)
+            end = TLineEnd::CrLf;
+        else if (line.Break == TLineBreak::Cr)
+            end = TLineEnd::Cr;
+        aOut.append(breakBytes(end));
+    }
+}
