@@ -65,6 +65,19 @@ void TTTSEngine::RewriteRange(TRange Range, const std::function<QString(const QS
                            fInPlace);
 }
 
+void TTTSEngine::ReorderRange(TRange Range,
+                              const std::function<std::vector<qsizetype>(qsizetype)> &aOrder)
+{
+    if (NoLines())
+        return;
+    checkRange(Range, fstrings->Count());
+    const qsizetype count =
+        Range.First > Range.Last ? 0 : qsizetype(Range.Last) - Range.First + 1;
+    const std::vector<qsizetype> order = aOrder(count);
+    if (count > 0)
+        fstrings->Permute(Range.First, order);
+}
+
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,
                                 bool aMatchCase)
 {

@@ -6,6 +6,7 @@
 #include "support/texthelpers.h"
 
 #include <algorithm>
+#include <numeric>
 
 void TTTSEngine::TTSSort(TRange Range)
 {
@@ -14,15 +15,23 @@ void TTTSEngine::TTSSort(TRange Range)
 
 void TTTSEngine::TTSReverse(TRange Range)
 {
-    RunFrame(Range, [](QStringList &lines) { std::reverse(lines.begin(), lines.end()); });
+    ReorderRange(Range, [](qsizetype aCount) {
+        std::vector<qsizetype> order(static_cast<size_t>(aCount));
+        for (qsizetype i = 0; i < aCount; ++i)
+            order[size_t(i)] = aCount - 1 - i;
+        return order;
+    });
 }
 
 void TTTSEngine::TTSSwap(TRange Range)
 {
-    RunFrame(Range, [](QStringList &lines) {
-        if (lines.isEmpty())
+    ReorderRange(Range, [](qsizetype aCount) {
+        if (aCount == 0)
             throw ListIndexError(0);
-        lines.swapItemsAt(0, lines.size() - 1);
+        std::vector<qsizetype> order(static_cast<size_t>(aCount));
+        std::iota(order.begin(), order.end(), 0);
+        std::swap(order.front(), order.back());
+        return order;
     });
 }
 

@@ -561,15 +561,16 @@ void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 
 void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
 {
-    RunFrame(Range, [&](QStringList &lines) {
+    ReorderRange(Range, [&](qsizetype n) {
         std::mt19937_64 engine(aSeed);
-        QString *data = lines.data();
-        const qsizetype n = lines.size();
+        std::vector<qsizetype> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
         // Fisher and Yates: every order is equally likely.
         for (qsizetype i = n - 1; i > 0; --i) {
             CheckProgressAt(n - 1 - i, 0, n);
-            std::swap(data[i], data[uniformBelow(engine, quint64(i) + 1)]);
+            std::swap(order[size_t(i)], order[uniformBelow(engine, quint64(i) + 1)]);
         }
+        return order;
     });
 }
 

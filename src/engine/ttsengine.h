@@ -301,6 +301,10 @@ protected:
     }
     void RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
                       bool aInOrder);
+    // Puts the lines of the range in the order aOrder(count) gives (the i-th line of the result
+    // is the range's aOrder[i]-th), without reading their text.
+    void ReorderRange(TRange Range,
+                      const std::function<std::vector<qsizetype>(qsizetype)> &aOrder);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {

@@ -808,9 +808,18 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
         return it != own.begin() && (*(it - 1))->Holds(aLine.Text);
     };
     // The new lines are made apart from the list and put in at the end, so that a failure on
-    // the way leaves the list as it was.
-    const TStoredLine *old = fData->lines.data() + aFirst;
-    std::vector<TStoredLine> lines(old, old + aCount);
+    // the way leaves the list as it was; in place, they go straight into the list.
+    const bool direct = !own.empty();
+    qint64 before = 0;
+    std::vector<TStoredLine> copy;
+    if (direct) {
+        for (qsizetype i = aFirst; i < aFirst + aCount; ++i)
+            before += fData->lines[size_t(i)].Size;
+    } else {
+        copy.assign(fData->lines.begin() + aFirst, fData->lines.begin() + aFirst + aCount);
+    }
+    TStoredLine *lines = direct ? fData->lines.data() + aFirst : copy.data();
+    const TStoredLine *old = direct ? lines : fData->lines.data() + aFirst;
     const qsizetype chunks = (aCount + kChunkLines - 1) / kChunkLines;
     std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
     auto rewriteChunks = [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
@@ -822,13 +831,13 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
             bool any = false;
             for (qsizetype i = 0; i < count; ++i) {
                 CheckProgressAt(from + i, 0, aCount);
-                const TStoredLine &line = old[from + i];
+                const TStoredLine line = old[from + i];
                 const QString text = DecodeLineText(line.Bytes(), line.Kind);
                 QString result = aRule(text);
                 bool same = result.constData() == text.constData() && result.size() == text.size();
                 if (!same && line.Size > 0 && !own.empty() &&
                     EncodedLineSize(result) <= qsizetype(line.Size) && ownsText(line)) {
-                    TStoredLine &rewritten = lines[size_t(from + i)];
+                    TStoredLine &rewritten = lines[from + i];
                     rewritten.Kind = EncodeLineTextTo(result, const_cast<char *>(line.Text));
                     rewritten.Size = quint32(EncodedLineSize(result));
                     rewritten.Text = rewritten.Size > 0 ? line.Text : nullptr;
@@ -839,8 +848,7 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
                 texts[size_t(i)] = same ? QString() : std::move(result);
             }
             if (any)
-                blocks[size_t(c)] = encodeChunk(texts.data(), needed.data(),
-                                                lines.data() + from, count);
+                blocks[size_t(c)] = encodeChunk(texts.data(), needed.data(), lines + from, count);
         }
     };
     if (aInOrder)
@@ -848,9 +856,15 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
     else
         ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines), rewriteChunks);
     Data &d = Own();
-    for (qsizetype i = 0; i < aCount; ++i) {
-        d.textBytes += qint64(lines[size_t(i)].Size) - d.lines[size_t(aFirst + i)].Size;
-        d.lines[size_t(aFirst + i)] = lines[size_t(i)];
+    if (direct) {
+        d.textBytes -= before;
+        for (qsizetype i = 0; i < aCount; ++i)
+            d.textBytes += lines[i].Size;
+    } else {
+        for (qsizetype i = 0; i < aCount; ++i) {
+            d.textBytes += qint64(lines[i].Size) - d.lines[size_t(aFirst + i)].Size;
+            d.lines[size_t(aFirst + i)] = lines[i];
+        }
     }
     for (TTextBlockPtr &block : blocks) {
         if (block)
