@@ -229,7 +229,7 @@ int main(int argc, char *argv[])
         w.RunCommand(FindCommand("Undo"));
     };
     for (const TCommandRow &row : CommandTable()) {
-        if (!row.handler && row.call.operation)
+        if (!row.handler && row.call.operation && !row.dialog)
             timed(QString::fromLatin1(row.name), [&] { w.Execute(row); });
     }
     // The text source for the comparisons: every tenth line.

@@ -406,6 +406,19 @@ TStoredLine TStringList::Store(QStringView aText)
     return line;
 }
 
+qsizetype TStringList::LongestLine() const
+{
+    qsizetype longest = 0;
+    if (!fData)
+        return 0;
+    for (const TStoredLine &line : fData->lines) {
+        // A line's UTF-16 length is at most its number of bytes.
+        if (qsizetype(line.Size) > longest)
+            longest = std::max(longest, LineTextLength(line.Bytes(), line.Kind));
+    }
+    return longest;
+}
+
 QString TStringList::value(qsizetype aIndex) const
 {
     return aIndex >= 0 && aIndex < size() ? at(aIndex) : QString();
@@ -637,14 +650,16 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
     if (aCount <= 0)
         return;
     const TStoredLine *lines = fData->lines.data() + aFirst;
+    // Each line's text is led by two units that hold its index, so that a view of it can be
+    // traced back to it at once (OriginOf); starts[i] is where the text of line i begins.
     std::vector<qsizetype> &starts = aRange.fStarts;
     starts.resize(size_t(aCount) + 1);
     qsizetype total = 0;
     for (qsizetype i = 0; i < aCount; ++i) {
-        starts[size_t(i)] = total;
-        total += LineTextLength(lines[i].Bytes(), lines[i].Kind);
+        starts[size_t(i)] = total + TDecodedRange::kIndexUnits;
+        total += TDecodedRange::kIndexUnits + LineTextLength(lines[i].Bytes(), lines[i].Kind);
     }
-    starts[size_t(aCount)] = total;
+    starts[size_t(aCount)] = total + TDecodedRange::kIndexUnits;
     aRange.fText = QString(total, Qt::Uninitialized);
     auto *text = reinterpret_cast<char16_t *>(aRange.fText.data());
     QString::DataPointer &shared = aRange.fText.data_ptr();
@@ -654,7 +669,7 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
     // Every non-empty line holds a reference to the text; they are counted in at once.
     qsizetype views = 0;
     for (qsizetype i = 0; i < aCount; ++i)
-        views += starts[size_t(i) + 1] > starts[size_t(i)];
+        views += lines[i].Size > 0;
     if (header)
         header->ref_.fetchAndAddRelaxed(int(views));
     ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
@@ -662,7 +677,9 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
                                                         QStringConverter::Flag::ConvertInitialBom);
         for (qsizetype i = aBegin; i < aEnd; ++i) {
             const qsizetype from = starts[size_t(i)];
-            const qsizetype length = starts[size_t(i) + 1] - from;
+            text[from - 2] = char16_t(quint32(i) & 0xFFFF);
+            text[from - 1] = char16_t(quint32(i) >> 16);
+            const qsizetype length = starts[size_t(i) + 1] - TDecodedRange::kIndexUnits - from;
             if (length == 0)
                 continue;
             decodeTo(lines[i], text + from, utf8);
@@ -680,13 +697,13 @@ qsizetype TDecodedRange::OriginOf(const QString &aLine) const
         const_cast<QString &>(fText).data_ptr().d_ptr())
         return -1;
     const qsizetype offset = aLine.constData() - fText.constData();
-    const auto it = std::lower_bound(fStarts.begin(), fStarts.end(), offset);
-    if (it == fStarts.end() || *it != offset)
+    if (offset < kIndexUnits || offset > fText.size())
         return -1;
-    // Empty lines start where the next one does: the last start at offset is the line.
-    const auto last = std::upper_bound(it, fStarts.end(), offset) - 1;
-    const qsizetype index = last - fStarts.begin();
-    if (index + 1 >= qsizetype(fStarts.size()) || fStarts[size_t(index) + 1] - offset != aLine.size())
+    const char16_t *text = reinterpret_cast<const char16_t *>(fText.constData());
+    const qsizetype index = qsizetype(text[offset - 2]) | (qsizetype(text[offset - 1]) << 16);
+    // A piece of a line (a view that starts inside one) reads text there, not an index.
+    if (index >= qsizetype(fStarts.size()) - 1 || fStarts[size_t(index)] != offset ||
+        fStarts[size_t(index) + 1] - kIndexUnits - offset != aLine.size())
         return -1;
     return index;
 }

@@ -109,6 +109,7 @@ public:
 
 private:
     friend class TStringList;
+    static constexpr qsizetype kIndexUnits = 2; // before each line: its index in the range
     QString fText;                  // all the lines' text, held while the range is worked on
     std::vector<qsizetype> fStarts; // where each line starts in it, and the end
 };
@@ -144,6 +145,8 @@ public:
     QString Get(qint32 aIndex) const;
     // How a line is stored.
     const TStoredLine &Line(qsizetype aIndex) const { return fData->lines[size_t(aIndex)]; }
+    // The UTF-16 length of the longest line, without decoding any.
+    qsizetype LongestLine() const;
     // The UTF-16 length of a line's text, without decoding it.
     qsizetype LineLength(qsizetype aIndex) const
     {

@@ -2,11 +2,16 @@
 #include "../testhelpers.h"
 #include "support/codecs.h"
 #include "support/documentfile.h"
+#include "support/linereader.h"
+#include "support/parallel.h"
 #include "support/stringlist.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <random>
 
 Q_DECLARE_METATYPE(TFileEncoding)
 Q_DECLARE_METATYPE(TLineEnd)
@@ -237,6 +242,96 @@ private slots:
         QVERIFY(errorOf([&] {
                     WriteDocumentFile(dir.filePath("no/dir/x.txt"), TStringList{"a"});
                 }).startsWith("Cannot create file"));
+    }
+
+    // Any bytes read as a document file or as the runner reads them, in the encoding found for
+    // them, come back byte for byte, in one slice or several; and the lines are those the text
+    // splitters give for the decoded text.
+    void storedTextComesBackByteForByte_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("slices");
+        QTest::newRow("file, one slice") << int(TLineCut::File) << 1;
+        QTest::newRow("file, three slices") << int(TLineCut::File) << 3;
+        QTest::newRow("runner, one slice") << int(TLineCut::Source) << 1;
+        QTest::newRow("runner, three slices") << int(TLineCut::Source) << 3;
+    }
+    void storedTextComesBackByteForByte()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, slices);
+        const TParallelOverride split(slices, 0);
+        // Pieces that matter: breaks of each kind, NUL, ASCII, two- to four-byte UTF-8, a
+        // byte no UTF-8 has, a mark, and a lone surrogate's bytes.
+        const QList<QByteArray> pieces{"a",        "xyz",      "\n",       "\r",       "\r\n",
+                                       "\n\r",     QByteArray(1, '\0'),   "\xc3\xa9", "\xe2\x82\xac",
+                                       "\xf0\x9f\x98\x80", "\xef\xbb\xbf", "\xe9",  "\xed\xa0\x80",
+                                       "\x81"};
+        std::mt19937 random(7);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes;
+            const int n = int(random() % 24);
+            for (int i = 0; i < n; ++i)
+                bytes += pieces[int(random() % pieces.size())];
+            // Most rounds stay valid UTF-8, so that both encodings are tried often.
+            if (round % 3 != 0)
+                bytes = QString::fromUtf8(bytes).toUtf8();
+            qsizetype mark = 0;
+            const TFileEncoding encoding = DetectFileEncoding(bytes, &mark);
+            TStringList list;
+            StoreTextLines(bytes, mark, encoding, TLineCut(cut), list);
+            const QString text = DecodeText(QByteArrayView(bytes).sliced(mark), encoding);
+            const QStringList expected =
+                TLineCut(cut) == TLineCut::File ? SplitFileLines(text) : SplitSourceLines(text);
+            QVERIFY2(list == expected, bytes.toHex().constData());
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            WriteLines(buffer, list, encoding, mark > 0);
+            QVERIFY2(buffer.data() == bytes,
+                     (bytes.toHex() + " came back as " + buffer.data().toHex()).constData());
+        }
+    }
+
+    // The lines an operation keeps, moves or copies keep their stored text; changed ones get
+    // new text, and blocks no line needs any more are let go.
+    void spliceKeepsWhatItCan()
+    {
+        TStringList list{"one", "two", "three", "four"};
+        const TStringList before = list;
+        QStringList decoded;
+        TDecodedRange range;
+        list.Decode(1, 3, decoded, range);
+        QCOMPARE(decoded, (QStringList{"two", "three", "four"}));
+        // "four" moves up, "two" is copied, "three" changes, and a new line comes.
+        const QStringList result{decoded.at(2), decoded.at(0), decoded.at(0), "THREE", "five"};
+        list.Splice(1, 3, result, range);
+        QCOMPARE(list, (QStringList{"one", "four", "two", "two", "THREE", "five"}));
+        QCOMPARE(list.Line(1).Text, before.Line(3).Text);
+        QCOMPARE(list.Line(2).Text, before.Line(1).Text);
+        QCOMPARE(list.Line(3).Text, before.Line(1).Text);
+        QVERIFY(list.Line(4).Text != before.Line(2).Text);
+        QCOMPARE(before, (QStringList{"one", "two", "three", "four"}));
+        QCOMPARE(list.TextBytes(), qint64(QString("onefourtwotwoTHREEfive").size()));
+    }
+
+    // Many rewrites of every line of a large list: the blocks the list holds stay close to
+    // what its lines need, instead of growing with every rewrite.
+    void deadBlocksAreLetGo()
+    {
+        QStringList lines;
+        for (int i = 0; i < 200000; ++i)
+            lines << QStringLiteral("line %1 with some text").arg(i);
+        TStringList list(lines);
+        for (int round = 0; round < 6; ++round) {
+            list.RewriteLines(0, list.size(),
+                              [round](const QString &aLine) {
+                                  return round % 2 ? aLine.toLower() : aLine.toUpper();
+                              },
+                              false);
+        }
+        QCOMPARE(list.at(1234), QStringLiteral("line 1234 with some text"));
+        QVERIFY2(list.HeldBytes() < 2 * list.TextBytes() + list.size() * 16 + (8 << 20),
+                 qPrintable(QString::number(list.HeldBytes())));
     }
 };
 

@@ -175,9 +175,7 @@ void Tfrmmain::SetStatusText(int aPanel, const QString &aText)
 
 void Tfrmmain::RefreshView()
 {
-    qsizetype maxLen = 0;
-    for (const QString &line : fdocument->Lines())
-        maxLen = std::max(maxLen, line.size());
+    const qsizetype maxLen = fdocument->Lines().LongestLine();
     const int vmax = std::max(fdocument->Count() - 1, 0);
     const int hmax = int(std::clamp<qsizetype>(maxLen - 1, 0, INT_MAX));
     // Lowering a maximum below the position moves the position, and the view follows it
