@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
     const TStringList before = list;
     const QStringList beforeModel = model;
     const bool inPlace = edits & 1;
-    list.RewriteLines(0, list.size(), [](const QString &aLine) { return aLine.toUpper(); },
-                      edits & 2, inPlace);
+    list.RewriteLines(
+        0, list.size(), [](const QString &aLine) { return aLine.toUpper(); }, edits & 2, inPlace);
     for (QString &line : model)
         line = line.toUpper();
     check(list == model);
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
         }
         model = kept;
         check(list == model);
-        list.RewriteLines(0, list.size(), [](const QString &aLine) { return aLine.toLower(); },
-                          false, inPlace);
+        list.RewriteLines(
+            0, list.size(), [](const QString &aLine) { return aLine.toLower(); }, false, inPlace);
         for (QString &line : model)
             line = line.toLower();
         check(list == model);

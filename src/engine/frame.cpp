@@ -71,8 +71,7 @@ void TTTSEngine::ReorderRange(TRange Range,
     if (NoLines())
         return;
     checkRange(Range, fstrings->Count());
-    const qsizetype count =
-        Range.First > Range.Last ? 0 : qsizetype(Range.Last) - Range.First + 1;
+    const qsizetype count = Range.First > Range.Last ? 0 : qsizetype(Range.Last) - Range.First + 1;
     const std::vector<qsizetype> order = aOrder(count);
     if (count > 0)
         fstrings->Permute(Range.First, order);

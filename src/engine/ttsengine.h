@@ -303,8 +303,7 @@ protected:
                       bool aInOrder);
     // Puts the lines of the range in the order aOrder(count) gives (the i-th line of the result
     // is the range's aOrder[i]-th), without reading their text.
-    void ReorderRange(TRange Range,
-                      const std::function<std::vector<qsizetype>(qsizetype)> &aOrder);
+    void ReorderRange(TRange Range, const std::function<std::vector<qsizetype>(qsizetype)> &aOrder);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {
@@ -328,23 +327,24 @@ protected:
     // be checked before anything is decoded or copied.
     template <typename Size> qint64 SumOverRange(TRange Range, Size aSize) const
     {
-        if (NoLines())
-            return 0;
-        qint64 sum = 0;
-        const qint32 last = std::min(Range.Last, fstrings->Count() - 1);
-        for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
-            sum += aSize(fstrings->LineLength(i), qint64(i) - Range.First);
-        return sum;
+        return SumOverLines(Range, [&](qint32 i) {
+            return aSize(fstrings->LineLength(i), qint64(i) - Range.First);
+        });
     }
     // SumOverRange for a size that needs the text of each line: aSize(line).
     template <typename Size> qint64 SumOverText(TRange Range, Size aSize) const
+    {
+        return SumOverLines(Range, [&](qint32 i) { return aSize(fstrings->at(i)); });
+    }
+    // The sum of aSize(index in Strings) over the lines of the range that Strings holds.
+    template <typename Size> qint64 SumOverLines(TRange Range, Size aSize) const
     {
         if (NoLines())
             return 0;
         qint64 sum = 0;
         const qint32 last = std::min(Range.Last, fstrings->Count() - 1);
         for (qint32 i = std::max(Range.First, 0); i <= last; ++i)
-            sum += aSize(fstrings->at(i));
+            sum += aSize(i);
         return sum;
     }
 

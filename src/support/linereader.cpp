@@ -13,21 +13,6 @@
 
 namespace {
 
-// The bytes of the text up to the first that is not ASCII.
-qsizetype asciiRun(const char *aText, qsizetype aSize)
-{
-    qsizetype i = 0;
-    for (; aSize - i >= 8; i += 8) {
-        quint64 word;
-        std::memcpy(&word, aText + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < aSize && uchar(aText[i]) < 0x80)
-        ++i;
-    return i;
-}
-
 // Whether UTF-8 made from UTF-16 holds a lone surrogate (ED A0..BF ..).
 bool holdsSurrogate(const char *aText, qsizetype aSize)
 {
@@ -127,7 +112,7 @@ struct TCutter {
         const char *at = text + aFrom;
         line.Size = quint32(length);
         line.Text = length > 0 ? at : nullptr;
-        if (asciiRun(at, length) == length) {
+        if (AsciiBytes(at, length) == length) {
             aSlice.out[aSlice.count++] = line;
             return;
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 QStringList SplitLines(QStringView aText)
 {
@@ -85,14 +86,12 @@ QString ConvertLineBreaks(QStringView aText, QStringView aLineBreak)
     return result;
 }
 
-
 // ---- stored text ----
 
 TTextBlock::TTextBlock(qsizetype aCapacity)
     : fAllocated(new char[size_t(std::max<qsizetype>(aCapacity, 1))]), fData(fAllocated.get()),
       fCapacity(aCapacity)
-{
-}
+{}
 
 TTextBlock::TTextBlock(QByteArray aBytes) : fOwned(std::move(aBytes))
 {
@@ -115,37 +114,34 @@ bool isLowSurrogate(char16_t c)
     return c >= 0xDC00 && c < 0xE000;
 }
 
-// The number of leading ASCII units of aText, four at a time.
-qsizetype asciiPrefix(const char16_t *aText, qsizetype aSize)
+// The number of leading ASCII units of aText, eight bytes at a time.
+template <typename Unit> qsizetype asciiRun(const Unit *aText, qsizetype aSize)
 {
+    constexpr qsizetype perWord = 8 / sizeof(Unit);
+    constexpr quint64 high = sizeof(Unit) == 1 ? 0x8080808080808080ULL : 0xFF80FF80FF80FF80ULL;
     qsizetype i = 0;
-    for (; aSize - i >= 4; i += 4) {
+    for (; aSize - i >= perWord; i += perWord) {
         quint64 word;
         std::memcpy(&word, aText + i, 8);
-        if (word & 0xFF80FF80FF80FF80ULL)
+        if (word & high)
             break;
     }
-    while (i < aSize && aText[i] < 0x80)
+    while (i < aSize && std::make_unsigned_t<Unit>(aText[i]) < 0x80)
         ++i;
     return i;
 }
 
-// The number of leading ASCII bytes of aText, eight at a time.
-qsizetype asciiBytes(const char *aText, qsizetype aSize)
+qsizetype asciiPrefix(const char16_t *aText, qsizetype aSize)
 {
-    qsizetype i = 0;
-    for (; aSize - i >= 8; i += 8) {
-        quint64 word;
-        std::memcpy(&word, aText + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < aSize && uchar(aText[i]) < 0x80)
-        ++i;
-    return i;
+    return asciiRun(aText, aSize);
 }
 
 } // namespace
+
+qsizetype AsciiBytes(const char *aText, qsizetype aSize)
+{
+    return asciiRun(aText, aSize);
+}
 
 qsizetype EncodedLineSize(QStringView aText)
 {
@@ -227,8 +223,8 @@ char16_t *decodeSurrogates(QByteArrayView aBytes, char16_t *aOut)
             *aOut++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             p += 3;
         } else {
-            const char32_t code = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
-                                  ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            const char32_t code =
+                ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             *aOut++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
             *aOut++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
             p += 4;
@@ -289,8 +285,8 @@ qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
 
 TTextKind KindOfUtf8(QByteArrayView aBytes)
 {
-    return asciiBytes(aBytes.data(), aBytes.size()) == aBytes.size() ? TTextKind::Ascii
-                                                                    : TTextKind::Utf8;
+    return AsciiBytes(aBytes.data(), aBytes.size()) == aBytes.size() ? TTextKind::Ascii
+                                                                     : TTextKind::Utf8;
 }
 
 // ---- the list ----
@@ -924,10 +920,9 @@ void TStringList::DropDeadBlocks()
     for (const TStoredLine &line : d.lines) {
         if (line.Size == 0)
             continue;
-        auto it = std::upper_bound(d.blocks.begin(), d.blocks.end(), line.Text,
-                                   [](const char *text, const TTextBlockPtr &block) {
-                                       return text < block->Data();
-                                   });
+        auto it = std::upper_bound(
+            d.blocks.begin(), d.blocks.end(), line.Text,
+            [](const char *text, const TTextBlockPtr &block) { return text < block->Data(); });
         if (it != d.blocks.begin())
             live[size_t(it - d.blocks.begin() - 1)] = 1;
     }

@@ -92,6 +92,8 @@ TTextKind EncodeLineTextTo(QStringView aText, char *aOut);
 QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
 // The number of UTF-16 units the text of stored bytes has.
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
+// The number of leading ASCII bytes of aText.
+qsizetype AsciiBytes(const char *aText, qsizetype aSize);
 // The kind of valid UTF-8 bytes.
 TTextKind KindOfUtf8(QByteArrayView aBytes);
 
@@ -134,7 +136,10 @@ public:
     bool empty() const { return isEmpty(); }
 
     // The text of a line, decoded.
-    QString at(qsizetype aIndex) const { return DecodeLineText(Line(aIndex).Bytes(), Line(aIndex).Kind); }
+    QString at(qsizetype aIndex) const
+    {
+        return DecodeLineText(Line(aIndex).Bytes(), Line(aIndex).Kind);
+    }
     QString operator[](qsizetype aIndex) const { return at(aIndex); }
     QString value(qsizetype aIndex) const;
     QString first() const { return at(0); }
@@ -189,7 +194,10 @@ public:
 
     // Lines aPosition.. (aCount of them, or all to the end for -1), sharing their text.
     TStringList mid(qsizetype aPosition, qsizetype aCount = -1) const;
-    TStringList sliced(qsizetype aPosition, qsizetype aCount) const { return mid(aPosition, aCount); }
+    TStringList sliced(qsizetype aPosition, qsizetype aCount) const
+    {
+        return mid(aPosition, aCount);
+    }
     TStringList first(qsizetype aCount) const { return mid(0, aCount); }
     qsizetype indexOf(QStringView aLine, qsizetype aFrom = 0) const;
     bool contains(QStringView aLine) const { return indexOf(aLine) >= 0; }
@@ -205,8 +213,7 @@ public:
     void Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut) const;
     // The same, as views of one text that aRange holds, which can then tell where a line of
     // the result came from.
-    void Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
-                TDecodedRange &aRange) const;
+    void Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut, TDecodedRange &aRange) const;
     // Replaces aRemoved lines from aFirst by aLines. A line of aLines equal to the old line at
     // the same place keeps that line's stored text and break.
     void Splice(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines);

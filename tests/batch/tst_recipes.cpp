@@ -118,6 +118,36 @@ private slots:
         }
     }
 
+    // A recipe that changes no line leaves every file's bytes as they were, so none is
+    // rewritten: not one without a final line end, nor one whose lines end in different ways.
+    void unchangedFilesAreNotRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no final line end") << QByteArray("a\nb");
+        QTest::newRow("an LF line in a CR LF file") << QByteArray("a\r\nb\nc\r\n");
+        QTest::newRow("CR LF lines in an LF file, a lone CR") << QByteArray("a\nb\r\nc\rd\n");
+        QTest::newRow("UTF-16 without a final line end") << QByteArray("\xff\xfe"
+                                                                       "a\0\r\0\n\0b\0",
+                                                                       10);
+        QTest::newRow("Windows-1252, CR only, no final line end") << QByteArray("caf\xe9\rx");
+    }
+    void unchangedFilesAreNotRewritten()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("f.txt"));
+        QVERIFY(writeBytes(name, content));
+        const ino_t inode = inodeOf(name);
+        const Result r =
+            runBatch({"-e", "replace qqq z false", "-e", "squeeze true", "--in-place", name});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QByteArray("strandloom-batch: 0 changed, 1 unchanged, 0 failed\n"));
+        QCOMPARE(readBytes(name), content);
+        QCOMPARE(inodeOf(name), inode);
+        const Result piped = runBatch({"-e", "replace qqq z false", "-e", "squeeze true"}, content);
+        QCOMPARE(piped.out, content);
+    }
+
     // Ctrl+C part-way through many files: the files done are done whole, the others keep their
     // bytes, no temporary file stays behind, and the exit status says a signal ended the run.
     void interruptedInPlace()

@@ -263,9 +263,19 @@ private slots:
         const TParallelOverride split(slices, 0);
         // Pieces that matter: breaks of each kind, NUL, ASCII, two- to four-byte UTF-8, a
         // byte no UTF-8 has, a mark, and a lone surrogate's bytes.
-        const QList<QByteArray> pieces{"a",        "xyz",      "\n",       "\r",       "\r\n",
-                                       "\n\r",     QByteArray(1, '\0'),   "\xc3\xa9", "\xe2\x82\xac",
-                                       "\xf0\x9f\x98\x80", "\xef\xbb\xbf", "\xe9",  "\xed\xa0\x80",
+        const QList<QByteArray> pieces{"a",
+                                       "xyz",
+                                       "\n",
+                                       "\r",
+                                       "\r\n",
+                                       "\n\r",
+                                       QByteArray(1, '\0'),
+                                       "\xc3\xa9",
+                                       "\xe2\x82\xac",
+                                       "\xf0\x9f\x98\x80",
+                                       "\xef\xbb\xbf",
+                                       "\xe9",
+                                       "\xed\xa0\x80",
                                        "\x81"};
         std::mt19937 random(7);
         for (int round = 0; round < 3000; ++round) {
@@ -323,11 +333,12 @@ private slots:
             lines << QStringLiteral("line %1 with some text").arg(i);
         TStringList list(lines);
         for (int round = 0; round < 6; ++round) {
-            list.RewriteLines(0, list.size(),
-                              [round](const QString &aLine) {
-                                  return round % 2 ? aLine.toLower() : aLine.toUpper();
-                              },
-                              false);
+            list.RewriteLines(
+                0, list.size(),
+                [round](const QString &aLine) {
+                    return round % 2 ? aLine.toLower() : aLine.toUpper();
+                },
+                false);
         }
         QCOMPARE(list.at(1234), QStringLiteral("line 1234 with some text"));
         QVERIFY2(list.HeldBytes() < 2 * list.TextBytes() + list.size() * 16 + (8 << 20),
