@@ -126,9 +126,9 @@ private slots:
         engine.TTSReverse({1, 2});
         QCOMPARE(QStringList(doc), (QStringList{"x", "a", "b", "y"}));
         QCOMPARE(QStringList(snapshot), (QStringList{"x", "b", "a", "y"}));
-        QCOMPARE(doc.Line(0).Text, snapshot.Line(0).Text);
-        QCOMPARE(doc.Line(1).Text, snapshot.Line(2).Text);
-        QCOMPARE(doc.Line(2).Text, snapshot.Line(1).Text);
+        QVERIFY(doc.Line(0).Text == snapshot.Line(0).Text); // the same bytes, not equal ones
+        QVERIFY(doc.Line(1).Text == snapshot.Line(2).Text); // the same bytes, not equal ones
+        QVERIFY(doc.Line(2).Text == snapshot.Line(1).Text); // the same bytes, not equal ones
     }
 };
 

@@ -316,9 +316,9 @@ private slots:
         const QStringList result{decoded.at(2), decoded.at(0), decoded.at(0), "THREE", "five"};
         list.Splice(1, 3, result, range);
         QCOMPARE(list, (QStringList{"one", "four", "two", "two", "THREE", "five"}));
-        QCOMPARE(list.Line(1).Text, before.Line(3).Text);
-        QCOMPARE(list.Line(2).Text, before.Line(1).Text);
-        QCOMPARE(list.Line(3).Text, before.Line(1).Text);
+        QVERIFY(list.Line(1).Text == before.Line(3).Text); // the same bytes, not equal ones
+        QVERIFY(list.Line(2).Text == before.Line(1).Text); // the same bytes, not equal ones
+        QVERIFY(list.Line(3).Text == before.Line(1).Text); // the same bytes, not equal ones
         QVERIFY(list.Line(4).Text != before.Line(2).Text);
         QCOMPARE(before, (QStringList{"one", "two", "three", "four"}));
         QCOMPARE(list.TextBytes(), qint64(QString("onefourtwotwoTHREEfive").size()));
