@@ -6,17 +6,14 @@
 #include "support/error.h"
 #include "support/filereading.h"
 #include "support/linereader.h"
-#include "support/parallel.h"
 #include "support/progress.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

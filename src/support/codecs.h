@@ -52,13 +52,6 @@ bool HasSurrogate(QStringView aText);
 // True when the unit at aAt is a surrogate without its partner.
 bool IsLoneSurrogate(QStringView aText, qsizetype aAt);
 
-// Widens aSize bytes to UTF-16 units at aOut when all of them are ASCII; false when one is not
-// (what was written to aOut by then is left for the caller to overwrite).
-bool WidenAscii(const char *aData, qsizetype aSize, char16_t *aOut);
-// Narrows aSize UTF-16 units to bytes at aOut when every one of them is ASCII; false when one
-// is not (what was written to aOut by then is left for the caller to overwrite).
-bool NarrowAscii(const char16_t *aFrom, qsizetype aSize, char *aOut);
-
 // True when every character of the lines can be written in aEncoding as it is (only the ANSI
 // code page lacks characters).
 bool CanEncode(QStringView aText, TFileEncoding aEncoding);

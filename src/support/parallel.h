@@ -136,26 +136,6 @@ template <typename Body> void ParallelFor(qsizetype aCount, qsizetype aMinimum, 
     }
 }
 
-// The lists that the slices of a ParallelFor made, one after the other, moved into one: the
-// first list, grown to take the others.
-inline QStringList JoinParts(std::vector<QStringList> &aParts)
-{
-    if (aParts.empty())
-        return QStringList();
-    qsizetype total = 0;
-    for (const QStringList &part : aParts)
-        total += part.size();
-    QStringList joined = std::move(aParts.front());
-    aParts.front() = QStringList();
-    joined.reserve(total);
-    for (size_t p = 1; p < aParts.size(); ++p) {
-        for (QString &line : aParts[p])
-            joined.append(std::move(line));
-        aParts[p] = QStringList();
-    }
-    return joined;
-}
-
 // Sorts aItems by aLess, which must be a strict total order (ties broken by position, so that
 // the sort is stable): in the contiguous slices of a ParallelFor, each sorted on its own
 // thread, then merged in order. aPrepare(begin, end) first fills aItems[begin, end) on that

@@ -283,12 +283,6 @@ qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
     return units;
 }
 
-TTextKind KindOfUtf8(QByteArrayView aBytes)
-{
-    return AsciiBytes(aBytes.data(), aBytes.size()) == aBytes.size() ? TTextKind::Ascii
-                                                                     : TTextKind::Utf8;
-}
-
 // ---- the list ----
 
 namespace {
@@ -886,14 +880,6 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
     SettleBlocks();
 }
 
-void TStringList::ForEachBlock(const std::function<void(const TTextBlock *)> &aVisit) const
-{
-    if (!fData)
-        return;
-    for (const TTextBlockPtr &block : fData->blocks)
-        aVisit(block.get());
-}
-
 qint64 TStringList::HeldBytes() const
 {
     if (!fData)
@@ -935,25 +921,6 @@ void TStringList::DropDeadBlocks()
         }
     }
     d.blocks = std::move(kept);
-}
-
-void TStringList::UniformBreaks()
-{
-    fFinalBreak = true;
-    if (!HasOwnBreaks())
-        return;
-    for (TStoredLine &line : Own().lines)
-        line.Break = TLineBreak::List;
-}
-
-bool TStringList::HasOwnBreaks() const
-{
-    if (!fFinalBreak)
-        return true;
-    if (!fData)
-        return false;
-    return std::any_of(fData->lines.begin(), fData->lines.end(),
-                       [](const TStoredLine &line) { return line.Break != TLineBreak::List; });
 }
 
 QString TStringList::Text() const

@@ -94,8 +94,6 @@ QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
 // The number of leading ASCII bytes of aText.
 qsizetype AsciiBytes(const char *aText, qsizetype aSize);
-// The kind of valid UTF-8 bytes.
-TTextKind KindOfUtf8(QByteArrayView aBytes);
 
 class TStringList;
 
@@ -244,8 +242,6 @@ public:
     void HoldBlocksOf(const TStringList &aOther);
     // Lets go of blocks no line points into, when they hold much more than the lines.
     void Settle() { SettleBlocks(); }
-    // Calls aVisit for every block the list holds, with the bytes in it.
-    void ForEachBlock(const std::function<void(const TTextBlock *)> &aVisit) const;
     // The memory the list holds: its line table and the blocks its lines point into.
     qint64 HeldBytes() const;
     // The bytes of all the lines' texts.
@@ -269,10 +265,6 @@ public:
     // break keeps its lack of one, whatever line ends up last).
     bool FinalBreak() const { return fFinalBreak; }
     void setFinalBreak(bool aFinalBreak) { fFinalBreak = aFinalBreak; }
-    // Makes every line end with the list's line end, and the last one too.
-    void UniformBreaks();
-    // Whether some line keeps a break of its own or the last line has none.
-    bool HasOwnBreaks() const;
 
     // Replaces the lines, the encoding and the line end, as an assignment from another list does.
     void Assign(const TStringList &aSource) { *this = aSource; }
