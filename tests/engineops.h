@@ -1,6 +1,7 @@
 // Table-driven engine tests: each row runs one operation on a whole small document.
 #pragma once
 
+#include "engine/operations.h"
 #include "engine/ttsengine.h"
 #include "testhelpers.h"
 
@@ -30,4 +31,18 @@ inline void checkEngineRow()
     engine.setStrings(&doc);
     op(engine, TRange{0, std::max(doc.Count() - 1, 0)});
     QCOMPARE(QStringList(doc), expected);
+}
+
+// The catalogue's rows that no case of aCases names (by its `operation`), for a table that
+// must cover them all.
+template <typename Cases> QStringList RowsWithoutCase(const Cases &aCases)
+{
+    QStringList missing;
+    for (const TOperation &op : Operations()) {
+        if (std::none_of(aCases.begin(), aCases.end(), [&op](const auto &aCase) {
+                return op.name == QLatin1String(aCase.operation);
+            }))
+            missing << op.name;
+    }
+    return missing;
 }

@@ -8,8 +8,25 @@
 #include "support/error.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+// Starts the batch runner at aPath on a process. The tests run in the C locale, where the
+// window collates as English does; the runner, which follows the environment, is told the same
+// (LC_ALL), unless aEnvironment (NAME=VALUE entries on top of ours) says otherwise.
+inline void startRunner(QProcess &aProcess, const QString &aPath, const QStringList &aArgs,
+                        const QStringList &aEnvironment = QStringList())
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    for (const QString &entry : aEnvironment) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        environment.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    aProcess.setProcessEnvironment(environment);
+    aProcess.start(aPath, aArgs);
+}
 
 // The message of the StrandloomError that f throws, or "<no error>".
 template <typename F> QString errorOf(F f)

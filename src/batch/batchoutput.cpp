@@ -6,6 +6,7 @@
 #include "support/error.h"
 #include "support/filereading.h"
 #include "support/filewriter.h"
+#include "support/linereader.h"
 #include "support/parallel.h"
 #include "support/progress.h"
 
@@ -146,6 +147,11 @@ void TBatchOutput::WriteText(const QString &aText, TFileEncoding aEncoding, bool
     write(bytes.size(), [&](QIODevice &device) { WriteAll(device, bytes); });
 }
 
+void TBatchOutput::WriteBytes(const QByteArray &aBytes)
+{
+    write(aBytes.size(), [&](QIODevice &device) { WriteAll(device, aBytes); });
+}
+
 void TBatchOutput::Flush()
 {
     if (fWriter)
@@ -211,7 +217,8 @@ qsizetype firstUnencodable(const TStringList &aLines, TFileEncoding aEncoding)
 
 } // namespace
 
-bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage)
+bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
+                    qint64 aLineBase)
 {
     const qsizetype i = firstUnencodable(aLines, aEncoding);
     if (i < 0)
@@ -222,7 +229,7 @@ bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString 
         aMessage = QStringLiteral("utf-8 cannot hold the lone surrogate U+%1 in line %2; "
                                   "choose another --out-encoding")
                        .arg(QString::number(line.at(at).unicode(), 16).toUpper())
-                       .arg(i + 1);
+                       .arg(aLineBase + i + 1);
         return false;
     }
     for (qsizetype at = 0; at < line.size(); ++at) {
@@ -236,10 +243,24 @@ bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString 
         aMessage = QStringLiteral("windows-1252 cannot hold the character U+%1 in line %2; "
                                   "choose another --out-encoding")
                        .arg(hex)
-                       .arg(i + 1);
+                       .arg(aLineBase + i + 1);
         break;
     }
     return false;
+}
+
+QByteArray EncodeStreamBlock(const TStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                             std::optional<TLineEnd> aUniform, qint64 &aLinesOut)
+{
+    QString problem;
+    if (!CheckEncodable(aLines, aEncoding, problem, aLinesOut))
+        throw StrandloomError(problem);
+    aLinesOut += aLines.size();
+    QByteArray bytes = aWithMark ? ByteOrderMark(aEncoding) : QByteArray();
+    bytes.reserve(bytes.size() +
+                  (aLines.TextBytes() + 2 * aLines.size()) * (IsUtf16(aEncoding) ? 2 : 1));
+    AppendEncodedLines(aLines, 0, aLines.size(), aEncoding, aUniform ? &*aUniform : nullptr, bytes);
+    return bytes;
 }
 
 TFileEncoding BatchOutputEncoding(std::optional<TFileEncoding> aChosen,

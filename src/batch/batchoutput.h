@@ -34,6 +34,8 @@ public:
     void WriteLines(const TStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
                     std::optional<TLineEnd> aUniform);
     void WriteText(const QString &aText, TFileEncoding aEncoding, bool aWithMark);
+    // Bytes made already (a block of a stream).
+    void WriteBytes(const QByteArray &aBytes);
     // Pushes what is buffered to the system, so that a full disk shows before any commit.
     void Flush();
     // True when Commit only renames a finished file into place (or there is nothing to commit,
@@ -50,8 +52,16 @@ private:
 };
 
 // True when aLines can be written in aEncoding; otherwise aMessage says which character of
-// which line (1-based) cannot.
-bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage);
+// which line (1-based, after aLineBase lines that come before aLines) cannot.
+bool CheckEncodable(const TStringList &aLines, TFileEncoding aEncoding, QString &aMessage,
+                    qint64 aLineBase = 0);
+
+// The bytes of one block of a stream: aLines in aEncoding (after its byte-order mark with
+// aWithMark), each with its break as WriteLines writes it. aLinesOut, the lines of the output
+// before them, grows by theirs. Throws CheckEncodable's message, its line counted from the
+// start of the output.
+QByteArray EncodeStreamBlock(const TStringList &aLines, TFileEncoding aEncoding, bool aWithMark,
+                             std::optional<TLineEnd> aUniform, qint64 &aLinesOut);
 
 // The encoding a result is written in and whether it starts with a byte-order mark: the
 // input's, unless aChosen says otherwise. UTF-16 in an encoding the input did not have always

@@ -2,12 +2,14 @@
 #include "batch/batchrecipe.h"
 
 #include "batch/batchoutput.h"
+#include "batch/batchstream.h"
 #include "batch/batchthread.h"
 #include "document/recipereplay.h"
 #include "support/documentfile.h"
 #include "support/filenames.h"
 #include "support/filereading.h"
 #include "support/filewriter.h"
+#include "support/linereader.h"
 #include "support/progress.h"
 
 #include <QBuffer>
@@ -20,9 +22,81 @@
 #include <set>
 #include <sys/stat.h>
 
+QString WholeDocumentReason(const TRecipeStep &aStep)
+{
+    std::vector<TOperationValue> values;
+    const TOperation &operation = CheckedStepOperation(
+        aStep, values, [](const QString &aReason) { throw StrandloomError(aReason); });
+    if (!IsLineLocal(operation, TOperationArgs(std::move(values))))
+        return operation.lineLocal ? QStringLiteral("with these arguments it needs the whole "
+                                                    "document")
+                                   : QStringLiteral("it needs the whole document");
+    if (!aStep.wholeDocument)
+        return QStringLiteral("its --range counts lines from the start of the document");
+    if (!aStep.filter.isEmpty())
+        return QStringLiteral("its --filter may choose lines by their number");
+    return QString();
+}
+
+int FirstWholeDocumentStep(const TRecipe &aRecipe)
+{
+    for (size_t i = 0; i < aRecipe.steps.size(); ++i) {
+        if (!WholeDocumentReason(aRecipe.steps[i]).isEmpty())
+            return int(i);
+    }
+    return -1;
+}
+
 namespace {
 
-TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
+// A file streamed into the temporary file that replaces it: each block written as it comes,
+// and the file put in place only when some block came out other than it was read.
+class TInPlaceStream : public TStepsStream
+{
+public:
+    TInPlaceStream(const TRecipe &aRecipe, const QString &aName, const TOperationContext &aSource,
+                   const TInPlaceOptions &aOptions)
+        : TStepsStream(
+              [&aRecipe](TStringList &aLines, TOperationContext &aContext) {
+                  RunRecipe(aRecipe, aLines, aContext);
+              },
+              aSource, aOptions.outEncoding, aOptions.lineEnd),
+          fName(aName), fDryRun(aOptions.dryRun)
+    {}
+
+    void Open() override
+    {
+        if (!fDryRun)
+            fWriter = std::make_unique<TFileWriter>(fName);
+    }
+    void Write(QByteArrayView aRead, const QByteArray &aBytes) override
+    {
+        fChanged = fChanged || aRead != QByteArrayView(aBytes);
+        if (fWriter)
+            WriteAll(fWriter->Device(), aBytes);
+    }
+    bool ComparesRead() const override { return true; }
+
+    TInPlaceOutcome Finish()
+    {
+        if (!fChanged)
+            return TInPlaceOutcome::Unchanged;
+        if (fWriter) {
+            fWriter->Flush();
+            CheckProgress(0, 0); // a stop asked for by now leaves the file as it was
+            fWriter->Commit();
+        }
+        return TInPlaceOutcome::Changed;
+    }
+
+private:
+    const QString &fName;
+    bool fDryRun;
+    bool fChanged = false;
+    std::unique_ptr<TFileWriter> fWriter;
+};
+
+TInPlaceOutcome runOnFile(const TRecipe &aRecipe, bool aStreams, const QString &aName,
                           const TOperationContext &aSource, const TInPlaceOptions &aOptions)
 {
     // A FIFO or a device cannot be written back in place, and reading one may wait for ever.
@@ -30,7 +104,16 @@ TInPlaceOutcome runOnFile(const TRecipe &aRecipe, const QString &aName,
     if (::stat(EncodeFileName(aName).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         throw StrandloomError(
             QStringLiteral("not a regular file, so it cannot be changed in place"));
-    const QByteArray bytes = ReadFileBytes(aName);
+    QByteArray bytes;
+    if (aStreams) {
+        TBatchInput input(aName);
+        TInPlaceStream work(aRecipe, aName, aSource, aOptions);
+        TStreamTimes times;
+        if (StreamLines(input, aOptions.encoding, work, bytes, times))
+            return work.Finish();
+    } else {
+        bytes = ReadFileBytes(aName);
+    }
     TBatchDocument document = DecodeBatchDocument(bytes, aOptions.encoding, false, aName);
     TOperationContext context = aSource;
     RunRecipe(aRecipe, document.lines, context);
@@ -62,6 +145,7 @@ std::vector<TInPlaceFile> RunRecipeInPlace(const TRecipe &aRecipe, const QString
                                            const std::function<bool()> &aShouldStop,
                                            const std::function<void(int, int)> &aProgress)
 {
+    const bool streams = FirstWholeDocumentStep(aRecipe) < 0;
     std::vector<TInPlaceFile> files;
     std::set<QByteArray> seen;
     for (const QString &name : aFiles) {
@@ -89,7 +173,7 @@ std::vector<TInPlaceFile> RunRecipeInPlace(const TRecipe &aRecipe, const QString
              i = next++) {
             TInPlaceFile &file = files[i];
             try {
-                file.outcome = runOnFile(aRecipe, file.name, aSource, aOptions);
+                file.outcome = runOnFile(aRecipe, streams, file.name, aSource, aOptions);
             } catch (const TCancelledError &) {
                 file.outcome = TInPlaceOutcome::NotDone;
             } catch (const StrandloomError &e) {

@@ -5,6 +5,7 @@
 #include "batch/batchinput.h"
 #include "batch/batchoutput.h"
 #include "batch/batchrecipe.h"
+#include "batch/batchstream.h"
 #include "batch/batchthread.h"
 #include "batch/batchusage.h"
 #include "document/filteredrun.h"
@@ -13,6 +14,7 @@
 #include "engine/operations.h"
 #include "filter/filtertext.h"
 #include "support/codecs.h"
+#include "support/collation.h"
 #include "support/error.h"
 #include "support/filenames.h"
 #include "support/progress.h"
@@ -58,6 +60,7 @@ struct Options {
     bool hasRange = false;
     TRange range;
     std::shared_ptr<TSelectionFilter> filter; // --filter
+    QString filterText;
     const TOperation *operation = nullptr;
     bool identity = false; // "identity": read and write back, nothing in between
     QStringList arguments;
@@ -71,6 +74,7 @@ struct Options {
     QStringList files; // with --in-place
     int jobs = 0;      // 0: one per core
     bool dryRun = false;
+    bool explain = false;       // --explain: say whether the job streams, and do nothing
     std::optional<qint32> seed; // --seed, for shuffle
 };
 
@@ -273,6 +277,7 @@ QString setValueOption(const QString &aName, const QString &aValue, Options &aOp
         if (!ParseFilterText(aValue, *filter, problem))
             return problem;
         aOptions.filter = std::move(filter);
+        aOptions.filterText = aValue;
     } else {
         TFileEncoding encoding;
         if (!ParseBatchEncoding(aValue, encoding))
@@ -373,6 +378,8 @@ int parseCommandLine(const QStringList &aArgs, Options &aOptions)
             flag = &aOptions.inPlace;
         } else if (name == QLatin1String("--dry-run")) {
             flag = &aOptions.dryRun;
+        } else if (name == QLatin1String("--explain")) {
+            flag = &aOptions.explain;
         } else {
             return usageError(QStringLiteral("unknown option '%1'").arg(name));
         }
@@ -465,6 +472,29 @@ int checkOutputsApart(const Options &aOptions)
 
 // What one run does to the document: one operation or a recipe.
 using Transform = std::function<void(TBatchDocument &, TOperationContext &, ProgressLine &)>;
+// What a line-local run does to each block of a stream: the context's lineBase says where the
+// block starts.
+using BlockSteps = std::function<void(TStringList &, TOperationContext &)>;
+
+// A streamed run's output: each block checked, encoded and written as it comes; --out is put
+// in place by the caller once all of it is through.
+class RunStream : public TStepsStream
+{
+public:
+    RunStream(const Options &aOptions, const BlockSteps &aSteps, const TOperationContext &aContext)
+        : TStepsStream(aSteps, aContext, aOptions.outEncoding, aOptions.lineEnd),
+          fName(aOptions.out)
+    {}
+
+    void Open() override { fOutput.emplace(fName); }
+    void Write(QByteArrayView, const QByteArray &aBytes) override { fOutput->WriteBytes(aBytes); }
+
+    TBatchOutput &Output() { return *fOutput; }
+
+private:
+    QString fName;
+    std::optional<TBatchOutput> fOutput;
+};
 
 // What one run reads and makes: the document and the source. The process
 // ends right after the run (std::_Exit in main), and whatever this holds is then simply left
@@ -475,7 +505,7 @@ struct RunData {
     TOperationContext context;
 };
 
-int run(const Options &aOptions, const Transform &aTransform)
+int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {})
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -537,18 +567,51 @@ int run(const Options &aOptions, const Transform &aTransform)
             sourceReader.join();
         };
         TBatchDocument &input = data.input;
-        try {
-            progress.setStep(QStringLiteral("reading"));
-            input = ReadBatchDocument(aOptions.in, aOptions.encoding);
-        } catch (...) {
+        if (aBlockSteps) {
+            // Every block reads the source, so it comes first.
             joinSource();
-            throw;
+            if (!aOptions.source.isEmpty() && !sourceOnThread)
+                readSourceHere();
+            if (sourceFailure)
+                std::rethrow_exception(sourceFailure);
+            progress.setStep(QStringLiteral("streaming"));
+            TBatchInput stream(aOptions.in);
+            RunStream work(aOptions, aBlockSteps, context);
+            QByteArray whole;
+            TStreamTimes times;
+            if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
+                work.Output().Flush();
+                if (gStopSignal.load() != 0)
+                    throw TCancelledError();
+                work.Output().Commit();
+                if (gStopSignal.load() != 0)
+                    throw TCancelledError();
+                progress.clear();
+                if (aOptions.times)
+                    QTextStream(stderr)
+                        << QStringLiteral("streamed in %1 ms: reading %2 ms, operation %3 ms, "
+                                          "writing %4 ms, at once\n")
+                               .arg(clock.elapsed())
+                               .arg(times.readMs)
+                               .arg(times.workMs)
+                               .arg(times.writeMs);
+                return 0;
+            }
+            input = DecodeBatchDocument(whole, aOptions.encoding, false, aOptions.in);
+        } else {
+            try {
+                progress.setStep(QStringLiteral("reading"));
+                input = ReadBatchDocument(aOptions.in, aOptions.encoding);
+            } catch (...) {
+                joinSource();
+                throw;
+            }
+            joinSource();
+            if (!aOptions.source.isEmpty() && !sourceOnThread)
+                readSourceHere();
+            if (sourceFailure)
+                std::rethrow_exception(sourceFailure);
         }
-        joinSource();
-        if (!aOptions.source.isEmpty() && !sourceOnThread)
-            readSourceHere();
-        if (sourceFailure)
-            std::rethrow_exception(sourceFailure);
         TStringList &document = input.lines;
 
         readMs = clock.restart();
@@ -607,6 +670,26 @@ int run(const Options &aOptions, const Transform &aTransform)
         printError(QStringLiteral("out of memory"));
         return kExitFailure;
     }
+    return 0;
+}
+
+// --explain: for each step (a name, and why it needs the whole document or nothing), whether it
+// works line by line, then whether the job streams.
+int explainSteps(const std::vector<std::pair<QString, QString>> &aSteps)
+{
+    QTextStream out(stdout);
+    const QString *whole = nullptr;
+    for (const auto &[name, reason] : aSteps) {
+        out << EscapeControls(name) << ": "
+            << (reason.isEmpty() ? QStringLiteral("line by line") : reason) << '\n';
+        if (!whole && !reason.isEmpty())
+            whole = &name;
+    }
+    if (whole)
+        out << "holds the whole document: " << EscapeControls(*whole) << " needs it\n";
+    else
+        out << "streams: every step works line by line, so input of any size runs in a few MB "
+               "(UTF-16 input is read whole)\n";
     return 0;
 }
 
@@ -706,6 +789,9 @@ int main(int argc, char *argv[])
     openClosedStandardDescriptors();
     installStopHandlers();
     QCoreApplication app(argc, argv);
+    // Sorts and duplicates follow the locale the environment names, code point order in the
+    // C and POSIX locales, as the other filters of a shell do.
+    SetCollationFromEnvironment();
     // File names are kept as the bytes given: QCoreApplication::arguments() would turn a byte
     // that is not UTF-8 into U+FFFD, and the name would then name another file or none.
     QStringList arguments;
@@ -724,39 +810,74 @@ int main(int argc, char *argv[])
         code = loadRecipe(options, recipe);
         if (code >= 0)
             return code;
-        if (options.inPlace) {
+        const bool streams = FirstWholeDocumentStep(recipe) < 0;
+        if (options.explain) {
+            std::vector<std::pair<QString, QString>> steps;
+            for (size_t i = 0; i < recipe.steps.size(); ++i)
+                steps.emplace_back(
+                    QStringLiteral("step %1 (%2)").arg(i + 1).arg(recipe.steps[i].operation),
+                    WholeDocumentReason(recipe.steps[i]));
+            code = explainSteps(steps);
+        } else if (options.inPlace) {
             code = runInPlace(options, recipe);
         } else {
-            code = run(options, [&recipe](TBatchDocument &aDocument, TOperationContext &aContext,
-                                          ProgressLine &aProgress) {
-                RunRecipe(recipe, aDocument.lines, aContext,
-                          [&aProgress](size_t, const TRecipeStep &aStep) {
-                              aProgress.setStep(aStep.operation);
-                          });
-            });
+            code = run(
+                options,
+                [&recipe](TBatchDocument &aDocument, TOperationContext &aContext,
+                          ProgressLine &aProgress) {
+                    RunRecipe(recipe, aDocument.lines, aContext,
+                              [&aProgress](size_t, const TRecipeStep &aStep) {
+                                  aProgress.setStep(aStep.operation);
+                              });
+                },
+                streams ? BlockSteps([&recipe](TStringList &aLines, TOperationContext &aContext) {
+                    RunRecipe(recipe, aLines, aContext);
+                })
+                        : BlockSteps());
         }
     } else if (options.identity) {
-        code = run(options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {});
+        if (options.explain)
+            code = explainSteps({{QString::fromLatin1(kIdentity), QString()}});
+        else
+            code = run(
+                options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {},
+                [](TStringList &, TOperationContext &) {});
     } else {
         std::vector<TOperationValue> values;
         QString error;
         if (!ParseOperationArgs(*options.operation, options.arguments, values, error))
             return usageError(error);
         const TOperationArgs arguments(std::move(values));
-        code = run(options, [&](TBatchDocument &aDocument, TOperationContext &aContext,
-                                ProgressLine &aProgress) {
-            TStringList &lines = aDocument.lines;
-            const TRange range =
-                options.hasRange ? options.range : TRange{0, std::max(lines.Count() - 1, 0)};
+        // A failed operation ends the run, so the engine may change the lines where they are.
+        auto runOn = [&](TStringList &aLines, TRange aRange, TOperationContext &aContext) {
             TTTSEngine engine;
-            // A failed operation ends the run, so the engine may change the lines where they
-            // are.
             engine.setWorkInPlace(true);
-            aProgress.setStep(options.operation->name);
-            RunOnPassingLines(engine, lines, range, options.filter.get(), [&](TRange aLines) {
+            engine.setLineBase(aContext.lineBase);
+            RunOnPassingLines(engine, aLines, aRange, options.filter.get(), [&](TRange aLines) {
                 options.operation->run(engine, aLines, arguments, aContext);
             });
-        });
+        };
+        TRecipeStep step;
+        step.operation = options.operation->name;
+        step.arguments = options.arguments;
+        step.wholeDocument = !options.hasRange;
+        step.filter = options.filterText;
+        const QString reason = WholeDocumentReason(step);
+        if (options.explain)
+            return explainSteps({{step.operation, reason}});
+        code = run(
+            options,
+            [&](TBatchDocument &aDocument, TOperationContext &aContext, ProgressLine &aProgress) {
+                TStringList &lines = aDocument.lines;
+                aProgress.setStep(options.operation->name);
+                runOn(lines,
+                      options.hasRange ? options.range : TRange{0, std::max(lines.Count() - 1, 0)},
+                      aContext);
+            },
+            reason.isEmpty() ? BlockSteps([&](TStringList &aLines, TOperationContext &aContext) {
+                runOn(aLines, TRange{0, std::max(aLines.Count() - 1, 0)}, aContext);
+            })
+                             : BlockSteps());
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

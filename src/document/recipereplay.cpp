@@ -89,6 +89,7 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
     QString sourceOut;
     bool sourceOutWritten = false;
     TTTSEngine engine;
+    engine.setLineBase(aContext.lineBase);
     TRecipeProgress progress(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         const TRecipeStep &step = steps[i];

@@ -63,7 +63,8 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
         return;
     const TRegExRun run(CheckedRegularExpression(aRegularExpression,
                                                  QRegularExpression::DotMatchesEverythingOption),
-                        RegExBudgetFor(Range), Range.First, QStringLiteral("nothing was deleted"));
+                        RegExBudgetFor(Range), fLineBase + Range.First,
+                        QStringLiteral("nothing was deleted"));
     RunFrame(Range, [&](QStringList &lines) {
         std::vector<char> picked(size_t(lines.size()), false);
         run.ForEachLine(lines, [&](const QRegularExpression &aExpression, qsizetype i) {

@@ -136,6 +136,23 @@ public:
                          std::move(aRun)});
         return fRows.back();
     }
+    // Marks the rows named as line-local for every argument, or for those aWith accepts
+    // (aExcept says which it does not).
+    void lineLocal(
+        std::initializer_list<const char *> aNames,
+        std::function<bool(const TOperationArgs &)> aWith = [](Args) { return true; },
+        const char *aExcept = nullptr)
+    {
+        for (const char *name : aNames) {
+            const auto row = std::find_if(fRows.begin(), fRows.end(), [name](const TOperation &op) {
+                return op.name == QLatin1String(name);
+            });
+            if (row == fRows.end())
+                throw std::logic_error(std::string("no row ") + name);
+            row->lineLocal = aWith;
+            row->lineLocalExcept = QString::fromLatin1(aExcept);
+        }
+    }
     std::vector<TOperation> take() { return std::move(fRows); }
 
 private:
@@ -428,6 +445,55 @@ std::vector<TOperation> buildOperations()
     withSource("insource", "Lines Also in Source", &TTTSEngine::TTSLinesInSource);
     withSource("notinsource", "Lines Not in Source", &TTTSEngine::TTSLinesNotInSource);
     withSource("addfromsource", "Add Lines Only in Source", &TTTSEngine::TTSAddLinesOnlyInSource);
+
+    // Line by line: edits of a line's text, splits of a line, and deletions that look at the
+    // line alone (or whether the source holds it). Sorts, duplicates, numbering, joins, merges,
+    // alignment to the longest line and whatever reads the source or writes the second output by
+    // line number are not.
+    b.lineLocal({"delete",
+                 "compact",
+                 "prefix",
+                 "suffix",
+                 "trim",
+                 "ltrim",
+                 "rtrim",
+                 "lshave",
+                 "rshave",
+                 "deletefol",
+                 "deleteeol",
+                 "uppercase",
+                 "lowercase",
+                 "togglecase",
+                 "mixedcase",
+                 "singlechar",
+                 "doublechar",
+                 "halfchar",
+                 "nochar",
+                 "halftab",
+                 "doubletab",
+                 "fixedtab",
+                 "indent",
+                 "fixedindent",
+                 "undent",
+                 "parse",
+                 "rotate",
+                 "isolatetoken",
+                 "deletetoken",
+                 "replace",
+                 "replaceregex",
+                 "batchreplace",
+                 "deletelinesbymatch",
+                 "deletelinesbyregex",
+                 "duplicate",
+                 "insource",
+                 "notinsource"});
+    // Copy writes the block to the second output, and paste takes the source's lines in turn.
+    b.lineLocal(
+        {"substring"}, [](Args a) { return a.Int(0) != sstCopy && a.Int(0) != sstPaste; },
+        "copy, paste");
+    // An interval counts lines from the start of the range.
+    b.lineLocal(
+        {"deletelines"}, [](Args a) { return a.Int(0) != dlmInterval; }, "interval");
     return b.take();
 }
 
@@ -616,6 +682,23 @@ const std::vector<TOperation> &Operations()
 {
     static const std::vector<TOperation> ops = buildOperations();
     return ops;
+}
+
+bool IsLineLocal(const TOperation &aOperation, const TOperationArgs &aArgs)
+{
+    return aOperation.lineLocal && aOperation.lineLocal(aArgs);
+}
+
+QString LineLocalOperationNames()
+{
+    QStringList names;
+    for (const TOperation &op : Operations()) {
+        if (op.lineLocal)
+            names << (op.lineLocalExcept.isEmpty()
+                          ? op.name
+                          : QStringLiteral("%1 (not %2)").arg(op.name, op.lineLocalExcept));
+    }
+    return names.join(QLatin1String(", "));
 }
 
 const TOperation *FindOperation(const QString &aName)

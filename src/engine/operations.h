@@ -107,6 +107,9 @@ struct TOperationContext {
     QStringList sourceLines; // the same, split into lines
     QString sourceOut;       // what the operation sent to the text source or clipboard
     bool sourceOutWritten = false;
+    // The lines before the text the operation works on, when that is a part of a larger one
+    // (a block of a stream): the line numbers in messages count them.
+    qint64 lineBase = 0;
 };
 
 enum TOperationSourceUse : unsigned {
@@ -126,7 +129,20 @@ struct TOperation {
     // Refuses arguments of the right kinds that the row cannot run with (a pattern that does not
     // compile), throwing StrandloomError with the reason; none: every such argument goes.
     std::function<void(const TOperationArgs &)> check = nullptr;
+    // Whether, with these arguments, the operation is line-local: what becomes of a line
+    // depends on that line alone (and on the arguments and the text source it reads), and the
+    // lines it adds or drops are only in place of that line. Such an operation gives the same
+    // bytes on a text cut at any line break, its parts done one by one and joined, so it can
+    // stream. None: never.
+    std::function<bool(const TOperationArgs &)> lineLocal = nullptr;
+    // The arguments with which a row that is line-local otherwise is not, in words.
+    QString lineLocalExcept = QString();
 };
+
+// Whether aOperation with aArgs is line-local (see TOperation::lineLocal).
+bool IsLineLocal(const TOperation &aOperation, const TOperationArgs &aArgs);
+// The line-local rows, "a, b (not with X), c".
+QString LineLocalOperationNames();
 
 const std::vector<TOperation> &Operations();
 const TOperation *FindOperation(const QString &aName);

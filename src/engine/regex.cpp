@@ -19,7 +19,7 @@ QRegularExpression CheckedRegularExpression(const QString &aPattern,
     return expression;
 }
 
-TRegExRun::TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint32 aFirstLine,
+TRegExRun::TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint64 aFirstLine,
                      const QString &aOutcome)
     : fpattern(aExpression.pattern()), foptions(aExpression.patternOptions()), fbudget(aBudget),
       ffirstLine(aFirstLine), foutcome(aOutcome)

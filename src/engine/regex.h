@@ -26,7 +26,7 @@ public:
     // aBudget: the milliseconds the run may take from now; aFirstLine: where the work list
     // starts in the document, for the line numbers of the messages; aOutcome ends every
     // message that stops the run ("nothing was deleted").
-    TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint32 aFirstLine,
+    TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint64 aFirstLine,
               const QString &aOutcome);
 
     // Calls aMatch(expression, i) for each line i of aLines, top down in each slice; many lines
@@ -75,7 +75,7 @@ private:
     QRegularExpression::PatternOptions foptions;
     QElapsedTimer fclock;
     qint64 fbudget;
-    qint32 ffirstLine;
+    qint64 ffirstLine;
     QString foutcome;
 };
 

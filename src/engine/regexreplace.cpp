@@ -161,7 +161,7 @@ void TTTSEngine::TTSReplaceRegEx(TRange Range, const QString &aPattern, const QS
     const TRegExReplacement replacement(aPattern, aReplacement, aMatchCase);
     if (NoLines())
         return;
-    const TRegExRun run(replacement.Expression(), RegExBudgetFor(Range), Range.First,
+    const TRegExRun run(replacement.Expression(), RegExBudgetFor(Range), fLineBase + Range.First,
                         QStringLiteral("nothing was replaced"));
     RunFrame(Range, [&](QStringList &lines) {
         QString *data = lines.data(); // detached here, once, before any thread starts

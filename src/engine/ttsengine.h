@@ -279,6 +279,9 @@ public:
     // range.
     qint64 RegExBudget() const { return fregexbudget; }
     void setRegExBudget(qint64 aMilliseconds) { fregexbudget = aMilliseconds; }
+    // The lines that come before the document in a larger text the engine sees a part of:
+    // messages that name a line count them too.
+    void setLineBase(qint64 aLines) { fLineBase = aLines; }
 
 protected:
     // True when there is nothing to work on: the frame's first step.
@@ -363,6 +366,7 @@ protected:
     TLogProc flog;
     TLogProc fclipboard;
     qint64 fregexbudget = 10'000;
+    qint64 fLineBase = 0;
 
 private:
     // Copy (aCut false) or cut (aCut true) token N of every line to the clipboard sink.

@@ -21,8 +21,22 @@
 
 namespace {
 
-QLocale collationLocale()
+// Set once, before the first comparison: the collation's locale, none for code point order.
+struct CollationChoice {
+    bool chosen = false;
+    std::optional<QLocale> locale;
+};
+
+CollationChoice &collationChoice()
 {
+    static CollationChoice choice;
+    return choice;
+}
+
+std::optional<QLocale> collationLocale()
+{
+    if (collationChoice().chosen)
+        return collationChoice().locale;
     const QLocale system = QLocale::system();
     if (system.language() == QLocale::C || system.language() == QLocale::AnyLanguage)
         return QLocale(QLocale::English);
@@ -32,22 +46,87 @@ QLocale collationLocale()
 // A collator of its own: one must not be shared between threads.
 QCollator makeCollator(bool aCaseSensitive = false)
 {
-    QCollator c(collationLocale());
+    QCollator c(*collationLocale());
     c.setCaseSensitivity(aCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return c;
 }
 
+// One thread's comparison of lines: the locale's collator, or code point order.
+class Comparison
+{
+public:
+    explicit Comparison(bool aCaseSensitive) : fCaseSensitive(aCaseSensitive)
+    {
+        if (collationLocale())
+            fCollator.emplace(makeCollator(aCaseSensitive));
+    }
+    int compare(QStringView a, QStringView b) const
+    {
+        return fCollator ? fCollator->compare(a, b) : CodePointCompare(a, b, fCaseSensitive);
+    }
+
+private:
+    bool fCaseSensitive;
+    std::optional<QCollator> fCollator;
+};
+
 } // namespace
 
-const QCollator &DefaultCollator()
+std::optional<QLocale> CollationLocaleFromEnvironment()
 {
-    static const QCollator collator = makeCollator();
-    return collator;
+    QByteArray name;
+    for (const char *variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        name = qgetenv(variable);
+        if (!name.isEmpty())
+            break;
+    }
+    // language_TERRITORY.codeset@modifier
+    for (const char stop : {'.', '@'}) {
+        const qsizetype at = name.indexOf(stop);
+        if (at >= 0)
+            name.truncate(at);
+    }
+    if (name.isEmpty() || name == "C" || name == "POSIX")
+        return std::nullopt;
+    const QLocale locale(QString::fromLatin1(name));
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return std::nullopt;
+    return locale;
+}
+
+void SetCollationFromEnvironment()
+{
+    collationChoice().locale = CollationLocaleFromEnvironment();
+    collationChoice().chosen = true;
+}
+
+int CodePointCompare(QStringView a, QStringView b, bool aCaseSensitive)
+{
+    // UTF-16 units ordered as code points: the surrogates after the rest of the BMP.
+    auto rank = [aCaseSensitive](char16_t c) -> int {
+        if (!aCaseSensitive && c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c >= 0xD800)
+            return c >= 0xE000 ? c - 0x800 : c + 0x2000;
+        return c;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a.utf16()[i];
+        const char16_t y = b.utf16()[i];
+        if (x != y) {
+            const int d = rank(x) - rank(y);
+            if (d != 0)
+                return d;
+        }
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 int DefaultCompare(const QString &a, const QString &b)
 {
-    return DefaultCollator().compare(a, b);
+    static const Comparison comparison(false);
+    return comparison.compare(a, b);
 }
 
 namespace {
@@ -97,11 +176,15 @@ namespace {
 class AsciiCollation
 {
 public:
-    explicit AsciiCollation(bool aCaseSensitive) : fCaseSensitive(aCaseSensitive)
+    explicit AsciiCollation(bool aCaseSensitive)
     {
-        const QCollator ignoringCase = makeCollator(false);
-        const QCollator withCase = makeCollator(true);
-        rank(ignoringCase, fPrimary);
+        const Comparison ignoringCase(false);
+        const Comparison withCase(true);
+        // Code point order puts every capital before every small letter: with case there is
+        // no order ignoring it first, only the one by the characters.
+        const bool byCharacters = aCaseSensitive && !collationLocale();
+        fCaseSensitive = aCaseSensitive && !byCharacters;
+        rank(byCharacters ? withCase : ignoringCase, fPrimary);
         rank(withCase, fFull);
         fUsable = agreesWith(aCaseSensitive ? withCase : ignoringCase);
     }
@@ -144,7 +227,7 @@ public:
 private:
     using Ranks = std::array<quint8, kLastAscii + 1>;
 
-    static void rank(const QCollator &aCollator, Ranks &aRanks)
+    static void rank(const Comparison &aCollator, Ranks &aRanks)
     {
         std::vector<QString> chars;
         for (char16_t c = kFirstAscii; c <= kLastAscii; ++c)
@@ -162,7 +245,7 @@ private:
 
     // Orders every string of one and two printable characters and checks that the collator
     // agrees with each neighbour: then it agrees on every pair of them.
-    bool agreesWith(const QCollator &aCollator) const
+    bool agreesWith(const Comparison &aCollator) const
     {
         std::vector<QString> probes;
         for (char16_t c = kFirstAscii; c <= kLastAscii; ++c) {
@@ -493,6 +576,20 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             return order;
         }
     }
+    if (!collationLocale()) {
+        // Code point order needs no keys: comparing is as cheap as making one.
+        auto compare = [&](qsizetype a, qsizetype b) {
+            return CodePointCompare(aLines.at(a), aLines.at(b), aCaseSensitive);
+        };
+        std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
+        if (aVisitNeighbours) {
+            for (qsizetype k = 1; k < n; ++k) {
+                CheckProgressAt(k, 0, n);
+                aVisitNeighbours(k, compare(order[size_t(k - 1)], order[size_t(k)]) == 0);
+            }
+        }
+        return order;
+    }
     // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
     std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
     auto compare = [&keys](qsizetype a, qsizetype b) {
@@ -605,7 +702,7 @@ std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive
     std::vector<char> equal(static_cast<size_t>(n), 0); // one byte a line: slices write apart
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        std::optional<QCollator> collator; // a collator of this thread's own, made when needed
+        std::optional<Comparison> collator; // a comparison of this thread's own, made when needed
         for (qsizetype i = std::max<qsizetype>(begin, 1); i < end; ++i) {
             CheckProgressAt(i, begin, end);
             const QString &before = aLines.at(i - 1);
@@ -616,7 +713,7 @@ std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive
                 equal[size_t(i)] = ascii.compare(before, line) == 0;
             } else {
                 if (!collator)
-                    collator.emplace(makeCollator(aCaseSensitive));
+                    collator.emplace(aCaseSensitive);
                 equal[size_t(i)] = collator->compare(before, line) == 0;
             }
         }

@@ -3,14 +3,25 @@
 #pragma once
 
 #include <QCollator>
+#include <QLocale>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
-// The collator for the default comparison. It is built from the system locale, or from
-// English when the system has no real locale (C/POSIX), where Qt would otherwise compare
-// code points case-sensitively.
-const QCollator &DefaultCollator();
+// Which collation the comparisons follow. By default the system locale's, or English's when the
+// system has no real locale (C/POSIX), where Qt would otherwise compare code points
+// case-sensitively: the window's choice. A program that is a Unix filter chooses with
+// SetCollationFromEnvironment instead, before the first comparison.
+void SetCollationFromEnvironment();
+// The locale named by LC_ALL, else LC_COLLATE, else LANG (the first that is set and not
+// empty); none for the C and POSIX locales, a name no locale has, and none set at all, which
+// compare by code point, as sort does there.
+std::optional<QLocale> CollationLocaleFromEnvironment();
+
+// Code point order, the order of the bytes of UTF-8. Ignoring case, the ASCII letters compare
+// as their capitals, as the C locale's toupper() makes them for sort -f.
+int CodePointCompare(QStringView a, QStringView b, bool aCaseSensitive);
 
 int DefaultCompare(const QString &a, const QString &b);
 // Whether the text is printable ASCII (U+0020 to U+007E) only: such lines are compared by a

@@ -140,7 +140,7 @@ struct TCutter {
 } // namespace
 
 void StoreTextLines(QByteArray aBytes, qsizetype aStart, TFileEncoding aEncoding, TLineCut aCut,
-                    TStringList &aList)
+                    TStringList &aList, std::optional<TLineEnd> aLineEnd)
 {
     TBytes bytes = aEncoding == TFileEncoding::Ansi ? TBytes::Ansi : TBytes::Utf8;
     if (IsUtf16(aEncoding)) {
@@ -158,10 +158,12 @@ void StoreTextLines(QByteArray aBytes, qsizetype aStart, TFileEncoding aEncoding
     const auto block = std::make_shared<TTextBlock>(std::move(aBytes));
     const char *text = block->Data() + aStart;
     const qsizetype size = block->Capacity() - aStart;
-    const TLineEnd listEnd = DetectLineEnd(QByteArrayView(text, size), TFileEncoding::Utf8);
+    const TLineEnd listEnd =
+        aLineEnd ? *aLineEnd : DetectLineEnd(QByteArrayView(text, size), TFileEncoding::Utf8);
     // Slices cut right after a line's last byte, one per core for a large text: a CR only
     // ends lines in a text without LF, where the text is one slice.
-    const bool crOnly = !std::memchr(text, '\n', size_t(size));
+    const bool crOnly =
+        aLineEnd ? *aLineEnd == TLineEnd::Cr : !std::memchr(text, '\n', size_t(size));
     const TCutter cutter{text, size, aCut, listEnd, bytes, aEncoding, crOnly};
     const qsizetype slices = crOnly ? 1 : ParallelSlices(size, kParallelUnits);
     std::vector<qsizetype> cuts{0};

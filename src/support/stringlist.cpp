@@ -656,12 +656,10 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
     QTypedArrayData<char16_t> *header = shared.d_ptr();
     aOut.resize(aCount);
     QString *out = aOut.data();
-    // Every non-empty line holds a reference to the text; they are counted in at once.
-    qsizetype views = 0;
-    for (qsizetype i = 0; i < aCount; ++i)
-        views += lines[i].Size > 0;
+    // Every line, an empty one too, holds a reference to the text; they are counted in at
+    // once.
     if (header)
-        header->ref_.fetchAndAddRelaxed(int(views));
+        header->ref_.fetchAndAddRelaxed(int(aCount));
     ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                         QStringConverter::Flag::ConvertInitialBom);
@@ -670,9 +668,8 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
             text[from - 2] = char16_t(quint32(i) & 0xFFFF);
             text[from - 1] = char16_t(quint32(i) >> 16);
             const qsizetype length = starts[size_t(i) + 1] - TDecodedRange::kIndexUnits - from;
-            if (length == 0)
-                continue;
-            decodeTo(lines[i], text + from, utf8);
+            if (length > 0)
+                decodeTo(lines[i], text + from, utf8);
             out[i] = QString(QString::DataPointer(header, text + from, length));
         }
     });
@@ -680,7 +677,7 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
 
 qsizetype TDecodedRange::OriginOf(const QString &aLine) const
 {
-    if (aLine.isEmpty() || fStarts.empty())
+    if (fStarts.empty())
         return -1;
     const QString::DataPointer &line = aLine.data_ptr();
     if (const_cast<QString::DataPointer &>(line).d_ptr() !=
@@ -722,6 +719,7 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
     std::unique_ptr<std::atomic<char>[]> used(
         aRange ? new std::atomic<char>[size_t(std::max<qsizetype>(aRemoved, 1))]() : nullptr);
     std::atomic<bool> copied{false};
+    std::atomic<bool> made{false}; // a result line that is new text
     ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines),
                 [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
                     QByteArray scratch;
@@ -738,6 +736,8 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                             const bool kept =
                                 !moved && i < common && sameText(old[i], aLines.at(i), scratch);
                             needed[size_t(i - from)] = !moved && !kept;
+                            if (!moved)
+                                made.store(true, std::memory_order_relaxed);
                             if (moved)
                                 lines[size_t(i)] = old[origin];
                             else if (kept)
@@ -749,6 +749,11 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                                                         lines.data() + from, count);
                     }
                 });
+    // Lines only dropped (and maybe moved) up to the end of a list without a final break: when
+    // the last line is gone, its lack of a break goes with it, and the line now last keeps the
+    // break it had, as a filter that drops lines one by one would leave it.
+    const bool lastDropped = aRange && aRemoved > 0 && aFirst + aRemoved == size() && !made &&
+                             !used[size_t(aRemoved - 1)];
     Data &d = Own();
     d.sharedBytes = d.sharedBytes || copied;
     for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
@@ -765,6 +770,8 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
         if (block)
             AddBlock(d, std::move(block));
     }
+    if (lastDropped && !d.lines.empty())
+        fFinalBreak = true;
     SettleBlocks();
 }
 
@@ -788,6 +795,9 @@ void TStringList::KeepLines(qsizetype aFirst, qsizetype aCount, const std::vecto
         else
             d.textBytes -= line.Size;
     }
+    // The last line dropped takes its lack of a final break with it (see SpliceFrom).
+    if (aCount > 0 && aFirst + aCount == size() && !aKeep[size_t(aCount - 1)] && out > 0)
+        fFinalBreak = true;
     d.lines.erase(d.lines.begin() + out, d.lines.begin() + aFirst + aCount);
     SettleBlocks();
 }

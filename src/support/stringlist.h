@@ -261,8 +261,9 @@ public:
     // The line break its file is written with.
     TLineEnd LineEnd() const { return fLineEnd; }
     void setLineEnd(TLineEnd aLineEnd) { fLineEnd = aLineEnd; }
-    // Whether the last line is followed by a break when written (a file read without a final
-    // break keeps its lack of one, whatever line ends up last).
+    // Whether the last line is followed by a break when written. A file read without a final
+    // break keeps its lack of one whatever line ends up last, unless an operation only drops
+    // lines and drops the last one: the line then last keeps its own break.
     bool FinalBreak() const { return fFinalBreak; }
     void setFinalBreak(bool aFinalBreak) { fFinalBreak = aFinalBreak; }
 

@@ -49,7 +49,7 @@ inline Result runBatch(const QStringList &aArgs, const QByteArray &aInput = QByt
     QProcess p;
     if (aFileSizeLimit > 0)
         p.setChildProcessModifier([aFileSizeLimit] { limitFileSize(aFileSizeLimit); });
-    p.start(QStringLiteral(STRANDLOOM_BATCH), aArgs);
+    startRunner(p, QStringLiteral(STRANDLOOM_BATCH), aArgs);
     return finishBatch(p, aInput);
 }
 
@@ -67,13 +67,11 @@ inline Result runBatchBytes(const QByteArrayList &aArgs, const QByteArray &aInpu
         argv.push_back(word.data());
     argv.push_back(nullptr);
     QProcess p;
-    if (!aEnvironment.isEmpty())
-        p.setEnvironment(QProcess::systemEnvironment() + aEnvironment);
     p.setChildProcessModifier([&argv] {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     });
-    p.start(QStringLiteral(STRANDLOOM_BATCH), {});
+    startRunner(p, QStringLiteral(STRANDLOOM_BATCH), {}, aEnvironment);
     return finishBatch(p, aInput);
 }
 

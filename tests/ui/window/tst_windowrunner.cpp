@@ -3,6 +3,7 @@
 // strandloom-batch, on the same lines, range and text source. Both must give the same lines and
 // send the same text to the source. A catalogue row without a case here fails the test. Some
 // of them again with a filter: Filter › Active in the window, --filter in the runner.
+#include "../../engineops.h"
 #include "document/filteredrun.h"
 #include "engine/operations.h"
 #include "ui/commanddialogs/frmdeletelines.h"
@@ -24,8 +25,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
-
-#include <set>
 
 namespace {
 
@@ -240,7 +239,7 @@ TOutcome throughRunner(const TCase &aCase, const QTemporaryDir &aDir, const char
         args << "--filter" << QString::fromUtf8(aFilter);
     args << "--" << aCase.operation << aCase.arguments;
     QProcess p;
-    p.start(QStringLiteral(STRANDLOOM_BATCH), args);
+    startRunner(p, QStringLiteral(STRANDLOOM_BATCH), args);
     p.waitForFinished(60000);
     TOutcome outcome;
     if (p.exitCode() != 0) {
@@ -513,9 +512,9 @@ void replayInTheRunner(const TCase &c, const char *aFilter = nullptr)
     if (aFilter)
         QVERIFY(readBytes(dir.filePath("step.recipe")).contains("--filter "));
     QProcess p;
-    p.start(QStringLiteral(STRANDLOOM_BATCH),
-            {"--recipe", dir.filePath("step.recipe"), "--in", dir.filePath("in.txt"), "--out",
-             dir.filePath("runner.txt"), "--source-out", dir.filePath("sourceout.txt")});
+    startRunner(p, QStringLiteral(STRANDLOOM_BATCH),
+                {"--recipe", dir.filePath("step.recipe"), "--in", dir.filePath("in.txt"), "--out",
+                 dir.filePath("runner.txt"), "--source-out", dir.filePath("sourceout.txt")});
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     QCOMPARE(readBytes(dir.filePath("runner.txt")), readBytes(dir.filePath("window.txt")));
@@ -605,14 +604,7 @@ private slots:
 
     void everyOperationHasACase()
     {
-        std::set<QString> covered;
-        for (const TCase &c : cases())
-            covered.insert(QString::fromLatin1(c.operation));
-        QStringList missing;
-        for (const TOperation &op : Operations()) {
-            if (!covered.count(op.name))
-                missing << op.name;
-        }
+        const QStringList missing = RowsWithoutCase(cases());
         QVERIFY2(missing.isEmpty(), qPrintable("no case for: " + missing.join(", ")));
     }
 

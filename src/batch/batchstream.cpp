@@ -1,0 +1,501 @@
+// Streaming a line-local job: one thread reads blocks cut right after a line break, this one
+// works on them, and a third writes what they give, each block as soon as the one before it is
+// through.
+#include "batch/batchstream.h"
+
+#include "batch/batchoutput.h"
+#include "batch/batchthread.h"
+#include "support/codecs.h"
+#include "support/error.h"
+#include "support/filereading.h"
+#include "support/linereader.h"
+#include "support/progress.h"
+
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TBatchInput::TBatchInput(const QString &aFileName) : fName(aFileName)
+{
+    if (aFileName.isEmpty()) {
+        fFd = STDIN_FILENO;
+    } else {
+        fFd = OpenFileForReading(aFileName);
+        fOwned = true;
+    }
+    struct stat status {
+    };
+    if (fstat(fFd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = ::lseek(fFd, 0, SEEK_CUR);
+        if (at >= 0) {
+            fRegular = true;
+            fStart = at;
+            fSize = std::max<qint64>(qint64(status.st_size) - at, 0);
+        }
+    }
+}
+
+TBatchInput::~TBatchInput()
+{
+    if (fOwned)
+        ::close(fFd);
+}
+
+void TBatchInput::fail(int aError) const
+{
+    if (fName.isEmpty())
+        throw StrandloomError(QStringLiteral("Cannot read standard input. ") + SystemError(aError));
+    throw StrandloomError(FileError(QStringLiteral("Cannot read file"), fName, aError));
+}
+
+qsizetype TBatchInput::Read(char *aTo, qsizetype aMax)
+{
+    for (;;) {
+        if (!fRegular && !WaitUntilReady(fFd, POLLIN, fRead, 0))
+            fail(errno);
+        const ssize_t got = ::read(fFd, aTo, size_t(aMax));
+        if (got >= 0) {
+            fRead += got;
+            return qsizetype(got);
+        }
+        if (errno != EINTR && errno != EAGAIN)
+            fail(errno);
+    }
+}
+
+void TBatchInput::ReadRest(QByteArray &aBytes)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    if (fRegular)
+        aBytes.reserve(qsizetype(fSize - fRead) + aBytes.size() + 1);
+    for (;;) {
+        const qsizetype had = aBytes.size();
+        aBytes.resize(had + std::max<qsizetype>(aBytes.capacity() - had, kPiece));
+        const qsizetype got = Read(aBytes.data() + had, aBytes.size() - had);
+        aBytes.resize(had + got);
+        if (got == 0)
+            break;
+        if (!fRegular)
+            CheckProgress(fRead, 0);
+    }
+}
+
+qsizetype TBatchInput::ReadAt(qint64 aOffset, char *aTo, qsizetype aSize) const
+{
+    qsizetype done = 0;
+    while (done < aSize) {
+        const ssize_t got = ::pread(fFd, aTo + done, size_t(aSize - done), fStart + aOffset + done);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        done += got;
+    }
+    return done;
+}
+
+TStepsStream::TStepsStream(TSteps aSteps, const TOperationContext &aContext,
+                           std::optional<TFileEncoding> aOutEncoding,
+                           std::optional<TLineEnd> aLineEnd)
+    : fSteps(std::move(aSteps)), fContext(aContext), fOutEncoding(aOutEncoding), fLineEnd(aLineEnd)
+{}
+
+void TStepsStream::Start(const TStreamFormat &aFormat)
+{
+    TBatchDocument input;
+    input.encoding = aFormat.encoding;
+    input.hasMark = aFormat.hasMark;
+    fEncoding = BatchOutputEncoding(fOutEncoding, input, fWithMark);
+    Open();
+}
+
+QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFirst)
+{
+    TOperationContext context = fContext;
+    context.lineBase = aLineBase;
+    fSteps(aLines, context);
+    return EncodeStreamBlock(aLines, fEncoding, fWithMark && aFirst, fLineEnd, fLinesOut);
+}
+
+qsizetype StreamBlockBytes()
+{
+    bool ok = false;
+    const qsizetype set = qEnvironmentVariableIntValue("STRANDLOOM_BLOCK_BYTES", &ok);
+    return ok && set > 0 ? set : qsizetype(8) << 20;
+}
+
+namespace {
+
+// Bytes of the input cut into blocks that end right after an LF (the last one wherever the
+// input ends): at least aBlock bytes each, or a whole line when that is longer.
+class TBlockCutter
+{
+public:
+    using TReader = std::function<qsizetype(char *, qsizetype)>;
+    TBlockCutter(qsizetype aBlock, TReader aRead) : fBlock(aBlock), fRead(std::move(aRead)) {}
+
+    // Starts from bytes read already.
+    void Begin(QByteArray aBytes) { fCarry = std::move(aBytes); }
+    bool AtEnd() const { return fEnded && fCarry.isEmpty(); }
+
+    // The next block; empty at the end.
+    QByteArray Next()
+    {
+        QByteArray block = std::exchange(fCarry, QByteArray());
+        qsizetype searched = 0; // no LF before this
+        for (;;) {
+            if (block.size() >= fBlock || fEnded) {
+                const qsizetype lf = lastLf(block, searched);
+                if (lf >= 0 || fEnded) {
+                    const qsizetype end = lf >= 0 && !fEnded ? lf + 1 : block.size();
+                    if (end < block.size())
+                        fCarry = block.sliced(end);
+                    block.truncate(end);
+                    return block;
+                }
+                searched = block.size();
+            }
+            // Room for the rest of the block, or for more of a line longer than a block.
+            const qsizetype had = block.size();
+            const qsizetype want = std::max(fBlock - had, fBlock / 2 + 1);
+            block.reserve(had + want);
+            block.resize(had + want);
+            const qsizetype got = fRead(block.data() + had, want);
+            block.resize(had + got);
+            fEnded = got == 0;
+        }
+    }
+
+private:
+    static qsizetype lastLf(const QByteArray &aBytes, qsizetype aFrom)
+    {
+        const qsizetype at = aBytes.lastIndexOf('\n');
+        return at >= aFrom ? at : -1;
+    }
+
+    qsizetype fBlock;
+    TReader fRead;
+    QByteArray fCarry;
+    bool fEnded = false;
+};
+
+// Reads the start of the input: at least aBlock bytes and an LF, unless it ends first.
+QByteArray readHead(TBatchInput &aInput, qsizetype aBlock, bool &aEnded)
+{
+    QByteArray head;
+    aEnded = false;
+    while (!aEnded && (head.size() < aBlock || !head.contains('\n'))) {
+        const qsizetype had = head.size();
+        const qsizetype want = std::max<qsizetype>(aBlock - had, 1 << 20);
+        head.resize(had + want);
+        const qsizetype got = aInput.Read(head.data() + had, want);
+        head.resize(had + got);
+        aEnded = got == 0;
+    }
+    return head;
+}
+
+// Whether the whole of a regular file is UTF-8 from aFrom on, read again a block at a time.
+bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom, qsizetype aBlock)
+{
+    qint64 offset = aFrom;
+    TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
+        const qsizetype got = aInput.ReadAt(offset, aTo, aMax);
+        offset += got;
+        CheckProgress(0, 0);
+        return got;
+    });
+    for (QByteArray block = cutter.Next(); !block.isEmpty(); block = cutter.Next()) {
+        if (!IsValidUtf8(block))
+            return false;
+    }
+    return true;
+}
+
+// A queue of blocks between two threads, holding at most two.
+template <typename T> class THandOver
+{
+public:
+    explicit THandOver(const bool &aFailed, std::mutex &aMutex, std::condition_variable &aChanged)
+        : fFailed(aFailed), fMutex(aMutex), fChanged(aChanged)
+    {}
+    // False when the stream failed meanwhile.
+    bool Put(T aItem)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fChanged.wait(lock, [&] { return fFailed || fItems.size() < 2; });
+        if (fFailed)
+            return false;
+        fItems.push_back(std::move(aItem));
+        fChanged.notify_all();
+        return true;
+    }
+    // False when the stream failed meanwhile. aWhileWaiting is called now and then while the
+    // queue is empty.
+    bool Take(T &aItem, const std::function<void()> &aWhileWaiting = {})
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        while (!fFailed && fItems.empty()) {
+            if (fChanged.wait_for(lock, std::chrono::milliseconds(200)) ==
+                    std::cv_status::timeout &&
+                aWhileWaiting) {
+                lock.unlock();
+                aWhileWaiting();
+                lock.lock();
+            }
+        }
+        if (fFailed)
+            return false;
+        aItem = std::move(fItems.front());
+        fItems.pop_front();
+        fChanged.notify_all();
+        return true;
+    }
+
+private:
+    const bool &fFailed;
+    std::mutex &fMutex;
+    std::condition_variable &fChanged;
+    std::deque<T> fItems;
+};
+
+struct TReadBlock {
+    QByteArray bytes;
+    bool last = false;
+};
+
+struct TMadeBlock {
+    QByteArray read; // only when the work compares
+    QByteArray made;
+    bool last = false;
+};
+
+} // namespace
+
+bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStreamWork &aWork,
+                 QByteArray &aWhole, TStreamTimes &aTimes)
+{
+    const qsizetype blockBytes = StreamBlockBytes();
+    bool ended = false;
+    QByteArray head = readHead(aInput, blockBytes, ended);
+    auto readWhole = [&] {
+        if (!ended)
+            aInput.ReadRest(head);
+        aWhole = std::move(head);
+        return false;
+    };
+    if (ended)
+        return readWhole();
+
+    TStreamFormat format;
+    qsizetype markLength = 0;
+    bool checkBlocks = false; // a pipe read as UTF-8 on the strength of its start
+    if (aForced) {
+        if (IsUtf16(*aForced))
+            return readWhole();
+        format.encoding = *aForced;
+        const QByteArray mark =
+            ByteOrderMark(*aForced == TFileEncoding::Utf8NoBom ? TFileEncoding::Utf8 : *aForced);
+        if (!mark.isEmpty() && head.startsWith(mark))
+            markLength = mark.size();
+        if (IsUtf8(format.encoding))
+            format.encoding = markLength > 0 ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+    } else {
+        if (head.startsWith(ByteOrderMark(TFileEncoding::Utf16LE)) ||
+            head.startsWith(ByteOrderMark(TFileEncoding::Utf16BE)))
+            return readWhole();
+        const QByteArray mark = ByteOrderMark(TFileEncoding::Utf8);
+        markLength = head.startsWith(mark) ? mark.size() : 0;
+        // Read whole, one byte that is not UTF-8 anywhere makes all of it Windows-1252.
+        const qsizetype headEnd = head.lastIndexOf('\n') + 1;
+        bool utf8 = IsValidUtf8(QByteArrayView(head).first(headEnd));
+        if (utf8 && aInput.Regular())
+            utf8 = fileIsUtf8(aInput, headEnd, blockBytes);
+        else if (utf8)
+            checkBlocks = true;
+        if (!utf8)
+            markLength = 0;
+        format.encoding = !utf8            ? TFileEncoding::Ansi
+                          : markLength > 0 ? TFileEncoding::Utf8
+                                           : TFileEncoding::Utf8NoBom;
+    }
+    format.hasMark = markLength > 0;
+    format.lineEnd = DetectLineEnd(QByteArrayView(head).sliced(markLength), TFileEncoding::Utf8);
+    aWork.Start(format);
+
+    // The threads stop at the first failure anywhere; it is thrown here once all have ended.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool failed = false;
+    std::exception_ptr failure;
+    auto fail = [&](std::exception_ptr aFailure) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!failure)
+            failure = aFailure;
+        failed = true;
+        changed.notify_all();
+    };
+    THandOver<TReadBlock> readQueue(failed, mutex, changed);
+    THandOver<TMadeBlock> madeQueue(failed, mutex, changed);
+    TProgressState *const outer = CurrentProgress();
+    // On the reading and writing threads: a failure elsewhere stops a wait for input or for
+    // room to write, and so does a stop asked of the run.
+    auto threadScope = [&] {
+        return [&](qint64, qint64) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (failed)
+                    return false;
+            }
+            TProgressAdopt adopt(outer);
+            try {
+                CheckProgress(0, 0);
+                return true;
+            } catch (const TCancelledError &) {
+                return false;
+            }
+        };
+    };
+    const bool compares = aWork.ComparesRead();
+
+    auto readAll = [&] {
+        TProgressScope scope(threadScope());
+        QElapsedTimer clock;
+        clock.start();
+        TBlockCutter cutter(blockBytes,
+                            [&](char *aTo, qsizetype aMax) { return aInput.Read(aTo, aMax); });
+        cutter.Begin(std::move(head));
+        for (;;) {
+            QByteArray block = cutter.Next();
+            const bool last = cutter.AtEnd();
+            if (checkBlocks && !IsValidUtf8(block))
+                throw StrandloomError(
+                    QStringLiteral("Standard input is not all UTF-8: bytes that are not come "
+                                   "after its start, which was already read and written as "
+                                   "UTF-8. Give --encoding windows-1252 to read all of it byte "
+                                   "for byte, or --encoding utf-8."));
+            aTimes.readMs += clock.restart();
+            if (!readQueue.Put({std::move(block), last}) || last)
+                return;
+            clock.restart();
+        }
+    };
+    bool writerDone = false;
+    auto writeAll = [&] {
+        TProgressScope scope(threadScope());
+        QElapsedTimer clock;
+        for (;;) {
+            TMadeBlock block;
+            if (!madeQueue.Take(block))
+                return;
+            clock.start();
+            aWork.Write(block.read, block.made);
+            aTimes.writeMs += clock.elapsed();
+            if (block.last) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                writerDone = true;
+                changed.notify_all();
+                return;
+            }
+        }
+    };
+    auto guarded = [&](auto aBody) {
+        return [&, aBody] {
+            try {
+                aBody();
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        };
+    };
+
+    std::thread reader;
+    std::thread writer;
+    try {
+        reader = StartQuietThread(guarded(readAll));
+        writer = StartQuietThread(guarded(writeAll));
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    const qint64 total = aInput.Regular() ? aInput.Size() : 0;
+    try {
+        qint64 lineBase = 0;
+        qint64 bytesDone = 0;
+        bool first = true;
+        QElapsedTimer clock;
+        for (;;) {
+            TReadBlock block;
+            if (!readQueue.Take(block, [] {
+                    if (!PollProgress())
+                        throw TCancelledError();
+                }))
+                break;
+            clock.start();
+            const qint64 size = block.bytes.size();
+            TStringList lines;
+            StoreTextLines(compares ? block.bytes : std::move(block.bytes), first ? markLength : 0,
+                           format.encoding, TLineCut::Source, lines, format.lineEnd);
+            const qint64 count = lines.size();
+            QByteArray made;
+            {
+                // The steps' own progress counts within the block.
+                TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
+                    TProgressAdopt adopt(outer);
+                    try {
+                        CheckProgress(bytesDone + (aTotal > 0 ? size * aDone / aTotal : 0), total);
+                        return true;
+                    } catch (const TCancelledError &) {
+                        return false;
+                    }
+                });
+                made = aWork.Process(lines, lineBase, first);
+            }
+            lineBase += count;
+            bytesDone += size;
+            first = false;
+            CheckProgress(bytesDone, total);
+            aTimes.workMs += clock.elapsed();
+            if (!madeQueue.Put(
+                    {compares ? block.bytes : QByteArray(), std::move(made), block.last}) ||
+                block.last)
+                break;
+        }
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    if (reader.joinable())
+        reader.join();
+    if (writer.joinable()) {
+        // The writer may still wait for room in a pipe: a stop asked for meanwhile is heard
+        // here, and reaches it as a failure.
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!changed.wait_for(lock, std::chrono::milliseconds(200),
+                                 [&] { return writerDone || failed; })) {
+            lock.unlock();
+            const bool goOn = PollProgress();
+            lock.lock();
+            if (!goOn) {
+                failed = true;
+                if (!failure)
+                    failure = std::make_exception_ptr(TCancelledError());
+                changed.notify_all();
+            }
+        }
+        lock.unlock();
+        writer.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}

@@ -1,0 +1,125 @@
+// Streaming: a line-local job runs over its input a block of lines at a time, read, worked on
+// and written at once, in memory bounded by a few blocks and the longest line, whatever the
+// input's size.
+#pragma once
+
+#include "batch/batchinput.h"
+#include "engine/operations.h"
+#include "support/textencoding.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// An input read a piece at a time: a file, or standard input for an empty name. Opening
+// throws "Cannot open file" as ReadFileBytes does.
+class TBatchInput
+{
+public:
+    explicit TBatchInput(const QString &aFileName);
+    ~TBatchInput();
+    TBatchInput(const TBatchInput &) = delete;
+    TBatchInput &operator=(const TBatchInput &) = delete;
+
+    // A regular file (also standard input redirected from one): its size is known, and it can
+    // be read twice.
+    bool Regular() const { return fRegular; }
+    // The bytes from where reading started to the end of a regular file; 0 otherwise.
+    qint64 Size() const { return fSize; }
+    // Reads up to aMax bytes to aTo; 0 at the end. A pipe, terminal or FIFO is waited for in
+    // slices that ask CheckProgress whether to go on. Throws "Cannot read ..." on a failure.
+    qsizetype Read(char *aTo, qsizetype aMax);
+    // Appends everything still to be read to aBytes.
+    void ReadRest(QByteArray &aBytes);
+    // Reads aSize bytes at aOffset (from where reading started) of a regular file, without
+    // moving on; fewer only at its end.
+    qsizetype ReadAt(qint64 aOffset, char *aTo, qsizetype aSize) const;
+
+private:
+    [[noreturn]] void fail(int aError) const;
+
+    QString fName;
+    int fFd = -1;
+    bool fOwned = false;
+    bool fRegular = false;
+    qint64 fStart = 0;
+    qint64 fSize = 0;
+    qint64 fRead = 0;
+};
+
+// What a stream is read as, known before its first block is worked on.
+struct TStreamFormat {
+    TFileEncoding encoding = TFileEncoding::Utf8NoBom;
+    bool hasMark = false;
+    TLineEnd lineEnd = TLineEnd::Lf;
+};
+
+// The work a stream does: each block's lines made into the bytes to write, and those written.
+class TStreamWork
+{
+public:
+    virtual ~TStreamWork() = default;
+    // Called once, before any block.
+    virtual void Start(const TStreamFormat &aFormat) = 0;
+    // The bytes the lines of one block give, aLineBase lines of the text coming before them;
+    // aFirst for the first block, which a byte-order mark goes in front of. Runs on the
+    // calling thread, one block after the other.
+    virtual QByteArray Process(TStringList &aLines, qint64 aLineBase, bool aFirst) = 0;
+    // Writes one block's bytes, in order, on a thread of its own; aRead are the bytes the block
+    // was read from (its byte-order mark included).
+    virtual void Write(QByteArrayView aRead, const QByteArray &aBytes) = 0;
+    // Whether Write wants the bytes read; without them, a block's text may be changed where it
+    // was read.
+    virtual bool ComparesRead() const { return false; }
+};
+
+// The work of a job's steps: each block run through them, checked and encoded as the output
+// of the whole document would be (its encoding and byte-order mark chosen from the input's,
+// see BatchOutputEncoding). What is made goes to the output Open makes.
+class TStepsStream : public TStreamWork
+{
+public:
+    // The steps, on a block's lines, with a context whose lineBase says where the block starts.
+    using TSteps = std::function<void(TStringList &, TOperationContext &)>;
+    TStepsStream(TSteps aSteps, const TOperationContext &aContext,
+                 std::optional<TFileEncoding> aOutEncoding, std::optional<TLineEnd> aLineEnd);
+
+    void Start(const TStreamFormat &aFormat) override;
+    QByteArray Process(TStringList &aLines, qint64 aLineBase, bool aFirst) override;
+
+protected:
+    // Makes the output, once the encoding is known and before anything is written.
+    virtual void Open() = 0;
+
+private:
+    TSteps fSteps;
+    const TOperationContext &fContext;
+    std::optional<TFileEncoding> fOutEncoding;
+    std::optional<TLineEnd> fLineEnd;
+    TFileEncoding fEncoding = TFileEncoding::Utf8NoBom;
+    bool fWithMark = false;
+    qint64 fLinesOut = 0;
+};
+
+// How the stream went, for --times.
+struct TStreamTimes {
+    qint64 readMs = 0;
+    qint64 workMs = 0;
+    qint64 writeMs = 0;
+};
+
+// The bytes a block holds at least (a longer line makes it longer): STRANDLOOM_BLOCK_BYTES in
+// the environment when set (tests use small blocks), else 8 MB.
+qsizetype StreamBlockBytes();
+
+// Streams aInput through aWork when it can: its encoding (aForced, or found as
+// DecodeBatchDocument finds it) is UTF-8 or Windows-1252, and it holds more than one block.
+// Returns false otherwise, with aWhole holding all of the input's bytes, to be read whole. The
+// blocks are read, worked on and written at once on three threads. Whatever fails stops all
+// three and is thrown here; what was written by then stays written. Input from a pipe that
+// turns out not to be UTF-8 after its first block, which read whole would have been read as
+// Windows-1252, fails saying so: its start was already worked on as UTF-8.
+bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStreamWork &aWork,
+                 QByteArray &aWhole, TStreamTimes &aTimes);

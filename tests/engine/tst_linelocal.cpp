@@ -1,0 +1,218 @@
+// Line-local operations: the catalogue's flag against what it promises. A row marked line-local
+// gives the same bytes on a text cut at any line break, its parts done one by one and joined;
+// a row not marked shows a text where it does not (rows whose other output is what makes them
+// so are the exception).
+#include "../engineops.h"
+#include "support/linereader.h"
+
+namespace {
+
+struct TLocalCase {
+    const char *operation;
+    QStringList arguments;
+    QStringList source = {};
+};
+
+// Every row, with arguments that give it something to do on short lines of a few pieces.
+const std::vector<TLocalCase> &cases()
+{
+    static const std::vector<TLocalCase> table = {
+        {"sort", {}},
+        {"reverse", {}},
+        {"swap", {}},
+        {"compact", {}},
+        {"delete", {}},
+        {"prefix", {"> "}},
+        {"suffix", {";"}},
+        {"trim", {}},
+        {"ltrim", {}},
+        {"rtrim", {}},
+        {"lshave", {"2"}},
+        {"rshave", {"1"}},
+        {"deletefol", {",", "1", "false"}},
+        {"deleteeol", {"a", "1", "true"}},
+        {"substring", {"isolate", "2", "3"}},
+        {"substring", {"cut", "1", "2"}},
+        {"substring", {"cuttostart", "2", "0"}},
+        {"substring", {"cuttoend", "2", "0"}},
+        {"substring", {"paste", "1", "1"}, {"P", "Q"}},
+        {"substring", {"copy", "1", "2"}},
+        {"uppercase", {}},
+        {"lowercase", {}},
+        {"togglecase", {}},
+        {"mixedcase", {}},
+        {"singlechar", {" "}},
+        {"doublechar", {","}},
+        {"halfchar", {" "}},
+        {"nochar", {" "}},
+        {"halftab", {}},
+        {"doubletab", {}},
+        {"fixedtab", {"3"}},
+        {"indent", {"2"}},
+        {"fixedindent", {"1"}},
+        {"undent", {"1"}},
+        {"parse", {",", "discard"}},
+        {"parse", {",", "keepontop"}},
+        {"parse", {",", "movetobottom"}},
+        {"parse", {",", "ownline"}},
+        {"unparse", {"+"}},
+        {"unparse2", {","}},
+        {"rotate", {",", "1", "false"}},
+        {"unparseex", {"true", "2,1", "<", ">"}, {"-", "+"}},
+        {"unparseadvanced", {"false", "1", "", ""}, {"[,][2]", "[;][1]"}},
+        {"merge", {"alternate", "1"}, {"1", "2"}},
+        {"piggyback", {}, {"1", "2", "3"}},
+        {"piggyfront", {}, {"1", "2"}},
+        {"inserttoken", {"1", ",", "false"}, {"T1", "T2"}},
+        {"isolatetoken", {"1", ",", "false"}},
+        {"copytoken", {"1", ",", "false"}},
+        {"cuttoken", {"1", ",", "false"}},
+        {"deletetoken", {"1", ",", "true"}},
+        {"nodupes", {"true"}},
+        {"keepunique", {"false"}},
+        {"keepmultiples", {"false"}},
+        {"keepallmultiples", {"true"}},
+        {"replace", {"a", "[A]", "false"}},
+        {"replaceregex", {"(\\w)(\\w)", "$2$1", "false"}},
+        {"expandtemplate", {"2"}, {"b", "3", "c"}},
+        {"batchreplace", {"keylist", "false", "false"}, {"a=Z", "B=y"}},
+        {"deletelines", {"contains", "false", "false", "false"}, {"a"}},
+        {"deletelines", {"regex", "true", "true", "false"}, {"^ +"}},
+        {"deletelines", {"interval", "false", "false", "false"}, {"2"}},
+        {"deletelinesbymatch", {"false", "startswith", "false", "true"}, {"a"}},
+        {"deletelinesbyinterval", {"false", "false"}, {"2"}},
+        {"deletelinesbyregex", {"false", "a$", "true"}},
+        {"deletelinesbyregex", {"true", "a", "false"}},
+        {"justify", {"right", "46"}},
+        {"align", {",", "1", "false"}},
+        {"alignall", {",", "false"}},
+        {"number", {"1", "1", "false", "front", "", ".", "decimal", "0"}},
+        {"ruler", {"true"}},
+        {"duplicate", {"2"}},
+        {"inflate", {"1", "2"}},
+        {"inflatepattern", {"[2][1]"}},
+        {"sortnatural", {"false", "false"}},
+        {"sortnumeric", {"false"}},
+        {"sortfield", {",", "1", "text", "false", "false"}},
+        {"sortcolumns", {"1", "2", "text", "false", "false"}},
+        {"sortlength", {"false"}},
+        {"shuffle", {"7"}},
+        {"squeeze", {"false"}},
+        {"countdupes", {"false"}},
+        {"insource", {"false"}, {"a", "B"}},
+        {"notinsource", {"false"}, {"a"}},
+        {"addfromsource", {"false"}, {"zz"}},
+    };
+    return table;
+}
+
+// A short text of lines made of a few pieces, LF after each but maybe the last; aBreaks gets
+// where each line after the first begins.
+QByteArray randomText(QRandomGenerator &aRandom, std::vector<qsizetype> &aBreaks)
+{
+    static const char *const pieces[] = {"a",  "B", "\xc3\xa9", "  ",  ",",
+                                         "\t", "1", "xy",       "a,b", " "};
+    QByteArray text;
+    aBreaks.clear();
+    const int lines = int(aRandom.bounded(12));
+    for (int l = 0; l < lines; ++l) {
+        if (l > 0)
+            aBreaks.push_back(text.size());
+        for (int p = int(aRandom.bounded(5)); p > 0; --p)
+            text += pieces[aRandom.bounded(int(std::size(pieces)))];
+        if (l + 1 < lines || aRandom.bounded(10) >= 3)
+            text += '\n';
+    }
+    return text;
+}
+
+// The bytes aOperation gives on aText read as the runner reads a document; for a failure, its
+// message.
+QByteArray runOn(const TOperation &aOperation, const TOperationArgs &aArgs,
+                 const QStringList &aSource, const QByteArray &aText)
+{
+    TStringList lines;
+    StoreTextLines(aText, 0, TFileEncoding::Utf8NoBom, TLineCut::Source, lines);
+    TTTSEngine engine;
+    engine.setStrings(&lines);
+    TOperationContext context;
+    context.sourceLines = aSource;
+    context.sourceText = aSource.join(QLatin1Char('\n'));
+    try {
+        aOperation.run(engine, TRange{0, std::max(lines.Count() - 1, 0)}, aArgs, context);
+    } catch (const StrandloomError &e) {
+        return "failed: " + e.message().toUtf8();
+    }
+    QByteArray bytes;
+    AppendEncodedLines(lines, 0, lines.size(), TFileEncoding::Utf8NoBom, nullptr, bytes);
+    return bytes;
+}
+
+} // namespace
+
+class TestLineLocal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyRowHasACase()
+    {
+        const QStringList missing = RowsWithoutCase(cases());
+        QVERIFY2(missing.isEmpty(), qPrintable("no case for: " + missing.join(", ")));
+    }
+
+    void flagMatchesCutting_data()
+    {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < cases().size(); ++i)
+            QTest::addRow("%s %s", cases()[i].operation,
+                          qPrintable(cases()[i].arguments.join(QLatin1Char(' '))))
+                << int(i);
+    }
+
+    // The texts cut at one to three of their line breaks: a line-local row gives the joined
+    // parts' bytes every time; any other row differs on some text.
+    void flagMatchesCutting()
+    {
+        QFETCH(int, index);
+        const TLocalCase &c = cases()[size_t(index)];
+        const TOperation *op = FindOperation(QString::fromLatin1(c.operation));
+        QVERIFY(op);
+        std::vector<TOperationValue> values;
+        QString error;
+        QVERIFY2(ParseOperationArgs(*op, c.arguments, values, error), qPrintable(error));
+        const TOperationArgs args(std::move(values));
+        const bool local = IsLineLocal(*op, args);
+        QRandomGenerator random(quint32(index) * 7919u + 1);
+        std::vector<qsizetype> breaks;
+        QByteArray differing;
+        for (int trial = 0; trial < 400 && differing.isEmpty(); ++trial) {
+            const QByteArray text = randomText(random, breaks);
+            if (breaks.empty())
+                continue;
+            std::vector<qsizetype> cuts;
+            for (int k = 1 + int(random.bounded(3)); k > 0; --k)
+                cuts.push_back(breaks[size_t(random.bounded(int(breaks.size())))]);
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+            QByteArray joined;
+            qsizetype from = 0;
+            for (const qsizetype cut : cuts) {
+                joined += runOn(*op, args, c.source, text.mid(from, cut - from));
+                from = cut;
+            }
+            joined += runOn(*op, args, c.source, text.mid(from));
+            if (joined != runOn(*op, args, c.source, text))
+                differing = text;
+        }
+        if (local)
+            QVERIFY2(differing.isEmpty(),
+                     qPrintable(QStringLiteral("marked line-local, yet cutting changes: ") +
+                                QString::fromUtf8(differing.toPercentEncoding(" ,"))));
+        else if (!(op->sourceUse & osWritesSource))
+            QVERIFY2(!differing.isEmpty(), "not marked line-local, yet no cut changed a thing");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineLocal)
+#include "tst_linelocal.moc"
