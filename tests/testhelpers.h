@@ -12,6 +12,22 @@
 #include <QString>
 #include <QStringList>
 
+// Pseudo-random numbers that are the same on every run and machine, for test texts.
+class TFixedRandom
+{
+public:
+    explicit TFixedRandom(quint32 aSeed) : fState(aSeed) {}
+    // A number from 0 to aBound - 1.
+    quint32 below(quint32 aBound)
+    {
+        fState = fState * 1103515245u + 12345u;
+        return (fState >> 16) % aBound;
+    }
+
+private:
+    quint32 fState;
+};
+
 // Starts the batch runner at aPath on a process. The tests run in the C locale, where the
 // window collates as English does; the runner, which follows the environment, is told the same
 // (LC_ALL), unless aEnvironment (NAME=VALUE entries on top of ours) says otherwise.

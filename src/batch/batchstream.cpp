@@ -132,7 +132,7 @@ qsizetype StreamBlockBytes()
 {
     bool ok = false;
     const qsizetype set = qEnvironmentVariableIntValue("STRANDLOOM_BLOCK_BYTES", &ok);
-    return ok && set > 0 ? set : qsizetype(8) << 20;
+    return ok && set > 0 ? set : qsizetype(2) << 20;
 }
 
 namespace {

@@ -111,7 +111,7 @@ struct TStreamTimes {
 };
 
 // The bytes a block holds at least (a longer line makes it longer): STRANDLOOM_BLOCK_BYTES in
-// the environment when set (tests use small blocks), else 8 MB.
+// the environment when set (tests use small blocks), else 2 MB.
 qsizetype StreamBlockBytes();
 
 // Streams aInput through aWork when it can: its encoding (aForced, or found as

@@ -31,7 +31,8 @@ inline Result finishBatch(QProcess &aProcess, const QByteArray &aInput, int aTim
 {
     if (!aProcess.waitForStarted())
         return {};
-    aProcess.write(aInput);
+    if (!aInput.isEmpty())
+        aProcess.write(aInput);
     aProcess.closeWriteChannel();
     if (!aProcess.waitForFinished(aTimeoutMs)) {
         aProcess.kill();

@@ -3,108 +3,10 @@
 // a row not marked shows a text where it does not (rows whose other output is what makes them
 // so are the exception).
 #include "../engineops.h"
+#include "../linelocalcases.h"
 #include "support/linereader.h"
 
 namespace {
-
-struct TLocalCase {
-    const char *operation;
-    QStringList arguments;
-    QStringList source = {};
-};
-
-// Every row, with arguments that give it something to do on short lines of a few pieces.
-const std::vector<TLocalCase> &cases()
-{
-    static const std::vector<TLocalCase> table = {
-        {"sort", {}},
-        {"reverse", {}},
-        {"swap", {}},
-        {"compact", {}},
-        {"delete", {}},
-        {"prefix", {"> "}},
-        {"suffix", {";"}},
-        {"trim", {}},
-        {"ltrim", {}},
-        {"rtrim", {}},
-        {"lshave", {"2"}},
-        {"rshave", {"1"}},
-        {"deletefol", {",", "1", "false"}},
-        {"deleteeol", {"a", "1", "true"}},
-        {"substring", {"isolate", "2", "3"}},
-        {"substring", {"cut", "1", "2"}},
-        {"substring", {"cuttostart", "2", "0"}},
-        {"substring", {"cuttoend", "2", "0"}},
-        {"substring", {"paste", "1", "1"}, {"P", "Q"}},
-        {"substring", {"copy", "1", "2"}},
-        {"uppercase", {}},
-        {"lowercase", {}},
-        {"togglecase", {}},
-        {"mixedcase", {}},
-        {"singlechar", {" "}},
-        {"doublechar", {","}},
-        {"halfchar", {" "}},
-        {"nochar", {" "}},
-        {"halftab", {}},
-        {"doubletab", {}},
-        {"fixedtab", {"3"}},
-        {"indent", {"2"}},
-        {"fixedindent", {"1"}},
-        {"undent", {"1"}},
-        {"parse", {",", "discard"}},
-        {"parse", {",", "keepontop"}},
-        {"parse", {",", "movetobottom"}},
-        {"parse", {",", "ownline"}},
-        {"unparse", {"+"}},
-        {"unparse2", {","}},
-        {"rotate", {",", "1", "false"}},
-        {"unparseex", {"true", "2,1", "<", ">"}, {"-", "+"}},
-        {"unparseadvanced", {"false", "1", "", ""}, {"[,][2]", "[;][1]"}},
-        {"merge", {"alternate", "1"}, {"1", "2"}},
-        {"piggyback", {}, {"1", "2", "3"}},
-        {"piggyfront", {}, {"1", "2"}},
-        {"inserttoken", {"1", ",", "false"}, {"T1", "T2"}},
-        {"isolatetoken", {"1", ",", "false"}},
-        {"copytoken", {"1", ",", "false"}},
-        {"cuttoken", {"1", ",", "false"}},
-        {"deletetoken", {"1", ",", "true"}},
-        {"nodupes", {"true"}},
-        {"keepunique", {"false"}},
-        {"keepmultiples", {"false"}},
-        {"keepallmultiples", {"true"}},
-        {"replace", {"a", "[A]", "false"}},
-        {"replaceregex", {"(\\w)(\\w)", "$2$1", "false"}},
-        {"expandtemplate", {"2"}, {"b", "3", "c"}},
-        {"batchreplace", {"keylist", "false", "false"}, {"a=Z", "B=y"}},
-        {"deletelines", {"contains", "false", "false", "false"}, {"a"}},
-        {"deletelines", {"regex", "true", "true", "false"}, {"^ +"}},
-        {"deletelines", {"interval", "false", "false", "false"}, {"2"}},
-        {"deletelinesbymatch", {"false", "startswith", "false", "true"}, {"a"}},
-        {"deletelinesbyinterval", {"false", "false"}, {"2"}},
-        {"deletelinesbyregex", {"false", "a$", "true"}},
-        {"deletelinesbyregex", {"true", "a", "false"}},
-        {"justify", {"right", "46"}},
-        {"align", {",", "1", "false"}},
-        {"alignall", {",", "false"}},
-        {"number", {"1", "1", "false", "front", "", ".", "decimal", "0"}},
-        {"ruler", {"true"}},
-        {"duplicate", {"2"}},
-        {"inflate", {"1", "2"}},
-        {"inflatepattern", {"[2][1]"}},
-        {"sortnatural", {"false", "false"}},
-        {"sortnumeric", {"false"}},
-        {"sortfield", {",", "1", "text", "false", "false"}},
-        {"sortcolumns", {"1", "2", "text", "false", "false"}},
-        {"sortlength", {"false"}},
-        {"shuffle", {"7"}},
-        {"squeeze", {"false"}},
-        {"countdupes", {"false"}},
-        {"insource", {"false"}, {"a", "B"}},
-        {"notinsource", {"false"}, {"a"}},
-        {"addfromsource", {"false"}, {"zz"}},
-    };
-    return table;
-}
 
 // A short text of lines made of a few pieces, LF after each but maybe the last; aBreaks gets
 // where each line after the first begins.
@@ -157,16 +59,16 @@ class TestLineLocal : public QObject
 private slots:
     void everyRowHasACase()
     {
-        const QStringList missing = RowsWithoutCase(cases());
+        const QStringList missing = RowsWithoutCase(LineLocalCases());
         QVERIFY2(missing.isEmpty(), qPrintable("no case for: " + missing.join(", ")));
     }
 
     void flagMatchesCutting_data()
     {
         QTest::addColumn<int>("index");
-        for (size_t i = 0; i < cases().size(); ++i)
-            QTest::addRow("%s %s", cases()[i].operation,
-                          qPrintable(cases()[i].arguments.join(QLatin1Char(' '))))
+        for (size_t i = 0; i < LineLocalCases().size(); ++i)
+            QTest::addRow("%s %s", LineLocalCases()[i].operation,
+                          qPrintable(LineLocalCases()[i].arguments.join(QLatin1Char(' '))))
                 << int(i);
     }
 
@@ -175,7 +77,7 @@ private slots:
     void flagMatchesCutting()
     {
         QFETCH(int, index);
-        const TLocalCase &c = cases()[size_t(index)];
+        const TLocalCase &c = LineLocalCases()[size_t(index)];
         const TOperation *op = FindOperation(QString::fromLatin1(c.operation));
         QVERIFY(op);
         std::vector<TOperationValue> values;

@@ -18,11 +18,8 @@ QStringList sampleLines(bool aAscii, int aCount = 300)
     static const char16_t *const foreign[] = {u"\u00e9clair", u"stra\u00dfe", u"\u03b1\u03b2",
                                               u"\u00c9CLAIR", u"na\u00efve"};
     QStringList result;
-    quint32 state = 12345;
-    auto next = [&state](quint32 aBound) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 16) % aBound;
-    };
+    TFixedRandom random(12345);
+    auto next = [&random](quint32 aBound) { return random.below(aBound); };
     for (int i = 0; i < aCount; ++i) {
         if (i > 0 && next(5) == 0) { // an earlier line again
             result.append(result.at(qsizetype(next(quint32(i)))));

@@ -1,0 +1,424 @@
+// The runner as a Unix filter: line-local jobs streamed a block at a time give the bytes the
+// whole-document run gives, on every input path; failures part way; --explain; the same job cut
+// into parts by GNU parallel; the collation the locale names.
+#include "../linelocalcases.h"
+#include "batchrunner.h"
+#include "engine/operations.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Path { In, Redirect, Pipe };
+
+// Runs the runner on aInput given by aPath (--in FILE, < FILE, a pipe), reading blocks of
+// aBlock bytes; 0 reads it whole.
+Result runThrough(const QStringList &aArgs, const QByteArray &aInput, Path aPath, qsizetype aBlock,
+                  const QStringList &aEnvironment = {})
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    if (!writeBytes(in, aInput))
+        return {};
+    QProcess p;
+    QStringList args = aArgs;
+    if (aPath == Path::In)
+        args = QStringList{QStringLiteral("--in"), in} + args;
+    else if (aPath == Path::Redirect)
+        p.setStandardInputFile(in);
+    startRunner(p, QStringLiteral(STRANDLOOM_BATCH), args,
+                QStringList{QStringLiteral("STRANDLOOM_BLOCK_BYTES=%1")
+                                .arg(aBlock > 0 ? aBlock : qsizetype(1) << 30)} +
+                    aEnvironment);
+    return finishBatch(p, aPath == Path::Pipe ? aInput : QByteArray());
+}
+
+// A text of aLines lines of a few pieces each, ended by LF, some by CR LF, some empty, the last
+// without a break.
+QByteArray mixedText(int aLines, const QByteArray &aLineEnd = "\n")
+{
+    static const char *const pieces[] = {"a", "B",  "\xc3\xa9", "  ", ",", "\t",
+                                         "1", "xy", "a,b",      " ",  "X", "Alpha"};
+    QByteArray text;
+    TFixedRandom random(12345);
+    auto next = [&random](quint32 aBound) { return random.below(aBound); };
+    for (int l = 0; l < aLines; ++l) {
+        for (int p = int(next(6)); p > 0; --p)
+            text += pieces[next(std::size(pieces))];
+        if (l + 1 < aLines)
+            text += next(9) == 0 ? QByteArray("\r\n") : aLineEnd;
+    }
+    return text;
+}
+
+const QStringList kFiveSteps{"-e", "trim",
+                             "-e", "uppercase",
+                             "-e", "prefix '> '",
+                             "-e", "replace A a_ true",
+                             "-e", "deletelinesbyregex false '^> X' false"};
+
+} // namespace
+
+class TestStreaming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void streamsTheBytesOfTheWholeRun_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray text = mixedText(200);
+        for (const TLocalCase &c : LineLocalCases()) {
+            const TOperation *op = FindOperation(QString::fromLatin1(c.operation));
+            std::vector<TOperationValue> values;
+            QString error;
+            if (!op || !ParseOperationArgs(*op, c.arguments, values, error) ||
+                !IsLineLocal(*op, TOperationArgs(std::move(values))))
+                continue;
+            QStringList args;
+            if (!c.source.isEmpty())
+                args << "-e"
+                     << QStringLiteral("%1 %2 <<'END'\n%3\nEND")
+                            .arg(QLatin1String(c.operation), c.arguments.join(QLatin1Char(' ')),
+                                 c.source.join(QLatin1Char('\n')));
+            else
+                args << "--" << QString::fromLatin1(c.operation) << c.arguments;
+            QTest::addRow("%s %s", c.operation, qPrintable(c.arguments.join(QLatin1Char(' '))))
+                << args << text;
+        }
+        QTest::newRow("recipe, CR LF text with LF lines") << kFiveSteps << mixedText(300, "\r\n");
+        QTest::newRow("recipe, UTF-8 with a mark")
+            << kFiveSteps << QByteArray("\xef\xbb\xbf") + mixedText(300);
+        QTest::newRow("recipe, Windows-1252 from the first block")
+            << kFiveSteps << QByteArray("caf\xe9\n") + mixedText(300).replace("\xc3\xa9", "\xe9");
+        QTest::newRow("recipe, lines longer than a block")
+            << kFiveSteps
+            << mixedText(20) + '\n' + QByteArray(1000, 'q') + "\n\n" + QByteArray(700, 'A') + '\n' +
+                   mixedText(20);
+        QTest::newRow("recipe, nothing but line ends") << kFiveSteps << QByteArray(500, '\n');
+        QTest::newRow("out-encoding utf-16le, crlf")
+            << QStringList{"--out-encoding", "utf-16le", "--crlf", "uppercase"} << mixedText(200);
+        QTest::newRow("identity, CR only: read whole")
+            << QStringList{"identity"} << mixedText(100).replace('\n', '\r');
+    }
+
+    // The whole-document run against the same job streamed in small blocks, through each path.
+    void streamsTheBytesOfTheWholeRun()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const Result whole = runThrough(QStringList{"--times"} + args, input, Path::Redirect, 0);
+        QVERIFY2(whole.exitCode == 0, whole.err.constData());
+        QVERIFY2(!whole.err.contains("streamed"), whole.err.constData());
+        const bool streams = input.contains('\n'); // else read whole, as one line
+        const std::pair<Path, qsizetype> runs[] = {
+            {Path::In, 64}, {Path::Redirect, 100}, {Path::Pipe, 333}};
+        for (const auto &[path, block] : runs) {
+            const Result streamed = runThrough(QStringList{"--times"} + args, input, path, block);
+            QVERIFY2(streamed.exitCode == 0, streamed.err.constData());
+            QCOMPARE(streamed.err.contains("streamed"), streams);
+            QCOMPARE(streamed.out, whole.out);
+        }
+    }
+
+    // A file that streams is put in place once all of it is through, with the same bytes.
+    void streamsIntoFiles()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        const QString out = dir.filePath("out.txt");
+        const QByteArray input = mixedText(400);
+        QVERIFY(writeBytes(in, input));
+        const Result whole = runThrough(kFiveSteps, input, Path::Pipe, 0);
+        QVERIFY(runBatchBytes({"--in", in.toUtf8(), "--out", out.toUtf8(), "-e", "trim", "-e",
+                               "uppercase", "-e", "prefix '> '", "-e", "replace A a_ true", "-e",
+                               "deletelinesbyregex false '^> X' false"},
+                              {}, {"STRANDLOOM_BLOCK_BYTES=128"})
+                    .exitCode == 0);
+        QCOMPARE(readBytes(out), whole.out);
+        // In place: the changed file gets the bytes, the unchanged one keeps its very inode.
+        const QString same = dir.filePath("same.txt");
+        QVERIFY(writeBytes(same, input));
+        struct stat before {
+        };
+        QCOMPARE(::stat(same.toUtf8().constData(), &before), 0);
+        const Result inPlace = runBatchBytes(
+            {"-e", "trim", "-e", "uppercase", "-e", "prefix '> '", "-e", "replace A a_ true", "-e",
+             "deletelinesbyregex false '^> X' false", "--in-place", in.toUtf8()},
+            {}, {"STRANDLOOM_BLOCK_BYTES=128"});
+        QCOMPARE(inPlace.exitCode, 0);
+        QCOMPARE(readBytes(in), whole.out);
+        const Result untouched =
+            runBatchBytes({"-e", "replace QQQ q true", "--in-place", same.toUtf8()}, {},
+                          {"STRANDLOOM_BLOCK_BYTES=128"});
+        QCOMPARE(untouched.exitCode, 0);
+        QVERIFY2(untouched.err.contains("0 changed, 1 unchanged"), untouched.err.constData());
+        struct stat after {
+        };
+        QCOMPARE(::stat(same.toUtf8().constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readBytes(same), input);
+    }
+
+    void explainSaysWhatStreams_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("line by line recipe")
+            << QStringList{"--explain", "-e", "trim", "-e", "deletelinesbyregex false x false"}
+            << QByteArray("step 1 (trim): line by line\n"
+                          "step 2 (deletelinesbyregex): line by line\n"
+                          "streams: every step works line by line, so input of any size runs in "
+                          "a few MB (UTF-16 input is read whole)\n");
+        QTest::newRow("a sort in the middle")
+            << QStringList{"--explain", "-e", "trim", "-e", "sort", "-e", "uppercase"}
+            << QByteArray("step 1 (trim): line by line\n"
+                          "step 2 (sort): it needs the whole document\n"
+                          "step 3 (uppercase): line by line\n"
+                          "holds the whole document: step 2 (sort) needs it\n");
+        QTest::newRow("a step on a range")
+            << QStringList{"--explain", "-e", "--range 2:9 trim"}
+            << QByteArray("step 1 (trim): its --range counts lines from the start of the "
+                          "document\nholds the whole document: step 1 (trim) needs it\n");
+        QTest::newRow("one operation with arguments that need it all")
+            << QStringList{"--explain", "deletelines", "interval", "false", "false", "false"}
+            << QByteArray("deletelines: with these arguments it needs the whole document\n"
+                          "holds the whole document: deletelines needs it\n");
+        QTest::newRow("a filter") << QStringList{"--explain", "--filter", "lines 0:3", "trim"}
+                                  << QByteArray("trim: its --filter may choose lines by their "
+                                                "number\nholds the whole document: trim needs "
+                                                "it\n");
+    }
+
+    void explainSaysWhatStreams()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, expected);
+        const Result r = runBatch(args, "never read\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+    }
+
+    void failurePartWayWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("fileSizeLimit");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("a character the output encoding lacks, in a late block")
+            << QStringList{"--out-encoding", "windows-1252", "uppercase"} << 0
+            << QByteArray("windows-1252 cannot hold the character U+0101 in line 181");
+        QTest::newRow("a full disk") << QStringList{"trim"} << 500 << QByteArray("File too large");
+    }
+
+    // --out stays as it was, and so does a file changed in place.
+    void failurePartWayWritesNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, fileSizeLimit);
+        QFETCH(QByteArray, error);
+        QByteArray input = mixedText(200);
+        const qsizetype line181 = [&] {
+            qsizetype at = 0;
+            for (int l = 0; l < 180; ++l)
+                at = input.indexOf('\n', at) + 1;
+            return at;
+        }();
+        input.insert(line181, "\xc4\x81");
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        const QString out = dir.filePath("out.txt");
+        QVERIFY(writeBytes(in, input));
+        QVERIFY(writeBytes(out, "as it was\n"));
+        QProcess p;
+        p.setChildProcessModifier([fileSizeLimit] {
+            if (fileSizeLimit > 0)
+                limitFileSize(rlim_t(fileSizeLimit));
+        });
+        startRunner(p, QStringLiteral(STRANDLOOM_BATCH),
+                    QStringList{"--in", in, "--out", out} + args, {"STRANDLOOM_BLOCK_BYTES=100"});
+        const Result r = finishBatch(p, {});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(error), r.err.constData());
+        QCOMPARE(readBytes(out), QByteArray("as it was\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        if (fileSizeLimit > 0)
+            return;
+        const Result inPlace = runBatchBytes(
+            {"--out-encoding", "windows-1252", "-e", "uppercase", "--in-place", in.toUtf8()}, {},
+            {"STRANDLOOM_BLOCK_BYTES=100"});
+        QCOMPARE(inPlace.exitCode, 1);
+        QVERIFY2(inPlace.err.contains(error), inPlace.err.constData());
+        QCOMPARE(readBytes(in), input);
+    }
+
+    // Read whole, a byte that is not UTF-8 anywhere makes the text Windows-1252. A file is
+    // looked at whole before its first block; a pipe whose start was already written as UTF-8
+    // fails, saying how to read it.
+    void notUtf8AfterTheStart()
+    {
+        // More than a pipe holds, so that the start is read before the rest is written.
+        const QByteArray input = mixedText(100000) + "\ncaf\xe9\n";
+        const Result whole = runThrough({"lshave", "1"}, input, Path::Pipe, 0);
+        QCOMPARE(whole.exitCode, 0);
+        for (const Path path : {Path::In, Path::Redirect}) {
+            const Result r = runThrough({"lshave", "1"}, input, path, 64);
+            QCOMPARE(r.exitCode, 0);
+            QCOMPARE(r.out, whole.out);
+        }
+        const Result piped = runThrough({"lshave", "1"}, input, Path::Pipe, 64);
+        QCOMPARE(piped.exitCode, 1);
+        QVERIFY2(piped.err.contains("Standard input is not all UTF-8") &&
+                     piped.err.contains("--encoding windows-1252"),
+                 piped.err.constData());
+        const Result chosen =
+            runThrough({"--encoding", "windows-1252", "lshave", "1"}, input, Path::Pipe, 64);
+        QCOMPARE(chosen.exitCode, 0);
+        QCOMPARE(chosen.out, whole.out);
+    }
+
+    // A job that drops the last line of a text without a final break leaves the line before it
+    // its break, as the same job on the text cut before that line does.
+    void droppedLastLineTakesItsLackOfBreak_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("regex deletion") << QStringList{"deletelinesbyregex", "false", "b", "false"}
+                                        << QByteArray("a\n\nb") << QByteArray("a\n\n");
+        QTest::newRow("a kept last line")
+            << QStringList{"deletelinesbyregex", "false", "a", "false"} << QByteArray("a\nb")
+            << QByteArray("b");
+        QTest::newRow("a sort keeps the lack at the end")
+            << QStringList{"sort"} << QByteArray("b\na") << QByteArray("a\nb");
+        QTest::newRow("a split last line") << QStringList{"parse", ",", "discard"}
+                                           << QByteArray("a\nb,c") << QByteArray("a\nb\nc");
+    }
+
+    void droppedLastLineTakesItsLackOfBreak()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        const Result r = runBatch(args, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+    }
+
+    // parallel --pipe -k cuts the input at line breaks, runs a part on each job and joins their
+    // outputs in order: the bytes of the whole run.
+    void gnuParallelGivesTheWholeRun_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("five steps") << kFiveSteps;
+        QTest::newRow("splits and deletions")
+            << QStringList{"-e", "parse , ownline", "-e", "deletelinesbyregex false '^ *$' false",
+                           "-e", "suffix ';'"};
+    }
+
+    void gnuParallelGivesTheWholeRun()
+    {
+        QFETCH(QStringList, args);
+        const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+        QVERIFY2(!parallel.isEmpty(),
+                 "GNU parallel is missing: scripts/install-deps.sh installs it");
+        const QByteArray input = mixedText(3000);
+        const Result whole = runThrough(args, input, Path::Pipe, 0);
+        QCOMPARE(whole.exitCode, 0);
+        QProcess p;
+        startRunner(p, parallel,
+                    QStringList{"--will-cite", "--pipe", "-k", "-q", "--block", "2k", "-j", "3",
+                                QStringLiteral(STRANDLOOM_BATCH)} +
+                        args);
+        const Result parts = finishBatch(p, input);
+        QVERIFY2(parts.exitCode == 0, parts.err.constData());
+        QCOMPARE(parts.out, whole.out);
+    }
+
+    void collationFollowsTheLocale_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray codePoints = "a\nb\nB\nZ\n_x\n\xc3\xa9\n";
+        const QByteArray english = "_x\na\nb\nB\n\xc3\xa9\nZ\n";
+        QTest::newRow("C") << QStringList{"LC_ALL=C"} << codePoints;
+        QTest::newRow("POSIX") << QStringList{"LC_ALL=POSIX"} << codePoints;
+        QTest::newRow("C.UTF-8") << QStringList{"LC_ALL=C.UTF-8"} << codePoints;
+        QTest::newRow("none set") << QStringList{"LC_ALL=", "LC_COLLATE=", "LANG="} << codePoints;
+        QTest::newRow("a locale no one has") << QStringList{"LC_ALL=xx_YY.UTF-8"} << codePoints;
+        QTest::newRow("en_US") << QStringList{"LC_ALL=en_US.UTF-8"} << english;
+        QTest::newRow("LC_ALL before LC_COLLATE")
+            << QStringList{"LC_ALL=C", "LC_COLLATE=en_US.UTF-8"} << codePoints;
+        QTest::newRow("LC_COLLATE before LANG")
+            << QStringList{"LC_ALL=", "LC_COLLATE=de_DE.UTF-8", "LANG=C"} << english;
+        QTest::newRow("LANG last")
+            << QStringList{"LC_ALL=", "LC_COLLATE=", "LANG=en_GB.UTF-8@euro"} << english;
+    }
+
+    void collationFollowsTheLocale()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, expected);
+        QProcess p;
+        startRunner(p, QStringLiteral(STRANDLOOM_BATCH), {"sort"}, environment);
+        const Result r = finishBatch(p, "b\n_x\nB\na\n\xc3\xa9\nZ\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+    }
+
+    // In the C locale the order is sort's there, with and without case (sort -f folds the
+    // small ASCII letters to capitals), characters beyond U+FFFF included.
+    void cLocaleSortsAsSortDoes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("sortArgs");
+        QTest::newRow("ignoring case") << QStringList{"sort"} << QStringList{"-f", "-s"};
+        QTest::newRow("with case")
+            << QStringList{"sortnatural", "true", "false"} << QStringList{"-s"};
+    }
+
+    void cLocaleSortsAsSortDoes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, sortArgs);
+        static const char *const pieces[] = {"a",
+                                             "B",
+                                             "_",
+                                             "~",
+                                             "Z",
+                                             "z",
+                                             " ",
+                                             "[",
+                                             "\xc3\xa9",
+                                             "\xc3\x89",
+                                             "\xee\x80\x80",
+                                             "\xf0\x9f\x98\x80",
+                                             "\xef\xbf\xbd",
+                                             "m"};
+        QByteArray text;
+        TFixedRandom random(7);
+        for (int l = 0; l < 400; ++l) {
+            for (int k = 0; k < 3; ++k)
+                text += pieces[random.below(std::size(pieces))];
+            text += '\n';
+        }
+        QProcess ours;
+        startRunner(ours, QStringLiteral(STRANDLOOM_BATCH), args, {"LC_ALL=C"});
+        const Result r = finishBatch(ours, text);
+        QCOMPARE(r.exitCode, 0);
+        QProcess sort;
+        startRunner(sort, QStringLiteral("sort"), sortArgs, {"LC_ALL=C"});
+        const Result theirs = finishBatch(sort, text);
+        QCOMPARE(theirs.exitCode, 0);
+        QCOMPARE(r.out, theirs.out);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreaming)
+#include "tst_streaming.moc"
