@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -393,6 +394,12 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     };
     bool writerDone = false;
     auto writeAll = [&] {
+        // A reader of standard output that went ends the run as it ends one read whole: the
+        // signal reaches the runner's handler from the write that met it.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
         TProgressScope scope(threadScope());
         QElapsedTimer clock;
         for (;;) {
