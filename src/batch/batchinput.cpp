@@ -103,7 +103,7 @@ TBatchDocument DecodeBatchDocument(const QByteArray &aBytes, std::optional<TFile
                               : QStringConverter::Utf8,
             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         QString text = encoding == TFileEncoding::Ansi ? DecodeAnsi(body) : decoder.decode(body);
-        document.lines = SplitSourceLines(text);
+        document.lines = TStringList(SplitSourceLines(text));
         document.lines.setLineEnd(DetectLineEnd(bytes.sliced(markLength), encoding));
         document.text = std::move(text);
     } else {

@@ -625,7 +625,7 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
         const bool sourceOut = context.sourceOutWritten && !aOptions.sourceOut.isEmpty();
         QString problem;
         if (!CheckEncodable(document, encoding, problem) ||
-            (sourceOut && !CheckEncodable(QStringList{context.sourceOut}, encoding, problem)))
+            (sourceOut && !CheckEncodable(TStringList{context.sourceOut}, encoding, problem)))
             throw StrandloomError(problem);
 
         // Both outputs are made and filled before either is put in place, so that a failing

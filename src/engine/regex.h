@@ -34,7 +34,8 @@ public:
     // aMatch returns false when the library could not search the line (an invalid match),
     // which stops the run with the reason; so does a spent budget. The first slice to fail is
     // reported, so the line named is the first that failed.
-    template <typename Match> void ForEachLine(const TStringList &aLines, Match aMatch) const
+    template <typename Lines, typename Match>
+    void ForEachLine(const Lines &aLines, Match aMatch) const
     {
         ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             const QRegularExpression own(fpattern, foptions);

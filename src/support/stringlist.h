@@ -118,7 +118,7 @@ class TStringList
 {
 public:
     TStringList() = default;
-    TStringList(const QStringList &aLines);
+    explicit TStringList(const QStringList &aLines);
     TStringList(std::initializer_list<QString> aLines);
     template <typename Iterator> TStringList(Iterator aBegin, Iterator aEnd)
     {

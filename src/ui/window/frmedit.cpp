@@ -216,7 +216,7 @@ void Tfrmedit::SaveToFile()
         TFileEncoding encoding = fEncoding;
         if (!ChooseSaveEncoding(this, CanEncode(lines, encoding), encoding))
             return;
-        WriteDocumentFile(name, lines, encoding, fLineEnd);
+        WriteDocumentFile(name, TStringList(lines), encoding, fLineEnd);
         fEncoding = encoding;
     } catch (const StrandloomError &e) {
         QMessageBox::critical(this, QStringLiteral("Strandloom"), e.message());

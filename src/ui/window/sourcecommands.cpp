@@ -73,7 +73,7 @@ void OpenEditorCommand(Tfrmmain &w)
     if (editor.exec() != QDialog::Accepted)
         return;
     // The window's text may come from a file loaded in it: its NULs are kept, as in any file.
-    w.EditorBuffer() = SplitFileLines(editor.tagText());
+    w.EditorBuffer() = TStringList(SplitFileLines(editor.tagText()));
     w.EditorBuffer().setEncoding(editor.tagEncoding());
     w.EditorBuffer().setLineEnd(editor.tagLineEnd());
 }
