@@ -208,19 +208,29 @@ private slots:
 
     void failurePartWayWritesNothing_data()
     {
-        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("operation"); // and as a recipe step, in place
+        QTest::addColumn<QByteArray>("inserted");   // at the start of line 181
         QTest::addColumn<int>("fileSizeLimit");
         QTest::addColumn<QByteArray>("error");
         QTest::newRow("a character the output encoding lacks, in a late block")
-            << QStringList{"--out-encoding", "windows-1252", "uppercase"} << 0
+            << QStringList{"--out-encoding", "windows-1252"} << QStringList{"uppercase"}
+            << QByteArray("\xc4\x81") << 0
             << QByteArray("windows-1252 cannot hold the character U+0101 in line 181");
-        QTest::newRow("a full disk") << QStringList{"trim"} << 500 << QByteArray("File too large");
+        QTest::newRow("a regular expression past its limit, in a late block")
+            << QStringList() << QStringList{"deletelinesbyregex", "false", "'(a+)+$'", "false"}
+            << QByteArray(40, 'a') + 'b' << 0
+            << QByteArray("reached the matching limit on line 181");
+        QTest::newRow("a full disk") << QStringList() << QStringList{"trim"} << QByteArray() << 500
+                                     << QByteArray("File too large");
     }
 
     // --out stays as it was, and so does a file changed in place.
     void failurePartWayWritesNothing()
     {
-        QFETCH(QStringList, args);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, operation);
+        QFETCH(QByteArray, inserted);
         QFETCH(int, fileSizeLimit);
         QFETCH(QByteArray, error);
         QByteArray input = mixedText(200);
@@ -230,7 +240,7 @@ private slots:
                 at = input.indexOf('\n', at) + 1;
             return at;
         }();
-        input.insert(line181, "\xc4\x81");
+        input.insert(line181, inserted);
         QTemporaryDir dir;
         const QString in = dir.filePath("in.txt");
         const QString out = dir.filePath("out.txt");
@@ -242,7 +252,9 @@ private slots:
                 limitFileSize(rlim_t(fileSizeLimit));
         });
         startRunner(p, QStringLiteral(STRANDLOOM_BATCH),
-                    QStringList{"--in", in, "--out", out} + args, {"STRANDLOOM_BLOCK_BYTES=100"});
+                    QStringList{"--in", in, "--out", out} + options + QStringList{"--"} +
+                        QStringList(operation).replaceInStrings("'", QString()),
+                    {"STRANDLOOM_BLOCK_BYTES=100"});
         const Result r = finishBatch(p, {});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(error), r.err.constData());
@@ -250,9 +262,11 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         if (fileSizeLimit > 0)
             return;
-        const Result inPlace = runBatchBytes(
-            {"--out-encoding", "windows-1252", "-e", "uppercase", "--in-place", in.toUtf8()}, {},
-            {"STRANDLOOM_BLOCK_BYTES=100"});
+        QProcess inPlaceRun;
+        startRunner(inPlaceRun, QStringLiteral(STRANDLOOM_BATCH),
+                    options + QStringList{"-e", operation.join(' '), "--in-place", in},
+                    {"STRANDLOOM_BLOCK_BYTES=100"});
+        const Result inPlace = finishBatch(inPlaceRun, {});
         QCOMPARE(inPlace.exitCode, 1);
         QVERIFY2(inPlace.err.contains(error), inPlace.err.constData());
         QCOMPARE(readBytes(in), input);
