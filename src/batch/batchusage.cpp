@@ -3,6 +3,25 @@
 
 #include "engine/operations.h"
 
+namespace {
+
+// aText cut into lines of at most 78 characters at its spaces, each after aIndent.
+QString wrapped(const QString &aText, const QString &aIndent)
+{
+    QString result;
+    QString line;
+    for (const QString &word : aText.split(QLatin1Char(' '))) {
+        if (!line.isEmpty() && aIndent.size() + line.size() + 1 + word.size() > 78) {
+            result += aIndent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return result + aIndent + line + QLatin1Char('\n');
+}
+
+} // namespace
+
 QString BatchUsage()
 {
     QString text =
@@ -86,10 +105,9 @@ QString BatchUsage()
             "as when read whole; --in-place streams into the file that replaces each one.\n"
             "Input in UTF-16 is read whole. Output to a file is put in place only once all\n"
             "of it is through; standard output gets each block as it is done. Line by line\n"
-            "are: ") +
-        LineLocalOperationNames() +
+            "are:\n") +
+        wrapped(LineLocalOperationNames() + QLatin1Char('.'), QStringLiteral("  ")) +
         QStringLiteral(
-            ".\n"
             "The same holds across processes or machines: such a job gives the same bytes\n"
             "on its input cut at any line break, each part done on its own and the outputs\n"
             "joined in order (parallel --pipe -k strandloom-batch ...).\n"

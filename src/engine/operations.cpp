@@ -490,7 +490,7 @@ std::vector<TOperation> buildOperations()
     // Copy writes the block to the second output, and paste takes the source's lines in turn.
     b.lineLocal(
         {"substring"}, [](Args a) { return a.Int(0) != sstCopy && a.Int(0) != sstPaste; },
-        "copy, paste");
+        "copy or paste");
     // An interval counts lines from the start of the range.
     b.lineLocal(
         {"deletelines"}, [](Args a) { return a.Int(0) != dlmInterval; }, "interval");
