@@ -49,31 +49,45 @@ int FirstWholeDocumentStep(const TRecipe &aRecipe)
 
 namespace {
 
-// A file streamed into the temporary file that replaces it: each block written as it comes,
-// and the file put in place only when some block came out other than it was read.
+// A file streamed into the temporary file that replaces it, put in place only when some block
+// came out other than it was read. The temporary file is made at the first such block, with
+// the file's own bytes before it; a file that does not change is never copied.
 class TInPlaceStream : public TStepsStream
 {
 public:
-    TInPlaceStream(const TRecipe &aRecipe, const QString &aName, const TOperationContext &aSource,
-                   const TInPlaceOptions &aOptions)
+    TInPlaceStream(const TRecipe &aRecipe, const TBatchInput &aInput, const QString &aName,
+                   const TOperationContext &aSource, const TInPlaceOptions &aOptions)
         : TStepsStream(
               [&aRecipe](TStringList &aLines, TOperationContext &aContext) {
                   RunRecipe(aRecipe, aLines, aContext);
               },
               aSource, aOptions.outEncoding, aOptions.lineEnd),
-          fName(aName), fDryRun(aOptions.dryRun)
+          fInput(aInput), fName(aName), fDryRun(aOptions.dryRun)
     {}
 
-    void Open() override
-    {
-        if (!fDryRun)
-            fWriter = std::make_unique<TFileWriter>(fName);
-    }
+    void Open() override {}
     void Write(QByteArrayView aRead, const QByteArray &aBytes) override
     {
-        fChanged = fChanged || aRead != QByteArrayView(aBytes);
-        if (fWriter)
-            WriteAll(fWriter->Device(), aBytes);
+        if (!fChanged && aRead == QByteArrayView(aBytes)) {
+            fSame += aRead.size();
+            return;
+        }
+        fChanged = true;
+        if (fDryRun)
+            return;
+        if (!fWriter) {
+            fWriter = std::make_unique<TFileWriter>(fName);
+            QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+            for (qint64 at = 0; at < fSame;) {
+                const qsizetype got = fInput.ReadAt(
+                    at, piece.data(), qsizetype(std::min<qint64>(piece.size(), fSame - at)));
+                if (got <= 0)
+                    throw StrandloomError(QStringLiteral("the file changed while it was read"));
+                WriteAll(fWriter->Device(), piece.first(got));
+                at += got;
+            }
+        }
+        WriteAll(fWriter->Device(), aBytes);
     }
     bool ComparesRead() const override { return true; }
 
@@ -90,8 +104,10 @@ public:
     }
 
 private:
+    const TBatchInput &fInput;
     const QString &fName;
     bool fDryRun;
+    qint64 fSame = 0; // the bytes of the blocks that came out as they were read
     bool fChanged = false;
     std::unique_ptr<TFileWriter> fWriter;
 };
@@ -107,7 +123,7 @@ TInPlaceOutcome runOnFile(const TRecipe &aRecipe, bool aStreams, const QString &
     QByteArray bytes;
     if (aStreams) {
         TBatchInput input(aName);
-        TInPlaceStream work(aRecipe, aName, aSource, aOptions);
+        TInPlaceStream work(aRecipe, input, aName, aSource, aOptions);
         TStreamTimes times;
         if (StreamLines(input, aOptions.encoding, work, bytes, times))
             return work.Finish();

@@ -59,6 +59,12 @@ void TBatchInput::fail(int aError) const
 
 qsizetype TBatchInput::Read(char *aTo, qsizetype aMax)
 {
+    // A file is read to the end it had when opened: output appended to it meanwhile (the
+    // runner's own, with >> FILE) is not read again.
+    if (fRegular)
+        aMax = qsizetype(std::min<qint64>(aMax, fSize - fRead));
+    if (aMax <= 0)
+        return 0;
     for (;;) {
         if (!fRegular && !WaitUntilReady(fFd, POLLIN, fRead, 0))
             fail(errno);
@@ -91,6 +97,7 @@ void TBatchInput::ReadRest(QByteArray &aBytes)
 
 qsizetype TBatchInput::ReadAt(qint64 aOffset, char *aTo, qsizetype aSize) const
 {
+    aSize = qsizetype(std::clamp<qint64>(fSize - aOffset, 0, aSize));
     qsizetype done = 0;
     while (done < aSize) {
         const ssize_t got = ::pread(fFd, aTo + done, size_t(aSize - done), fStart + aOffset + done);
@@ -125,6 +132,7 @@ QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFi
 {
     TOperationContext context = fContext;
     context.lineBase = aLineBase;
+    context.stepLineBases = &fStepLineBases;
     fSteps(aLines, context);
     return EncodeStreamBlock(aLines, fEncoding, fWithMark && aFirst, fLineEnd, fLinesOut);
 }
@@ -154,37 +162,37 @@ public:
     QByteArray Next()
     {
         QByteArray block = std::exchange(fCarry, QByteArray());
-        qsizetype searched = 0; // no LF before this
+        // The block's last LF, looked for in each piece as it comes.
+        qsizetype lf = LastLf(block, 0);
         for (;;) {
-            if (block.size() >= fBlock || fEnded) {
-                const qsizetype lf = lastLf(block, searched);
-                if (lf >= 0 || fEnded) {
-                    const qsizetype end = lf >= 0 && !fEnded ? lf + 1 : block.size();
-                    if (end < block.size())
-                        fCarry = block.sliced(end);
-                    block.truncate(end);
-                    return block;
-                }
-                searched = block.size();
+            if (fEnded || (block.size() >= fBlock && lf >= 0)) {
+                const qsizetype end = fEnded ? block.size() : lf + 1;
+                if (end < block.size())
+                    fCarry = block.sliced(end);
+                block.truncate(end);
+                return block;
             }
-            // Room for the rest of the block, or for more of a line longer than a block.
+            // Room for the rest of the block, or for as much again of a line longer than one.
             const qsizetype had = block.size();
-            const qsizetype want = std::max(fBlock - had, fBlock / 2 + 1);
-            block.reserve(had + want);
+            const qsizetype want = std::max({fBlock - had, had, fBlock / 2 + 1});
             block.resize(had + want);
             const qsizetype got = fRead(block.data() + had, want);
             block.resize(had + got);
             fEnded = got == 0;
+            const qsizetype found = LastLf(block, had);
+            if (found >= 0)
+                lf = found;
         }
     }
 
-private:
-    static qsizetype lastLf(const QByteArray &aBytes, qsizetype aFrom)
+    // The last LF of aBytes from aFrom on, or -1.
+    static qsizetype LastLf(const QByteArray &aBytes, qsizetype aFrom)
     {
-        const qsizetype at = aBytes.lastIndexOf('\n');
-        return at >= aFrom ? at : -1;
+        const void *at = memrchr(aBytes.constData() + aFrom, '\n', size_t(aBytes.size() - aFrom));
+        return at ? static_cast<const char *>(at) - aBytes.constData() : -1;
     }
 
+private:
     qsizetype fBlock;
     TReader fRead;
     QByteArray fCarry;
@@ -196,13 +204,15 @@ QByteArray readHead(TBatchInput &aInput, qsizetype aBlock, bool &aEnded)
 {
     QByteArray head;
     aEnded = false;
-    while (!aEnded && (head.size() < aBlock || !head.contains('\n'))) {
+    bool lf = false;
+    while (!aEnded && (head.size() < aBlock || !lf)) {
         const qsizetype had = head.size();
-        const qsizetype want = std::max<qsizetype>(aBlock - had, 1 << 20);
+        const qsizetype want = std::max({aBlock - had, had, aBlock / 2 + 1});
         head.resize(had + want);
         const qsizetype got = aInput.Read(head.data() + had, want);
         head.resize(had + got);
         aEnded = got == 0;
+        lf = lf || TBlockCutter::LastLf(head, had) >= 0;
     }
     return head;
 }
@@ -231,11 +241,13 @@ public:
     explicit THandOver(const bool &aFailed, std::mutex &aMutex, std::condition_variable &aChanged)
         : fFailed(aFailed), fMutex(aMutex), fChanged(aChanged)
     {}
-    // False when the stream failed meanwhile.
-    bool Put(T aItem)
+    // False when the stream failed meanwhile. aWhileWaiting is called now and then while the
+    // queue is full.
+    bool Put(T aItem, const std::function<void()> &aWhileWaiting = {})
     {
         std::unique_lock<std::mutex> lock(fMutex);
-        fChanged.wait(lock, [&] { return fFailed || fItems.size() < 2; });
+        waitUntil(
+            lock, [&] { return fFailed || fItems.size() < 2; }, aWhileWaiting);
         if (fFailed)
             return false;
         fItems.push_back(std::move(aItem));
@@ -247,15 +259,8 @@ public:
     bool Take(T &aItem, const std::function<void()> &aWhileWaiting = {})
     {
         std::unique_lock<std::mutex> lock(fMutex);
-        while (!fFailed && fItems.empty()) {
-            if (fChanged.wait_for(lock, std::chrono::milliseconds(200)) ==
-                    std::cv_status::timeout &&
-                aWhileWaiting) {
-                lock.unlock();
-                aWhileWaiting();
-                lock.lock();
-            }
-        }
+        waitUntil(
+            lock, [&] { return fFailed || !fItems.empty(); }, aWhileWaiting);
         if (fFailed)
             return false;
         aItem = std::move(fItems.front());
@@ -265,6 +270,21 @@ public:
     }
 
 private:
+    template <typename Ready>
+    void waitUntil(std::unique_lock<std::mutex> &aLock, Ready aReady,
+                   const std::function<void()> &aWhileWaiting)
+    {
+        while (!aReady()) {
+            if (fChanged.wait_for(aLock, std::chrono::milliseconds(200)) ==
+                    std::cv_status::timeout &&
+                aWhileWaiting) {
+                aLock.unlock();
+                aWhileWaiting();
+                aLock.lock();
+            }
+        }
+    }
+
     const bool &fFailed;
     std::mutex &fMutex;
     std::condition_variable &fChanged;
@@ -441,12 +461,14 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         qint64 bytesDone = 0;
         bool first = true;
         QElapsedTimer clock;
+        // While this thread waits for the others, a stop asked of the run is heard here.
+        auto poll = [] {
+            if (!PollProgress())
+                throw TCancelledError();
+        };
         for (;;) {
             TReadBlock block;
-            if (!readQueue.Take(block, [] {
-                    if (!PollProgress())
-                        throw TCancelledError();
-                }))
+            if (!readQueue.Take(block, poll))
                 break;
             clock.start();
             const qint64 size = block.bytes.size();
@@ -473,8 +495,8 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             first = false;
             CheckProgress(bytesDone, total);
             aTimes.workMs += clock.elapsed();
-            if (!madeQueue.Put(
-                    {compares ? block.bytes : QByteArray(), std::move(made), block.last}) ||
+            if (!madeQueue.Put({compares ? block.bytes : QByteArray(), std::move(made), block.last},
+                               poll) ||
                 block.last)
                 break;
         }

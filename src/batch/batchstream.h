@@ -101,6 +101,7 @@ private:
     TFileEncoding fEncoding = TFileEncoding::Utf8NoBom;
     bool fWithMark = false;
     qint64 fLinesOut = 0;
+    std::vector<qint64> fStepLineBases; // for a recipe's steps
 };
 
 // How the stream went, for --times.

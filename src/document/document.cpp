@@ -179,7 +179,7 @@ QStringList TDocument::SelectedLines() const
     const qint32 count = SelectedCount();
     if (count <= 0)
         return {};
-    return flst.mid(SelectedRange().First, count);
+    return flst.mid(SelectedRange().First, count).Strings();
 }
 
 // ---- catalogue operations ----

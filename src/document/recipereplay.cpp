@@ -89,7 +89,10 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
     QString sourceOut;
     bool sourceOutWritten = false;
     TTTSEngine engine;
-    engine.setLineBase(aContext.lineBase);
+    std::vector<qint64> *bases = aContext.stepLineBases;
+    if (bases)
+        bases->resize(steps.size(), aContext.lineBase);
+    std::vector<qint64> stepLines(steps.size());
     TRecipeProgress progress(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         const TRecipeStep &step = steps[i];
@@ -107,6 +110,8 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
         context.sourceOutWritten = false;
         const TRange range = step.wholeDocument ? TRange{0, std::max(work.Count() - 1, 0)}
                                                 : TRange{step.first, step.last};
+        engine.setLineBase(bases ? (*bases)[i] : aContext.lineBase);
+        stepLines[i] = work.Count();
         try {
             RunOnPassingLines(engine, work, range, filters[i].get(), [&](TRange aLines) {
                 operations[i]->run(engine, aLines, arguments[i], context);
@@ -122,6 +127,10 @@ void RunRecipe(const TRecipe &aRecipe, TStringList &aLines, TOperationContext &a
         }
     }
     progress.startStep(steps.size());
+    if (bases) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            (*bases)[i] += stepLines[i];
+    }
     aLines = std::move(work);
     if (sourceOutWritten) {
         aContext.sourceOut = std::move(sourceOut);

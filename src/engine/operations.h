@@ -110,6 +110,9 @@ struct TOperationContext {
     // The lines before the text the operation works on, when that is a part of a larger one
     // (a block of a stream): the line numbers in messages count them.
     qint64 lineBase = 0;
+    // For a recipe on such a part: the lines before it as each step saw them, one entry a step
+    // (lineBase for all when none); each grows by the part's lines as the step saw them.
+    std::vector<qint64> *stepLineBases = nullptr;
 };
 
 enum TOperationSourceUse : unsigned {

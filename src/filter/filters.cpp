@@ -161,7 +161,7 @@ void TSelectionFilter::Assign(const TSelectionFilter &aFilter)
     fNegateSelection = aFilter.fNegateSelection;
 }
 
-std::vector<qint32> TSelectionFilter::Passing(const QStringList &aLines, qint32 aFirst,
+std::vector<qint32> TSelectionFilter::Passing(const TStringList &aLines, qint32 aFirst,
                                               qint32 aLast) const
 {
     // Each list of indexes sorted once, so that a line's index is found by a binary search.

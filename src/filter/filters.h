@@ -6,6 +6,7 @@
 
 #include "support/integerlist.h"
 #include "support/objectcollection.h"
+#include "support/stringlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,7 +112,8 @@ public:
     // an index counted from the first line of aLines. As PassesConditions decides, in time
     // linear in the lines (a list of indexes is looked up, not searched). It reports no
     // progress, so that it may run after a command's last checkpoint (the status bar).
-    std::vector<qint32> Passing(const QStringList &aLines, qint32 aFirst, qint32 aLast) const;
+    // Only the lines a condition reads are decoded, one at a time.
+    std::vector<qint32> Passing(const TStringList &aLines, qint32 aFirst, qint32 aLast) const;
 
 private:
     bool fNegateSelection = false;

@@ -272,6 +272,25 @@ private slots:
         QCOMPARE(readBytes(in), input);
     }
 
+    // A step after one that dropped lines names a line as the whole run does: counted in the
+    // text that step saw.
+    void laterStepsCountTheirOwnLines()
+    {
+        QByteArray input;
+        for (int l = 0; l < 300; ++l)
+            input += l % 3 == 0 ? QByteArray("\n") : "line " + QByteArray::number(l) + '\n';
+        input += QByteArray(40, 'a') + "b\n" + mixedText(50);
+        const QStringList recipe{"-e", "compact", "-e", "deletelinesbyregex false '(a+)+$' false"};
+        const Result whole = runThrough(recipe, input, Path::Redirect, 0);
+        QCOMPARE(whole.exitCode, 1);
+        QVERIFY2(whole.err.contains("on line 201"), whole.err.constData());
+        for (const Path path : {Path::In, Path::Pipe}) {
+            const Result streamed = runThrough(recipe, input, path, 100);
+            QCOMPARE(streamed.exitCode, 1);
+            QCOMPARE(streamed.err, whole.err);
+        }
+    }
+
     // Read whole, a byte that is not UTF-8 anywhere makes the text Windows-1252. A file is
     // looked at whole before its first block; a pipe whose start was already written as UTF-8
     // fails, saying how to read it.

@@ -68,7 +68,7 @@ private slots:
         QFETCH(EngineOp, op);
         QFETCH(QString, message);
         TStringList doc{"a", QString(5000, 'a') + "b", "c"};
-        const QStringList before = doc;
+        const QStringList before = doc.Strings();
         TTTSEngine engine;
         engine.setStrings(&doc);
         const QString error = errorOf([&] { op(engine, TRange{0, 2}); });

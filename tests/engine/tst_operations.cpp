@@ -29,7 +29,7 @@ QStringList runRow(const QString &aName, const QStringList &aRaw, const QStringL
     context.sourceText = aSource.join(QLatin1Char('\n'));
     op->run(engine, TRange{0, std::max(doc.Count() - 1, 0)}, TOperationArgs(std::move(values)),
             context);
-    return doc;
+    return doc.Strings();
 }
 
 QString errorOf(const std::function<void()> &aRun)

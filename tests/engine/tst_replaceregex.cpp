@@ -14,7 +14,7 @@ QStringList replaced(const QStringList &aInput, const QString &aPattern,
     TTTSEngine engine;
     engine.setStrings(&doc);
     engine.TTSReplaceRegEx({0, std::max(doc.Count() - 1, 0)}, aPattern, aReplacement, aMatchCase);
-    return doc;
+    return doc.Strings();
 }
 
 // The catalogue's reason for refusing the arguments; empty when it takes them.

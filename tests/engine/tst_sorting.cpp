@@ -50,7 +50,7 @@ QStringList run(const EngineOp &aOp, const QStringList &aInput, TRange aRange)
     TTTSEngine engine;
     engine.setStrings(&doc);
     aOp(engine, aRange);
-    return doc;
+    return doc.Strings();
 }
 
 QStringList shuffled(const QStringList &aInput, quint64 aSeed)

@@ -51,7 +51,7 @@ QStringList runSplit(const EngineOp &aOp, const QStringList &aInput, qsizetype a
     TTTSEngine engine;
     engine.setStrings(&doc);
     aOp(engine, TRange{3, qint32(aInput.size()) - 4});
-    return doc;
+    return doc.Strings();
 }
 
 } // namespace

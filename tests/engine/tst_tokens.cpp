@@ -69,9 +69,9 @@ private slots:
         QString received = "<nothing>";
         engine.setClipboardProc([&](const QString &t) { received = t; });
         if (cut)
-            engine.TTSCutToken({0, 1}, doc, number, ",", true);
+            engine.TTSCutToken({0, 1}, doc.Strings(), number, ",", true);
         else
-            engine.TTSCopyToken({0, 1}, doc, number, ",", true);
+            engine.TTSCopyToken({0, 1}, doc.Strings(), number, ",", true);
         QCOMPARE(QStringList(doc), after);
         QCOMPARE(received, clipboard);
     }
@@ -83,7 +83,9 @@ private slots:
         engine.setStrings(&doc);
         bool called = false;
         engine.setClipboardProc([&](const QString &) { called = true; });
-        QCOMPARE(errorOf([&] { engine.TTSCopyToken({0, 4}, doc, 0, ",", true); }),
+        QCOMPARE(errorOf([&] {
+                     engine.TTSCopyToken({0, 4}, doc.Strings(), 0, ",", true);
+                 }),
                  QString("List index out of bounds (1)"));
         QVERIFY(!called);
     }

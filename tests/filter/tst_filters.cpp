@@ -48,7 +48,7 @@ QList<int> passingOneByOne(TSelectionFilter &aFilter)
 
 QList<int> passingOf(const TSelectionFilter &aFilter, qint32 aFirst, qint32 aLast)
 {
-    const std::vector<qint32> passing = aFilter.Passing(kLines, aFirst, aLast);
+    const std::vector<qint32> passing = aFilter.Passing(TStringList(kLines), aFirst, aLast);
     return QList<int>(passing.begin(), passing.end());
 }
 
