@@ -50,6 +50,12 @@ TBatchInput::~TBatchInput()
         ::close(fFd);
 }
 
+QString TBatchInput::Described() const
+{
+    return fName.isEmpty() ? QStringLiteral("Standard input")
+                           : QStringLiteral("File \"%1\"").arg(fName);
+}
+
 void TBatchInput::fail(int aError) const
 {
     if (fName.isEmpty())
@@ -402,10 +408,11 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             const bool last = cutter.AtEnd();
             if (checkBlocks && !IsValidUtf8(block))
                 throw StrandloomError(
-                    QStringLiteral("Standard input is not all UTF-8: bytes that are not come "
-                                   "after its start, which was already read and written as "
-                                   "UTF-8. Give --encoding windows-1252 to read all of it byte "
-                                   "for byte, or --encoding utf-8."));
+                    aInput.Described() +
+                    QStringLiteral(" is not all UTF-8: bytes that are not come after its "
+                                   "start, which was already read and written as UTF-8. Give "
+                                   "--encoding windows-1252 to read all of it byte for byte, "
+                                   "or --encoding utf-8."));
             aTimes.readMs += clock.restart();
             if (!readQueue.Put({std::move(block), last}) || last)
                 return;

@@ -26,6 +26,8 @@ public:
     // A regular file (also standard input redirected from one): its size is known, and it can
     // be read twice.
     bool Regular() const { return fRegular; }
+    // "Standard input", or "File "NAME"", for messages.
+    QString Described() const;
     // The bytes from where reading started to the end of a regular file; 0 otherwise.
     qint64 Size() const { return fSize; }
     // Reads up to aMax bytes to aTo; 0 at the end. A pipe, terminal or FIFO is waited for in
