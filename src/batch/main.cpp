@@ -566,14 +566,18 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             }
             sourceReader.join();
         };
-        TBatchDocument &input = data.input;
-        if (aBlockSteps) {
-            // Every block reads the source, so it comes first.
+        // The source in the context, or its failure thrown.
+        auto finishSource = [&] {
             joinSource();
             if (!aOptions.source.isEmpty() && !sourceOnThread)
                 readSourceHere();
             if (sourceFailure)
                 std::rethrow_exception(sourceFailure);
+        };
+        TBatchDocument &input = data.input;
+        if (aBlockSteps) {
+            // Every block reads the source, so it comes first.
+            finishSource();
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
@@ -606,11 +610,7 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
                 joinSource();
                 throw;
             }
-            joinSource();
-            if (!aOptions.source.isEmpty() && !sourceOnThread)
-                readSourceHere();
-            if (sourceFailure)
-                std::rethrow_exception(sourceFailure);
+            finishSource();
         }
         TStringList &document = input.lines;
 
