@@ -29,41 +29,47 @@ QString upperUnits(QStringView aText)
 
 void TTTSEngine::TTSNoDupes(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        const std::vector<qsizetype> classes =
+            EqualityClasses(*fstrings, aFirst, aCount, aMatchCase);
         // A class is named after its first line: that line stays, the later ones go.
-        KeepLines(lines, [&](qsizetype i) { return classes[size_t(i)] == i; });
+        return KeepFlags(aCount, [&](qsizetype i) { return classes[size_t(i)] == i; });
     });
 }
 
 void TTTSEngine::TTSKeepUnique(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        const std::vector<qsizetype> classes =
+            EqualityClasses(*fstrings, aFirst, aCount, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
-        KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] == 1; });
+        return KeepFlags(aCount,
+                         [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] == 1; });
     });
 }
 
 void TTTSEngine::TTSKeepAllMultiples(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        const std::vector<qsizetype> classes =
+            EqualityClasses(*fstrings, aFirst, aCount, aMatchCase);
         const std::vector<qsizetype> sizes = classSizes(classes);
-        KeepLines(lines, [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] > 1; });
+        return KeepFlags(aCount,
+                         [&](qsizetype i) { return sizes[size_t(classes[size_t(i)])] > 1; });
     });
 }
 
 void TTTSEngine::TTSKeepMultiples(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        const std::vector<qsizetype> classes = EqualityClasses(lines, aMatchCase);
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        const std::vector<qsizetype> classes =
+            EqualityClasses(*fstrings, aFirst, aCount, aMatchCase);
         // The last line of each repeated class goes, and every line that occurs once.
         std::vector<qsizetype> last(classes.size(), -1);
         for (qsizetype i = 0; i < qsizetype(classes.size()); ++i)
             last[size_t(classes[size_t(i)])] = i;
         const std::vector<qsizetype> sizes = classSizes(classes);
-        KeepLines(lines, [&](qsizetype i) {
+        return KeepFlags(aCount, [&](qsizetype i) {
             const qsizetype c = classes[size_t(i)];
             return sizes[size_t(c)] > 1 && last[size_t(c)] != i;
         });

@@ -53,16 +53,19 @@ void TTTSEngine::StoreRange(TRange Range)
     strings.Splice(Range.First, removed, work, loaded);
 }
 
+qsizetype TTTSEngine::LinesToWork(TRange Range) const
+{
+    if (NoLines())
+        return 0;
+    checkRange(Range, fstrings->Count());
+    return Range.First > Range.Last ? 0 : qsizetype(Range.Last) - Range.First + 1;
+}
+
 void TTTSEngine::RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
                               bool aInOrder)
 {
-    if (NoLines())
-        return;
-    checkRange(Range, fstrings->Count());
-    if (Range.First > Range.Last)
-        return;
-    fstrings->RewriteLines(Range.First, qsizetype(Range.Last) - Range.First + 1, aRule, aInOrder,
-                           fInPlace);
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->RewriteLines(Range.First, count, aRule, aInOrder, fInPlace);
 }
 
 void TTTSEngine::ReorderRange(TRange Range,
@@ -75,6 +78,20 @@ void TTTSEngine::ReorderRange(TRange Range,
     const std::vector<qsizetype> order = aOrder(count);
     if (count > 0)
         fstrings->Permute(Range.First, order);
+}
+
+void TTTSEngine::FilterRange(TRange Range,
+                             const std::function<std::vector<char>(qsizetype, qsizetype)> &aKeep)
+{
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->KeepLines(Range.First, count, aKeep(Range.First, count));
+}
+
+void TTTSEngine::ReplaceRange(TRange Range,
+                              const std::function<QStringList(qsizetype, qsizetype)> &aLines)
+{
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->Splice(Range.First, count, aLines(Range.First, count));
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

@@ -10,7 +10,8 @@
 
 void TTTSEngine::TTSSort(TRange Range)
 {
-    RunFrame(Range, [](QStringList &lines) { SortByDefaultCompare(lines); });
+    ReorderRange(Range,
+                 [&](qsizetype aCount) { return SortedLineOrder(*fstrings, Range.First, aCount); });
 }
 
 void TTTSEngine::TTSReverse(TRange Range)

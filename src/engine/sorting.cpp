@@ -17,9 +17,11 @@
 
 namespace {
 
-std::vector<QStringView> lineViews(const QStringList &aLines)
+// Line aFirst + i of aLines, for i from 0.
+auto storedLineAt(const TStringList &aLines, qsizetype aFirst)
 {
-    return std::vector<QStringView>(aLines.cbegin(), aLines.cend());
+    return
+        [&aLines, aFirst](qsizetype i) -> const TStoredLine & { return aLines.Line(aFirst + i); };
 }
 
 QStringList ownedTexts(const std::vector<QStringView> &aKeys)
@@ -91,17 +93,19 @@ std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
     return classes;
 }
 
-// The different texts among some keys, and which of them each key is.
+// The different texts among some keys, by the first key of each, and which of them each key
+// is.
 struct DistinctKeys {
-    std::vector<QStringView> texts;
+    std::vector<qsizetype> firstKeys;
     std::vector<qsizetype> textOf;
 
-    explicit DistinctKeys(const std::vector<QStringView> &aKeys) : textOf(exactClasses(aKeys))
+    // aClasses: each key numbered by the first key with its text.
+    explicit DistinctKeys(std::vector<qsizetype> aClasses) : textOf(std::move(aClasses))
     {
         for (size_t i = 0; i < textOf.size(); ++i) {
             if (textOf[i] == qsizetype(i)) {
-                textOf[i] = qsizetype(texts.size());
-                texts.push_back(aKeys[i]);
+                textOf[i] = qsizetype(firstKeys.size());
+                firstKeys.push_back(qsizetype(i));
             } else {
                 textOf[i] = textOf[size_t(textOf[i])];
             }
@@ -126,6 +130,42 @@ struct DistinctKeys {
             result[size_t(next[rankOf(i)]++)] = qsizetype(i);
         return result;
     }
+};
+
+// Keys taken from stored lines, each line decoded on its own into a text used again: only the
+// keys are held, those of each slice of lines in one text.
+class DecodedKeys
+{
+public:
+    // The key aKeyOf(text) of each of the aCount lines aLineAt(index) gives.
+    template <typename LineAt, typename KeyOf>
+    DecodedKeys(qsizetype aCount, LineAt aLineAt, KeyOf aKeyOf)
+        : fTexts(static_cast<size_t>(ParallelSlices(aCount, kParallelLines))),
+          fKeys(static_cast<size_t>(aCount))
+    {
+        ParallelFor(aCount, kParallelLines, [&](qsizetype aSlice, qsizetype begin, qsizetype end) {
+            QString &text = fTexts[size_t(aSlice)];
+            std::vector<qsizetype> ends(static_cast<size_t>(end - begin));
+            QString line;
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                DecodeLineInto(aLineAt(i), line);
+                text.append(aKeyOf(QStringView(line)));
+                ends[size_t(i - begin)] = text.size();
+            }
+            qsizetype from = 0;
+            for (qsizetype i = begin; i < end; ++i) {
+                const qsizetype to = ends[size_t(i - begin)];
+                fKeys[size_t(i)] = QStringView(text).mid(from, to - from);
+                from = to;
+            }
+        });
+    }
+    const std::vector<QStringView> &keys() const { return fKeys; }
+
+private:
+    std::vector<QString> fTexts;
+    std::vector<QStringView> fKeys;
 };
 
 // A key cut into runs of digits and runs of anything else, each coded as one number so that
@@ -428,22 +468,35 @@ std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool 
     });
 }
 
-// Sorts the lines by aKeys (one a line) in the manner aMode names.
-void sortByKeys(QStringList &aLines, const std::vector<QStringView> &aKeys, qint32 aMode,
-                bool aMatchCase, bool aDescending)
+// The order of the lines by aKeys (one a line) in the manner aMode names.
+std::vector<qsizetype> keyOrder(const std::vector<QStringView> &aKeys, qint32 aMode,
+                                bool aMatchCase, bool aDescending)
 {
-    if (aMode == sfmNumeric) {
-        ApplyLineOrder(aLines, numericOrder(aKeys, aDescending));
-        return;
-    }
+    if (aMode == sfmNumeric)
+        return numericOrder(aKeys, aDescending);
     if (aMode != sfmNatural && aMode != sfmText)
         throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
     // Equal texts sort alike: only the different ones are compared.
-    const DistinctKeys distinct(aKeys);
-    const std::vector<qsizetype> ranks =
-        aMode == sfmNatural ? naturalRanks(distinct.texts, aMatchCase)
-                            : CollationRanks(ownedTexts(distinct.texts), aMatchCase);
-    ApplyLineOrder(aLines, distinct.order(ranks, aDescending));
+    const DistinctKeys distinct(exactClasses(aKeys));
+    std::vector<QStringView> texts;
+    texts.reserve(distinct.firstKeys.size());
+    for (qsizetype k : distinct.firstKeys)
+        texts.push_back(aKeys[size_t(k)]);
+    const std::vector<qsizetype> ranks = aMode == sfmNatural
+                                             ? naturalRanks(texts, aMatchCase)
+                                             : CollationRanks(ownedTexts(texts), aMatchCase);
+    return distinct.order(ranks, aDescending);
+}
+
+// The part of a line NumberKey reads, and maybe some more: blanks, signs, digits and points.
+QStringView numberPart(QStringView aLine)
+{
+    qsizetype end = 0;
+    while (end < aLine.size() &&
+           (aLine[end].unicode() <= 0x20 || isDigit(aLine[end]) || aLine[end] == QLatin1Char('+') ||
+            aLine[end] == QLatin1Char('-') || aLine[end] == QLatin1Char('.')))
+        ++end;
+    return aLine.first(end);
 }
 
 // Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
@@ -461,23 +514,36 @@ QStringView fieldOf(QStringView aLine, QStringView aDelimiter, qint32 aField)
     return aLine.mid(from, end < 0 ? aLine.size() - from : end - from);
 }
 
-// Lines numbered by the first line equal to them: with aMatchCase by their exact text, else by
-// the collation ignoring case.
-std::vector<qsizetype> equalityClasses(const QStringList &aLines, bool aMatchCase)
+// Lines aFirst.. (aCount) of aLines numbered by the first line equal to them: with aMatchCase
+// by their exact text, else by the collation ignoring case.
+std::vector<qsizetype> equalityClasses(const TStringList &aLines, qsizetype aFirst,
+                                       qsizetype aCount, bool aMatchCase)
 {
-    return aMatchCase ? exactClasses(lineViews(aLines)) : EqualityClasses(aLines, false);
+    return aMatchCase ? ExactClasses(aLines, aFirst, aCount)
+                      : EqualityClasses(aLines, aFirst, aCount, false);
 }
 
-// Keeps the lines whose equal occurs in aSource (aWanted true) or does not (false).
-void keepBySource(QStringList &aLines, const QStringList &aSource, bool aMatchCase, bool aWanted)
+// The same for those lines followed by the lines of aSource (numbered from aCount on).
+std::vector<qsizetype> classesWithSource(const TStringList &aLines, qsizetype aFirst,
+                                         qsizetype aCount, const QStringList &aSource,
+                                         bool aMatchCase)
 {
-    const qsizetype n = aLines.size();
-    const std::vector<qsizetype> classes = equalityClasses(aLines + aSource, aMatchCase);
+    TStringList both = aLines.mid(aFirst, aCount);
+    both.append(TStringList(aSource));
+    return equalityClasses(both, 0, both.size(), aMatchCase);
+}
+
+// The flags that keep the lines whose equal occurs in aSource (aWanted true) or does not.
+std::vector<char> keptBySource(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
+                               const QStringList &aSource, bool aMatchCase, bool aWanted)
+{
+    const std::vector<qsizetype> classes =
+        classesWithSource(aLines, aFirst, aCount, aSource, aMatchCase);
     std::vector<bool> inSource(classes.size(), false);
-    for (size_t j = size_t(n); j < classes.size(); ++j)
+    for (size_t j = size_t(aCount); j < classes.size(); ++j)
         inSource[size_t(classes[j])] = true;
-    TTTSEngine::KeepLines(
-        aLines, [&](qsizetype i) { return inSource[size_t(classes[size_t(i)])] == aWanted; });
+    return TTTSEngine::KeepFlags(
+        aCount, [&](qsizetype i) { return inSource[size_t(classes[size_t(i)])] == aWanted; });
 }
 
 // A uniform draw from [0, aBound) that every standard library makes alike: the engine's output
@@ -497,15 +563,24 @@ quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
 
 void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        sortByKeys(lines, lineViews(lines), sfmNatural, aMatchCase, aDescending);
+    ReorderRange(Range, [&](qsizetype aCount) {
+        // Equal lines are equal bytes: only the different lines are decoded and compared.
+        const DistinctKeys distinct(ExactClasses(*fstrings, Range.First, aCount));
+        const DecodedKeys texts(
+            qsizetype(distinct.firstKeys.size()),
+            [&](qsizetype k) -> const TStoredLine & {
+                return fstrings->Line(Range.First + distinct.firstKeys[size_t(k)]);
+            },
+            [](QStringView aLine) { return aLine; });
+        return distinct.order(naturalRanks(texts.keys(), aMatchCase), aDescending);
     });
 }
 
 void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        ApplyLineOrder(lines, numericOrder(lineViews(lines), aDescending));
+    ReorderRange(Range, [&](qsizetype aCount) {
+        const DecodedKeys keys(aCount, storedLineAt(*fstrings, Range.First), numberPart);
+        return numericOrder(keys.keys(), aDescending);
     });
 }
 
@@ -517,15 +592,11 @@ void TTTSEngine::TTSSortByField(TRange Range, const QString &aDelimiter, qint32 
     if (aField < 1)
         throw StrandloomError(
             QStringLiteral("The field number must be 1 or more (got %1).").arg(aField));
-    RunFrame(Range, [&](QStringList &lines) {
-        std::vector<QStringView> keys(static_cast<size_t>(lines.size()));
-        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i) {
-                CheckProgressAt(i, begin, end);
-                keys[size_t(i)] = fieldOf(lines.at(i), aDelimiter, aField);
-            }
-        });
-        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    ReorderRange(Range, [&](qsizetype aCount) {
+        const DecodedKeys keys(
+            aCount, storedLineAt(*fstrings, Range.First),
+            [&](QStringView aLine) { return fieldOf(aLine, aDelimiter, aField); });
+        return keyOrder(keys.keys(), aMode, aMatchCase, aDescending);
     });
 }
 
@@ -537,25 +608,27 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
             QStringLiteral("The columns must run from 1 or more to no less (got %1 to %2).")
                 .arg(aFromColumn)
                 .arg(aToColumn));
-    RunFrame(Range, [&](QStringList &lines) {
-        std::vector<QStringView> keys;
-        keys.reserve(size_t(lines.size()));
-        for (const QString &line : std::as_const(lines)) {
-            const qsizetype from = std::min<qsizetype>(aFromColumn - 1, line.size());
-            keys.push_back(
-                QStringView(line).mid(from, std::min<qsizetype>(aToColumn, line.size()) - from));
-        }
-        sortByKeys(lines, keys, aMode, aMatchCase, aDescending);
+    ReorderRange(Range, [&](qsizetype aCount) {
+        const DecodedKeys keys(
+            aCount, storedLineAt(*fstrings, Range.First), [&](QStringView aLine) {
+                const qsizetype from = std::min<qsizetype>(aFromColumn - 1, aLine.size());
+                return aLine.mid(from, std::min<qsizetype>(aToColumn, aLine.size()) - from);
+            });
+        return keyOrder(keys.keys(), aMode, aMatchCase, aDescending);
     });
 }
 
 void TTTSEngine::TTSSortByLength(TRange Range, bool aDescending)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        ApplyLineOrder(lines, ParallelStableOrder(
-                                  lines.size(), aDescending, [&lines](qsizetype a, qsizetype b) {
-                                      return sign(lines.at(a).size() - lines.at(b).size());
-                                  }));
+    ReorderRange(Range, [&](qsizetype aCount) {
+        std::vector<qsizetype> lengths(static_cast<size_t>(aCount));
+        ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                lengths[size_t(i)] = fstrings->LineLength(Range.First + i);
+        });
+        return ParallelStableOrder(aCount, aDescending, [&lengths](qsizetype a, qsizetype b) {
+            return sign(lengths[size_t(a)] - lengths[size_t(b)]);
+        });
     });
 }
 
@@ -576,57 +649,67 @@ void TTTSEngine::TTSShuffle(TRange Range, quint64 aSeed)
 
 void TTTSEngine::TTSSqueezeDuplicates(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
         if (aMatchCase) {
-            KeepLines(lines, [&](qsizetype i) { return i == 0 || lines.at(i) != lines.at(i - 1); });
-            return;
+            return KeepFlags(aCount, [&](qsizetype i) {
+                return i == 0 ||
+                       fstrings->Line(aFirst + i).Bytes() != fstrings->Line(aFirst + i - 1).Bytes();
+            });
         }
-        const std::vector<bool> repeated = EqualToPrevious(lines, false);
-        KeepLines(lines, [&](qsizetype i) { return !repeated[size_t(i)]; });
+        const std::vector<bool> repeated = EqualToPrevious(*fstrings, aFirst, aCount, false);
+        return KeepFlags(aCount, [&](qsizetype i) { return !repeated[size_t(i)]; });
     });
 }
 
 void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        const std::vector<qsizetype> classes = equalityClasses(lines, aMatchCase);
+    ReplaceRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        const std::vector<qsizetype> classes =
+            equalityClasses(*fstrings, aFirst, aCount, aMatchCase);
         std::vector<qsizetype> counts(classes.size(), 0);
         for (qsizetype c : classes)
             ++counts[size_t(c)];
         qint64 kept = 0, characters = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype i = 0; i < aCount; ++i) {
             if (classes[size_t(i)] == i) {
                 ++kept;
-                characters += lines.at(i).size() + QString::number(counts[size_t(i)]).size() + 1;
+                characters += fstrings->LineLength(aFirst + i) +
+                              QString::number(counts[size_t(i)]).size() + 1;
             }
         }
         CheckResultSize(kept, characters);
         QStringList result;
         result.reserve(kept);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            CheckProgressAt(i, 0, lines.size());
+        for (qsizetype i = 0; i < aCount; ++i) {
+            CheckProgressAt(i, 0, aCount);
             if (classes[size_t(i)] == i)
-                result.append(QString::number(counts[size_t(i)]) + QLatin1Char('\t') + lines.at(i));
+                result.append(QString::number(counts[size_t(i)]) + QLatin1Char('\t') +
+                              fstrings->at(aFirst + i));
         }
-        lines = std::move(result);
+        return result;
     });
 }
 
 void TTTSEngine::TTSLinesInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) { keepBySource(lines, aSource, aMatchCase, true); });
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        return keptBySource(*fstrings, aFirst, aCount, aSource, aMatchCase, true);
+    });
 }
 
 void TTTSEngine::TTSLinesNotInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) { keepBySource(lines, aSource, aMatchCase, false); });
+    FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        return keptBySource(*fstrings, aFirst, aCount, aSource, aMatchCase, false);
+    });
 }
 
 void TTTSEngine::TTSAddLinesOnlyInSource(TRange Range, const QStringList &aSource, bool aMatchCase)
 {
     RunFrame(Range, [&](QStringList &lines) {
         const qsizetype n = lines.size();
-        const std::vector<qsizetype> classes = equalityClasses(lines + aSource, aMatchCase);
+        const std::vector<qsizetype> classes =
+            classesWithSource(*fstrings, Range.First, n, aSource, aMatchCase);
         // A source line is added when it is the first of its class anywhere: its class has no
         // line in the range and no earlier line in the source.
         auto added = [&](qsizetype j) { return classes[size_t(n + j)] == n + j; };

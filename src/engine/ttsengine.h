@@ -234,6 +234,16 @@ public:
     // shares its lines with another (the document, an undo step) is read into a new one; a
     // list of its own closes up in place, once every line has been judged (a judgement may
     // read the line before it).
+    // aKeep(i) for each of aCount lines, as FilterRange takes them.
+    template <typename Keep> static std::vector<char> KeepFlags(qsizetype aCount, Keep aKeep)
+    {
+        std::vector<char> keep(static_cast<size_t>(aCount));
+        for (qsizetype i = 0; i < aCount; ++i) {
+            CheckProgressAt(i, 0, aCount);
+            keep[size_t(i)] = aKeep(i);
+        }
+        return keep;
+    }
     template <typename Keep> static void KeepLines(QStringList &aLines, Keep aKeep)
     {
         const qsizetype n = aLines.size();
@@ -248,11 +258,7 @@ public:
             aLines = std::move(kept);
             return;
         }
-        std::vector<char> keep(static_cast<size_t>(n));
-        for (qsizetype i = 0; i < n; ++i) {
-            CheckProgressAt(i, 0, n);
-            keep[size_t(i)] = aKeep(i);
-        }
+        const std::vector<char> keep = KeepFlags(n, aKeep);
         QString *data = aLines.data();
         qsizetype out = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -290,6 +296,9 @@ protected:
     void LoadRange(TRange Range);
     // Replaces lines First..Last of Strings by the work list in one splice.
     void StoreRange(TRange Range);
+    // The number of lines of the range, once checked: a missing line throws, and nothing to
+    // work on (no lines, or an empty range) is 0.
+    qsizetype LinesToWork(TRange Range) const;
     // Applies aRule to every line of the range; the number of lines stays. Large ranges are
     // cut into slices that run on several threads at once, so aRule must be a function of its
     // line alone: it may read what it captured but change nothing outside.
@@ -307,6 +316,12 @@ protected:
     // Puts the lines of the range in the order aOrder(count) gives (the i-th line of the result
     // is the range's aOrder[i]-th), without reading their text.
     void ReorderRange(TRange Range, const std::function<std::vector<qsizetype>(qsizetype)> &aOrder);
+    // Keeps the lines of the range whose flag in aKeep(first, count) is set, without decoding
+    // them here: aKeep reads the stored lines first.. itself.
+    void FilterRange(TRange Range,
+                     const std::function<std::vector<char>(qsizetype, qsizetype)> &aKeep);
+    // Replaces the lines of the range by aLines(first, count), made from the stored lines.
+    void ReplaceRange(TRange Range, const std::function<QStringList(qsizetype, qsizetype)> &aLines);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {

@@ -2,6 +2,7 @@
 #include "support/collation.h"
 
 #include "support/parallel.h"
+#include "support/stringlist.h"
 
 #include <QHash>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -138,6 +140,16 @@ constexpr char16_t kLastAscii = 0x7E;
 // lines lie all over memory.
 constexpr qsizetype kLinesAhead = 8;
 
+// The code unit at aIndex of a text held as UTF-16 or, for ASCII, as its bytes.
+char16_t unitAt(QStringView aText, qsizetype aIndex)
+{
+    return aText.utf16()[aIndex];
+}
+char16_t unitAt(QByteArrayView aText, qsizetype aIndex)
+{
+    return char16_t(uchar(aText.data()[aIndex]));
+}
+
 } // namespace
 
 bool IsPrintableAscii(QStringView aText)
@@ -191,12 +203,13 @@ public:
 
     bool usable() const { return fUsable; }
 
-    // Compares two lines of printable ASCII whose first aFrom characters have equal ranks.
-    int compare(QStringView a, QStringView b, qsizetype aFrom = 0) const
+    // Compares two lines of printable ASCII whose first aFrom characters have equal ranks;
+    // either as UTF-16 or as their bytes.
+    template <typename View> int compare(View a, View b, qsizetype aFrom = 0) const
     {
         const qsizetype common = std::min(a.size(), b.size());
         for (qsizetype i = aFrom; i < common; ++i) {
-            const int d = int(fPrimary[a[i].unicode()]) - int(fPrimary[b[i].unicode()]);
+            const int d = int(fPrimary[unitAt(a, i)]) - int(fPrimary[unitAt(b, i)]);
             if (d != 0)
                 return d;
         }
@@ -204,7 +217,7 @@ public:
             return a.size() < b.size() ? -1 : 1;
         if (fCaseSensitive) {
             for (qsizetype i = 0; i < common; ++i) {
-                const int d = int(fFull[a[i].unicode()]) - int(fFull[b[i].unicode()]);
+                const int d = int(fFull[unitAt(a, i)]) - int(fFull[unitAt(b, i)]);
                 if (d != 0)
                     return d;
             }
@@ -216,11 +229,11 @@ public:
     // character highest, and 0 for each position past the end of the line: comparing two such
     // words compares those characters, a line that ends first coming first.
     static constexpr qsizetype kRanksPerWord = 9;
-    quint64 packedRanks(QStringView aText, qsizetype aFrom) const
+    template <typename View> quint64 packedRanks(View aText, qsizetype aFrom) const
     {
         quint64 packed = 0;
         for (qsizetype i = aFrom; i < aFrom + kRanksPerWord; ++i)
-            packed = (packed << 7) | (i < aText.size() ? fPrimary[aText[i].unicode()] + 1u : 0u);
+            packed = (packed << 7) | (i < aText.size() ? fPrimary[unitAt(aText, i)] + 1u : 0u);
         return packed;
     }
 
@@ -281,12 +294,13 @@ const AsciiCollation &asciiCollation(bool aCaseSensitive)
 // A line of printable ASCII and one word of its packed case-free ranks (see packedRanks). The
 // text is held here too, so that the next word is one memory access away. 24 bytes: a line's
 // length and position fit 32 bits (results are capped far below that, see CheckResultSize).
-struct AsciiItem {
+template <typename View> struct AsciiItem {
+    using Unit = std::remove_cv_t<std::remove_pointer_t<decltype(View().data())>>;
     quint64 key;
-    const QChar *data;
+    const Unit *data;
     qint32 size;
     qint32 line;
-    QStringView text() const { return QStringView(data, size); }
+    View text() const { return View(data, size); }
 };
 
 // Sorts lines of printable ASCII by a three-way radix quicksort on their packed ranks, nine
@@ -294,25 +308,25 @@ struct AsciiItem {
 // comparison of whole texts. Lines whose ranks are all equal are then put in case order (when
 // case counts) and, last, in their original order, so the sort is stable. Large parts are
 // sorted on a thread of their own while there are cores to spare.
-class AsciiSorter
+// The lines are given as UTF-16 (View QStringView) or as their bytes (QByteArrayView).
+template <typename View> class AsciiSorter
 {
 public:
-    AsciiSorter(const AsciiCollation &aCollation, const QStringList &aLines)
-        : fCollation(aCollation), fLines(aLines)
-    {}
+    explicit AsciiSorter(const AsciiCollation &aCollation) : fCollation(aCollation) {}
 
-    std::vector<qsizetype> order()
+    // The order of the aCount lines aTextOf(index) gives.
+    template <typename TextOf> std::vector<qsizetype> order(qsizetype aCount, TextOf aTextOf)
     {
-        const qsizetype n = fLines.size();
-        std::vector<AsciiItem> items(static_cast<size_t>(n));
-        const QString *lines = fLines.constData();
+        const qsizetype n = aCount;
+        std::vector<Item> items(static_cast<size_t>(n));
         ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
                 if (i + kLinesAhead < end)
-                    __builtin_prefetch(lines[i + kLinesAhead].constData());
-                items[size_t(i)] = {fCollation.packedRanks(lines[i], 0), lines[i].constData(),
-                                    qint32(lines[i].size()), qint32(i)};
+                    __builtin_prefetch(aTextOf(i + kLinesAhead).data());
+                const View text = aTextOf(i);
+                items[size_t(i)] = {fCollation.packedRanks(text, 0), text.data(),
+                                    qint32(text.size()), qint32(i)};
             }
         });
         int budget = 2;
@@ -330,10 +344,11 @@ public:
     }
 
 private:
+    using Item = AsciiItem<View>;
     static constexpr qsizetype kWord = AsciiCollation::kRanksPerWord;
 
     // The whole comparison from the word at aDepth on, then the original order.
-    bool less(const AsciiItem &a, const AsciiItem &b, qsizetype aDepth) const
+    bool less(const Item &a, const Item &b, qsizetype aDepth) const
     {
         const int c = fCollation.compare(a.text(), b.text(), aDepth * kWord);
         return c < 0 || (c == 0 && a.line < b.line);
@@ -341,19 +356,18 @@ private:
 
     // Sorts [first, last), whose lines agree on every word before aDepth and hold that word in
     // their keys. aBudget bounds the partitioning depth; past it the plain comparison sorts.
-    void sort(AsciiItem *first, AsciiItem *last, qsizetype aDepth, int aBudget)
+    void sort(Item *first, Item *last, qsizetype aDepth, int aBudget)
     {
         std::thread helper;
         while (last - first > 1) {
             if (last - first <= 16 || aBudget-- <= 0) {
-                std::sort(first, last, [&](const AsciiItem &a, const AsciiItem &b) {
-                    return less(a, b, aDepth);
-                });
+                std::sort(first, last,
+                          [&](const Item &a, const Item &b) { return less(a, b, aDepth); });
                 break;
             }
             const quint64 pivot = medianKey(first, last);
             // Dijkstra's three-way partition: [first, lt) < pivot, [lt, gt) == pivot, the rest >.
-            AsciiItem *lt = first, *i = first, *gt = last;
+            Item *lt = first, *i = first, *gt = last;
             while (i < gt) {
                 if (i->key < pivot)
                     std::swap(*lt++, *i++);
@@ -370,12 +384,11 @@ private:
             last = gt;
             if ((pivot & 0x7F) == 0) {
                 // Every line here ended within this word: their ranks are all equal.
-                std::sort(first, last,
-                          [&](const AsciiItem &a, const AsciiItem &b) { return less(a, b, 0); });
+                std::sort(first, last, [&](const Item &a, const Item &b) { return less(a, b, 0); });
                 break;
             }
             ++aDepth;
-            for (AsciiItem *item = first; item != last; ++item)
+            for (Item *item = first; item != last; ++item)
                 item->key = fCollation.packedRanks(item->text(), aDepth * kWord);
         }
         if (helper.joinable()) {
@@ -385,8 +398,7 @@ private:
     }
 
     // Starts sorting [first, last) on aHelper when a core is spare; false when it is not.
-    bool spawn(std::thread &aHelper, AsciiItem *first, AsciiItem *last, qsizetype aDepth,
-               int aBudget)
+    bool spawn(std::thread &aHelper, Item *first, Item *last, qsizetype aDepth, int aBudget)
     {
         int spare = fSpareThreads.load();
         do {
@@ -405,7 +417,7 @@ private:
     // The median key of three items at scattered positions. Fixed positions (first, middle,
     // last) meet their worst case on input that is already sorted, as the partition reverses
     // parts of it; positions drawn from a hash of the part's place do not.
-    static quint64 medianKey(const AsciiItem *first, const AsciiItem *last)
+    static quint64 medianKey(const Item *first, const Item *last)
     {
         const quint64 size = quint64(last - first);
         quint64 state = quint64(reinterpret_cast<quintptr>(first)) ^ (size << 32);
@@ -421,7 +433,6 @@ private:
     }
 
     const AsciiCollation &fCollation;
-    const QStringList &fLines;
     std::atomic<int> fSpareThreads{0};
     // Parts smaller than this are sorted by the thread that partitioned them.
     qsizetype fThreadPart = kParallelSortPart;
@@ -430,28 +441,29 @@ private:
 // The different texts among some lines, the first line of each, and which of them each line
 // is. The lines are hashed on all cores, then looked up in an open-addressing table of
 // distinct texts.
-struct DistinctTexts {
-    QStringList texts;
+struct DistinctLines {
     std::vector<qsizetype> firstLine;
     std::vector<qsizetype> textOf;
 };
 
-DistinctTexts distinctTexts(const QStringList &aLines)
+// aTextOf(i) is the view of line i (QStringView, or QByteArrayView of stored UTF-8, where equal
+// bytes are equal texts).
+template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf aTextOf)
 {
-    const qsizetype n = aLines.size();
+    const qsizetype n = aCount;
     std::vector<size_t> hashes(static_cast<size_t>(n));
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             CheckProgressAt(i, begin, end);
-            hashes[size_t(i)] = qHash(QStringView(aLines.at(i)));
+            hashes[size_t(i)] = qHash(aTextOf(i));
         }
     });
     size_t capacity = 16;
     while (capacity < size_t(n) * 2)
         capacity *= 2;
     std::vector<qsizetype> table(capacity, -1); // the index of a distinct text, or -1
-    DistinctTexts result;
-    QStringList &distinct = result.texts;
+    DistinctLines result;
+    std::vector<qsizetype> &firstLine = result.firstLine;
     std::vector<size_t> distinctHash;
     result.textOf.resize(static_cast<size_t>(n));
     // The table, the texts it points to and the lines are far apart in memory: each lookup asks
@@ -467,29 +479,43 @@ DistinctTexts distinctTexts(const QStringList &aLines)
             const qsizetype entry = entryAt(i + kAhead / 2);
             if (entry >= 0) {
                 __builtin_prefetch(&distinctHash[size_t(entry)]);
-                __builtin_prefetch(&distinct.at(entry));
+                __builtin_prefetch(&firstLine[size_t(entry)]);
             }
         }
         if (i + kAhead / 4 < n) {
             const qsizetype entry = entryAt(i + kAhead / 4);
             if (entry >= 0)
-                __builtin_prefetch(distinct.at(entry).constData());
-            __builtin_prefetch(aLines.at(i + kAhead / 4).constData());
+                __builtin_prefetch(aTextOf(firstLine[size_t(entry)]).data());
+            __builtin_prefetch(aTextOf(i + kAhead / 4).data());
         }
         const size_t hash = hashes[size_t(i)];
-        const QString &line = aLines.at(i);
+        const auto line = aTextOf(i);
         size_t slot = hash & (capacity - 1);
-        while (table[slot] >= 0 &&
-               !(distinctHash[size_t(table[slot])] == hash && distinct.at(table[slot]) == line))
+        while (table[slot] >= 0 && !(distinctHash[size_t(table[slot])] == hash &&
+                                     aTextOf(firstLine[size_t(table[slot])]) == line))
             slot = (slot + 1) & (capacity - 1);
         if (table[slot] < 0) {
-            table[slot] = distinct.size();
-            distinct.append(line);
-            result.firstLine.push_back(i);
+            table[slot] = qsizetype(firstLine.size());
+            firstLine.push_back(i);
             distinctHash.push_back(hash);
         }
         result.textOf[size_t(i)] = table[slot];
     }
+    return result;
+}
+
+struct DistinctTexts : DistinctLines {
+    QStringList texts;
+};
+
+DistinctTexts distinctTexts(const QStringList &aLines)
+{
+    DistinctTexts result;
+    static_cast<DistinctLines &>(result) = distinctLines(
+        aLines.size(), [lines = aLines.constData()](qsizetype i) { return QStringView(lines[i]); });
+    result.texts.reserve(qsizetype(result.firstLine.size()));
+    for (qsizetype line : result.firstLine)
+        result.texts.append(aLines.at(line));
     return result;
 }
 
@@ -514,28 +540,81 @@ bool allPrintableAscii(const QStringList &aLines)
     return !other;
 }
 
+using NeighbourVisit = std::function<void(qsizetype, bool)>;
+
+// Calls aVisit(k, aEqual(line before, line)) for each place k > 0 of aOrder, when given.
+template <typename Equal>
+void visitNeighbours(const std::vector<qsizetype> &aOrder, const NeighbourVisit &aVisit,
+                     Equal aEqual)
+{
+    if (!aVisit)
+        return;
+    const qsizetype n = qsizetype(aOrder.size());
+    for (qsizetype k = 1; k < n; ++k) {
+        CheckProgressAt(k, 0, n);
+        aVisit(k, aEqual(aOrder[size_t(k - 1)], aOrder[size_t(k)]));
+    }
+}
+
+// The lines put in the order of their different texts (aTextOrder, where aStartsRun tells
+// which places begin a run of texts that compare equal) by a counting sort, which keeps lines
+// of equal rank in their order.
+std::vector<qsizetype> orderFromTexts(const DistinctLines &aDistinct,
+                                      const std::vector<qsizetype> &aTextOrder,
+                                      const std::vector<bool> &aStartsRun,
+                                      const NeighbourVisit &aVisit)
+{
+    const qsizetype n = qsizetype(aDistinct.textOf.size());
+    const qsizetype m = qsizetype(aTextOrder.size());
+    std::vector<qsizetype> rankOfText(static_cast<size_t>(m));
+    qsizetype rank = -1;
+    for (qsizetype k = 0; k < m; ++k) {
+        if (aStartsRun[size_t(k)])
+            ++rank;
+        rankOfText[size_t(aTextOrder[size_t(k)])] = rank;
+    }
+    auto rankOf = [&](qsizetype aLine) {
+        return rankOfText[size_t(aDistinct.textOf[size_t(aLine)])];
+    };
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::vector<qsizetype> start(static_cast<size_t>(rank + 2), 0);
+    for (qsizetype i = 0; i < n; ++i)
+        ++start[size_t(rankOf(i) + 1)];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(start[size_t(rankOf(i))]++)] = i;
+    visitNeighbours(order, aVisit,
+                    [&](qsizetype a, qsizetype b) { return rankOf(a) == rankOf(b); });
+    return order;
+}
+
+// The order of texts whose sort places Order(aVisit) gives, with aStartsRun filled in for it.
+template <typename Order>
+std::vector<qsizetype> orderWithRuns(qsizetype aCount, std::vector<bool> &aStartsRun, Order aOrder)
+{
+    aStartsRun.assign(static_cast<size_t>(aCount), true);
+    return aOrder([&aStartsRun](qsizetype k, bool equal) { aStartsRun[size_t(k)] = !equal; });
+}
+
 // The positions of the lines in ascending collation order (equal lines keep their order);
 // aVisitNeighbours, when given, is called for each position k > 0 of that order with whether
 // the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
 // table; any other text through sort keys made once per line, as comparing keys bytewise is
 // far cheaper than collating at every comparison.
 std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
-                                   const std::function<void(qsizetype, bool)> &aVisitNeighbours,
-                                   bool aDistinct = false)
+                                   const NeighbourVisit &aVisitNeighbours, bool aDistinct = false)
 {
     const qsizetype n = aLines.size();
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
     const bool allAscii =
         ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines);
     if (allAscii) {
-        std::vector<qsizetype> order = AsciiSorter(ascii, aLines).order();
-        if (aVisitNeighbours) {
-            for (qsizetype k = 1; k < n; ++k) {
-                CheckProgressAt(k, 0, n);
-                aVisitNeighbours(k, ascii.compare(aLines.at(order[size_t(k - 1)]),
-                                                  aLines.at(order[size_t(k)])) == 0);
-            }
-        }
+        std::vector<qsizetype> order = AsciiSorter<QStringView>(ascii).order(
+            n, [lines = aLines.constData()](qsizetype i) { return QStringView(lines[i]); });
+        visitNeighbours(order, aVisitNeighbours, [&](qsizetype a, qsizetype b) {
+            return ascii.compare(QStringView(aLines.at(a)), QStringView(aLines.at(b))) == 0;
+        });
         return order;
     }
     if (!aDistinct) {
@@ -545,35 +624,12 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
         const DistinctTexts texts = distinctTexts(aLines);
         const qsizetype m = texts.texts.size();
         if (m < n) {
-            std::vector<bool> startsRun(static_cast<size_t>(m), true);
-            const std::vector<qsizetype> textOrder = sortedOrder(
-                texts.texts, aCaseSensitive,
-                [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; }, true);
-            std::vector<qsizetype> rankOfText(static_cast<size_t>(m));
-            qsizetype rank = -1;
-            for (qsizetype k = 0; k < m; ++k) {
-                if (startsRun[size_t(k)])
-                    ++rank;
-                rankOfText[size_t(textOrder[size_t(k)])] = rank;
-            }
-            auto rankOf = [&](qsizetype aLine) {
-                return rankOfText[size_t(texts.textOf[size_t(aLine)])];
-            };
-            std::vector<qsizetype> order(static_cast<size_t>(n));
-            std::vector<qsizetype> start(static_cast<size_t>(rank + 2), 0);
-            for (qsizetype i = 0; i < n; ++i)
-                ++start[size_t(rankOf(i) + 1)];
-            for (size_t r = 1; r < start.size(); ++r)
-                start[r] += start[r - 1];
-            for (qsizetype i = 0; i < n; ++i)
-                order[size_t(start[size_t(rankOf(i))]++)] = i;
-            if (aVisitNeighbours) {
-                for (qsizetype k = 1; k < n; ++k) {
-                    CheckProgressAt(k, 0, n);
-                    aVisitNeighbours(k, rankOf(order[size_t(k - 1)]) == rankOf(order[size_t(k)]));
-                }
-            }
-            return order;
+            std::vector<bool> startsRun;
+            const std::vector<qsizetype> textOrder =
+                orderWithRuns(m, startsRun, [&](const NeighbourVisit &aRuns) {
+                    return sortedOrder(texts.texts, aCaseSensitive, aRuns, true);
+                });
+            return orderFromTexts(texts, textOrder, startsRun, aVisitNeighbours);
         }
     }
     if (!collationLocale()) {
@@ -582,12 +638,8 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             return CodePointCompare(aLines.at(a), aLines.at(b), aCaseSensitive);
         };
         std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
-        if (aVisitNeighbours) {
-            for (qsizetype k = 1; k < n; ++k) {
-                CheckProgressAt(k, 0, n);
-                aVisitNeighbours(k, compare(order[size_t(k - 1)], order[size_t(k)]) == 0);
-            }
-        }
+        visitNeighbours(order, aVisitNeighbours,
+                        [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
         return order;
     }
     // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
@@ -603,13 +655,145 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
                 keys[size_t(i)].emplace(collator.sortKey(aLines.at(i)));
             }
         });
-    if (aVisitNeighbours) {
-        for (qsizetype k = 1; k < n; ++k) {
-            CheckProgressAt(k, 0, n);
-            aVisitNeighbours(k, compare(order[size_t(k - 1)], order[size_t(k)]) == 0);
-        }
-    }
+    visitNeighbours(order, aVisitNeighbours,
+                    [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
     return order;
+}
+
+// Whether bytes are printable ASCII (0x20 to 0x7E) only.
+bool isPrintableAsciiBytes(QByteArrayView aBytes)
+{
+    const char *data = aBytes.data();
+    const qsizetype size = aBytes.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, as IsPrintableAscii does eight units.
+    const __m128i first = _mm_set1_epi8(char(kFirstAscii));
+    const __m128i span = _mm_set1_epi8(char(kLastAscii - kFirstAscii));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i beyond = _mm_subs_epu8(_mm_sub_epi8(bytes, first), span);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (uchar(data[i]) < kFirstAscii || uchar(data[i]) > kLastAscii)
+            return false;
+    }
+    return true;
+}
+
+bool isPrintableAsciiLine(const TStoredLine &aLine)
+{
+    return aLine.Kind == TTextKind::Ascii && isPrintableAsciiBytes(aLine.Bytes());
+}
+
+// Lines of a stored list: aCount lines from aFirst, or the ones of them a pick lists.
+class StoredLines
+{
+public:
+    StoredLines(const TStringList &aList, qsizetype aFirst, qsizetype aCount)
+        : fList(aList), fFirst(aFirst), fCount(aCount)
+    {}
+    // The lines aPick lists (indexes among these lines), in that order.
+    StoredLines picked(const std::vector<qsizetype> &aPick) const
+    {
+        StoredLines result(fList, fFirst, qsizetype(aPick.size()));
+        result.fPick = &aPick;
+        return result;
+    }
+    qsizetype size() const { return fCount; }
+    const TStoredLine &line(qsizetype i) const
+    {
+        return fList.Line(fFirst + (fPick ? (*fPick)[size_t(i)] : i));
+    }
+    QByteArrayView bytes(qsizetype i) const { return line(i).Bytes(); }
+    QString text(qsizetype i) const { return DecodeLineText(line(i).Bytes(), line(i).Kind); }
+
+private:
+    const TStringList &fList;
+    qsizetype fFirst;
+    qsizetype fCount;
+    const std::vector<qsizetype> *fPick = nullptr;
+};
+
+bool allPrintableAscii(const StoredLines &aLines)
+{
+    std::atomic<bool> other{false};
+    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            if (!isPrintableAsciiLine(aLines.line(i))) {
+                other = true;
+                return;
+            }
+            if (i % 4096 == 0 && other)
+                return;
+        }
+    });
+    return !other;
+}
+
+QStringList decodedTexts(const StoredLines &aLines)
+{
+    QStringList texts(aLines.size());
+    QString *out = texts.data();
+    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            out[i] = aLines.text(i);
+        }
+    });
+    return texts;
+}
+
+// sortedOrder for stored lines: lines of printable ASCII are compared by their bytes, and
+// other text is decoded once for each different text (aDistinct: the lines are all different).
+std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitive,
+                                   const NeighbourVisit &aVisitNeighbours, bool aDistinct = false)
+{
+    const qsizetype n = aLines.size();
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    auto bytesOf = [&aLines](qsizetype i) { return aLines.bytes(i); };
+    if (ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines)) {
+        std::vector<qsizetype> order = AsciiSorter<QByteArrayView>(ascii).order(n, bytesOf);
+        visitNeighbours(order, aVisitNeighbours, [&](qsizetype a, qsizetype b) {
+            return ascii.compare(bytesOf(a), bytesOf(b)) == 0;
+        });
+        return order;
+    }
+    if (aDistinct)
+        return sortedOrder(decodedTexts(aLines), aCaseSensitive, aVisitNeighbours, true);
+    // Equal bytes are equal texts: the different texts are found without decoding any.
+    const DistinctLines distinct = distinctLines(n, bytesOf);
+    std::vector<bool> startsRun;
+    const std::vector<qsizetype> textOrder = orderWithRuns(
+        qsizetype(distinct.firstLine.size()), startsRun, [&](const NeighbourVisit &aRuns) {
+            return sortedOrder(aLines.picked(distinct.firstLine), aCaseSensitive, aRuns, true);
+        });
+    return orderFromTexts(distinct, textOrder, startsRun, aVisitNeighbours);
+}
+
+// Each line's class from the sorted order of the different texts: equal texts stand together
+// in it, the first of them first (the sort is stable), and each run is one class, named after
+// the first line of its first text.
+std::vector<qsizetype> classesFromTexts(const DistinctLines &aDistinct,
+                                        const std::vector<qsizetype> &aTextOrder,
+                                        const std::vector<bool> &aStartsRun)
+{
+    const qsizetype m = qsizetype(aTextOrder.size());
+    std::vector<qsizetype> classOfText(static_cast<size_t>(m));
+    qsizetype runStart = 0;
+    for (qsizetype k = 0; k < m; ++k) {
+        if (aStartsRun[size_t(k)])
+            runStart = k;
+        classOfText[size_t(aTextOrder[size_t(k)])] =
+            aDistinct.firstLine[size_t(aTextOrder[size_t(runStart)])];
+    }
+    std::vector<qsizetype> classes(aDistinct.textOf.size());
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = classOfText[size_t(aDistinct.textOf[i])];
+    return classes;
 }
 
 } // namespace
@@ -648,33 +832,49 @@ void ApplyLineOrder(QStringList &aLines, const std::vector<qsizetype> &aOrder)
 
 std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSensitive)
 {
-    const qsizetype n = aLines.size();
-    std::vector<qsizetype> classes(static_cast<size_t>(n));
-    if (n == 0)
-        return classes;
+    if (aLines.isEmpty())
+        return {};
     // Identical lines are equal under any collation: only the distinct texts need collating.
     const DistinctTexts texts = distinctTexts(aLines);
-    const QStringList &distinct = texts.texts;
-    const std::vector<qsizetype> &distinctLine = texts.firstLine;
-    const std::vector<qsizetype> &textOf = texts.textOf;
-
-    // Equal texts stand together in the sorted order, the first of them first (the sort is
-    // stable): each run is one class, named after the first line of its first text.
-    std::vector<bool> startsRun(static_cast<size_t>(distinct.size()), true);
+    std::vector<bool> startsRun;
     const std::vector<qsizetype> order =
-        sortedOrder(
-            distinct, aCaseSensitive,
-            [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; }, true);
-    std::vector<qsizetype> classOfText(static_cast<size_t>(distinct.size()));
-    qsizetype runStart = 0;
-    for (qsizetype k = 0; k < distinct.size(); ++k) {
-        if (startsRun[size_t(k)])
-            runStart = k;
-        classOfText[size_t(order[k])] = distinctLine[size_t(order[runStart])];
-    }
-    for (qsizetype i = 0; i < n; ++i)
-        classes[size_t(i)] = classOfText[size_t(textOf[size_t(i)])];
+        orderWithRuns(texts.texts.size(), startsRun, [&](const NeighbourVisit &aRuns) {
+            return sortedOrder(texts.texts, aCaseSensitive, aRuns, true);
+        });
+    return classesFromTexts(texts, order, startsRun);
+}
+
+std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFirst,
+                                       qsizetype aCount, bool aCaseSensitive)
+{
+    if (aCount == 0)
+        return {};
+    const StoredLines lines(aLines, aFirst, aCount);
+    const DistinctLines distinct =
+        distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
+    std::vector<bool> startsRun;
+    const std::vector<qsizetype> order = orderWithRuns(
+        qsizetype(distinct.firstLine.size()), startsRun, [&](const NeighbourVisit &aRuns) {
+            return sortedOrder(lines.picked(distinct.firstLine), aCaseSensitive, aRuns, true);
+        });
+    return classesFromTexts(distinct, order, startsRun);
+}
+
+std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount)
+{
+    const StoredLines lines(aLines, aFirst, aCount);
+    const DistinctLines distinct =
+        distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
+    std::vector<qsizetype> classes(static_cast<size_t>(aCount));
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = distinct.firstLine[size_t(distinct.textOf[i])];
     return classes;
+}
+
+std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFirst,
+                                       qsizetype aCount)
+{
+    return sortedOrder(StoredLines(aLines, aFirst, aCount), false, {});
 }
 
 std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive)
@@ -683,10 +883,11 @@ std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensi
     std::vector<qsizetype> ranks(static_cast<size_t>(n));
     if (n == 0)
         return ranks;
-    std::vector<bool> startsRun(static_cast<size_t>(n), true);
+    std::vector<bool> startsRun;
     const std::vector<qsizetype> order =
-        sortedOrder(aLines, aCaseSensitive,
-                    [&startsRun](qsizetype k, bool equal) { startsRun[size_t(k)] = !equal; });
+        orderWithRuns(n, startsRun, [&](const NeighbourVisit &aRuns) {
+            return sortedOrder(aLines, aCaseSensitive, aRuns);
+        });
     qsizetype rank = -1;
     for (qsizetype k = 0; k < n; ++k) {
         if (startsRun[size_t(k)])
@@ -715,6 +916,33 @@ std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive
                 if (!collator)
                     collator.emplace(aCaseSensitive);
                 equal[size_t(i)] = collator->compare(before, line) == 0;
+            }
+        }
+    });
+    return std::vector<bool>(equal.begin(), equal.end());
+}
+
+std::vector<bool> EqualToPrevious(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
+                                  bool aCaseSensitive)
+{
+    const StoredLines lines(aLines, aFirst, aCount);
+    std::vector<char> equal(static_cast<size_t>(aCount), 0);
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        std::optional<Comparison> collator;
+        for (qsizetype i = std::max<qsizetype>(begin, 1); i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            const TStoredLine &before = lines.line(i - 1);
+            const TStoredLine &line = lines.line(i);
+            if (before.Bytes() == line.Bytes()) {
+                equal[size_t(i)] = 1;
+            } else if (ascii.usable() && isPrintableAsciiLine(before) &&
+                       isPrintableAsciiLine(line)) {
+                equal[size_t(i)] = ascii.compare(before.Bytes(), line.Bytes()) == 0;
+            } else {
+                if (!collator)
+                    collator.emplace(aCaseSensitive);
+                equal[size_t(i)] = collator->compare(lines.text(i - 1), lines.text(i)) == 0;
             }
         }
     });

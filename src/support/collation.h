@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class TStringList;
+
 // Which collation the comparisons follow. By default the system locale's, or English's when the
 // system has no real locale (C/POSIX), where Qt would otherwise compare code points
 // case-sensitively: the window's choice. A program that is a Unix filter chooses with
@@ -47,3 +49,18 @@ std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensi
 // without case; the first line has none before it. Each pair is compared on its own, so no
 // sort is needed.
 std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive);
+
+// The same over aCount stored lines from aFirst, read as they are stored: lines of printable
+// ASCII are compared by their bytes and never decoded, and other text is decoded once for each
+// different text.
+//
+// The positions of the lines in ascending order by the default comparison, equal lines in
+// their order.
+std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFirst,
+                                       qsizetype aCount);
+std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFirst,
+                                       qsizetype aCount, bool aCaseSensitive);
+std::vector<bool> EqualToPrevious(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
+                                  bool aCaseSensitive);
+// Lines numbered by the first line with exactly their text.
+std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount);

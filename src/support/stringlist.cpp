@@ -270,6 +270,16 @@ QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind)
     return text;
 }
 
+void DecodeLineInto(const TStoredLine &aLine, QString &aOut)
+{
+    aOut.resize(LineTextLength(aLine.Bytes(), aLine.Kind));
+    if (aOut.isEmpty())
+        return;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+    decodeTo(aLine, reinterpret_cast<char16_t *>(aOut.data()), utf8);
+}
+
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
 {
     if (aKind == TTextKind::Ascii)

@@ -90,6 +90,8 @@ qsizetype EncodedLineSize(QStringView aText);
 TTextKind EncodeLineTextTo(QStringView aText, char *aOut);
 // The text of stored bytes of aKind.
 QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
+// The text of a stored line, into aOut (whose room is used again).
+void DecodeLineInto(const TStoredLine &aLine, QString &aOut);
 // The number of UTF-16 units the text of stored bytes has.
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
 // The number of leading ASCII bytes of aText.

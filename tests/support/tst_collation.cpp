@@ -1,8 +1,11 @@
 // The default line comparison: the locale collation with case ignored, also when the process
 // runs in the C locale (as the tests do).
 #include "support/collation.h"
+#include "support/stringlist.h"
 
 #include <QtTest>
+
+#include <numeric>
 
 class TestCollation : public QObject
 {
@@ -106,6 +109,71 @@ private slots:
                     QVERIFY(collator.compare(some[j], some[i]) != 0);
             }
         }
+    }
+
+    // The functions on stored lines read UTF-8 bytes, compare printable ASCII by its bytes and
+    // decode only the different texts of anything else: they must give what the functions on
+    // decoded lines give, on a part of the list, with each kind of text and on both sides of
+    // the threaded threshold.
+    void storedLinesAgreeWithDecoded_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("lines");
+        const QStringList ascii{"delta", "Alpha", "alpha", "a-b", "ab", "a b", "A,", "~",
+                                "1",     "10",    "9",     "Z",   "z",  "aB",  "Ab", ""};
+        QStringList mixed = ascii;
+        mixed << "\u00e9cho"
+              << "echo"
+              << "ECHO"
+              << "\u00c9cho";
+        QStringList control = ascii;
+        control << "a\tb"
+                << "a\x01"
+                << "\x7f";
+        QStringList surrogates = ascii;
+        surrogates << QString(QChar(0xD800)) << QStringLiteral("\U0001F600")
+                   << QString(QChar(0xDC00)) << QStringLiteral("\uFEFFa")
+                   << QStringLiteral("\uE000");
+        for (int lines : {40, 60000}) {
+            QTest::addRow("printable ASCII, %d lines", lines) << ascii << lines;
+            QTest::addRow("accented, %d lines", lines) << mixed << lines;
+            QTest::addRow("control characters, %d lines", lines) << control << lines;
+            QTest::addRow("surrogates and a mark, %d lines", lines) << surrogates << lines;
+        }
+    }
+    void storedLinesAgreeWithDecoded()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, lines);
+        QRandomGenerator rng(11);
+        QStringList all;
+        for (int i = 0; i < lines; ++i)
+            all.append(words[rng.bounded(int(words.size()))] +
+                       words[rng.bounded(int(words.size()))]);
+        const TStringList stored(all);
+        const qsizetype first = 3, count = all.size() - 5;
+        const QStringList part = all.mid(first, count);
+
+        // The order: ascending ranks, equal lines in their order.
+        const std::vector<qsizetype> ranks = CollationRanks(part, false);
+        std::vector<qsizetype> expected(static_cast<size_t>(count));
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+            return ranks[size_t(a)] < ranks[size_t(b)];
+        });
+        QCOMPARE(SortedLineOrder(stored, first, count), expected);
+
+        for (bool caseSensitive : {false, true}) {
+            QCOMPARE(EqualityClasses(stored, first, count, caseSensitive),
+                     EqualityClasses(part, caseSensitive));
+            QCOMPARE(EqualToPrevious(stored, first, count, caseSensitive),
+                     EqualToPrevious(part, caseSensitive));
+        }
+        QHash<QString, qsizetype> firstOf;
+        std::vector<qsizetype> exact;
+        for (qsizetype i = 0; i < count; ++i)
+            exact.push_back(firstOf.insert(part[i], firstOf.value(part[i], i)).value());
+        QCOMPARE(ExactClasses(stored, first, count), exact);
     }
 
     // Whether the list shares its lines with another or not, the order is applied, and a list
