@@ -88,10 +88,17 @@ void TTTSEngine::FilterRange(TRange Range,
 }
 
 void TTTSEngine::ReplaceRange(TRange Range,
-                              const std::function<QStringList(qsizetype, qsizetype)> &aLines)
+                              const std::function<TStringList(qsizetype, qsizetype)> &aLines)
 {
     if (const qsizetype count = LinesToWork(Range))
-        fstrings->Splice(Range.First, count, aLines(Range.First, count));
+        fstrings->SpliceLines(Range.First, count, aLines(Range.First, count));
+}
+
+void TTTSEngine::ForEachIndexedLine(TRange Range,
+                                    const std::function<QString(qsizetype, const QString &)> &aRule)
+{
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->RewriteLines(Range.First, count, aRule, false, fInPlace);
 }
 
 qint32 TTTSEngine::FindInstance(QStringView aText, QStringView aSymbol, qint32 aInstance,

@@ -42,32 +42,27 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
                             return length + fixture + std::max<qint64>(size, awidth);
                         }));
     }
-    RunFrame(Range, [&](QStringList &lines) {
-        if (aLocation != 0 && aLocation != 1)
-            return;
-        QString *data = lines.data();
-        ParallelFor(lines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-            char16_t buffer[40];
-            for (qsizetype i = begin; i < end; ++i) {
-                CheckProgressAt(i, begin, end);
-                const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
-                const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
-                const qsizetype size = buffer + 40 - digits;
-                const qsizetype padding = std::max<qsizetype>(awidth - size, 0);
-                QString &line = data[i];
-                QString numbered;
-                numbered.reserve(aPrefix.size() + padding + size + aSuffix.size() + line.size());
-                if (aLocation == 1)
-                    numbered.append(line);
-                numbered.append(aPrefix);
-                numbered.resize(numbered.size() + padding, u'0');
-                numbered.append(QStringView(digits, size));
-                numbered.append(aSuffix);
-                if (aLocation == 0)
-                    numbered.append(line);
-                line = std::move(numbered);
-            }
-        });
+    if (aLocation != 0 && aLocation != 1) {
+        LinesToWork(Range); // a missing line still throws
+        return;
+    }
+    ForEachIndexedLine(Range, [&](qsizetype i, const QString &line) {
+        char16_t buffer[40];
+        const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
+        const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
+        const qsizetype size = buffer + 40 - digits;
+        const qsizetype padding = std::max<qsizetype>(awidth - size, 0);
+        QString numbered;
+        numbered.reserve(aPrefix.size() + padding + size + aSuffix.size() + line.size());
+        if (aLocation == 1)
+            numbered.append(line);
+        numbered.append(aPrefix);
+        numbered.resize(numbered.size() + padding, u'0');
+        numbered.append(QStringView(digits, size));
+        numbered.append(aSuffix);
+        if (aLocation == 0)
+            numbered.append(line);
+        return numbered;
     });
 }
 

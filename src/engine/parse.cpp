@@ -95,9 +95,11 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
 
 void TTTSEngine::TTSUnParse(TRange Range, const QString &aDelimiter)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        if (!lines.isEmpty())
-            lines = QStringList{lines.join(aDelimiter)};
+    ReplaceRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+        CheckResultSize(1, SumOverRange(Range, [&](qsizetype length, qint64 i) {
+                            return length + (i > 0 ? aDelimiter.size() : 0);
+                        }));
+        return fstrings->Joined(aFirst, aCount, aDelimiter);
     });
 }
 

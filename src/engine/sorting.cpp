@@ -678,7 +678,7 @@ void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
             }
         }
         CheckResultSize(kept, characters);
-        QStringList result;
+        TStringList result;
         result.reserve(kept);
         for (qsizetype i = 0; i < aCount; ++i) {
             CheckProgressAt(i, 0, aCount);

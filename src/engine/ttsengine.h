@@ -313,6 +313,9 @@ protected:
     }
     void RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
                       bool aInOrder);
+    // ForEachLine for a rule that also takes the line's index in the range: aRule(i, line).
+    void ForEachIndexedLine(TRange Range,
+                            const std::function<QString(qsizetype, const QString &)> &aRule);
     // Puts the lines of the range in the order aOrder(count) gives (the i-th line of the result
     // is the range's aOrder[i]-th), without reading their text.
     void ReorderRange(TRange Range, const std::function<std::vector<qsizetype>(qsizetype)> &aOrder);
@@ -321,7 +324,7 @@ protected:
     void FilterRange(TRange Range,
                      const std::function<std::vector<char>(qsizetype, qsizetype)> &aKeep);
     // Replaces the lines of the range by aLines(first, count), made from the stored lines.
-    void ReplaceRange(TRange Range, const std::function<QStringList(qsizetype, qsizetype)> &aLines);
+    void ReplaceRange(TRange Range, const std::function<TStringList(qsizetype, qsizetype)> &aLines);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.
     template <typename Transform> void RunFrame(TRange Range, Transform aTransform)
     {

@@ -620,6 +620,49 @@ QString TStringList::join(QStringView aSeparator) const
     return text;
 }
 
+TStringList TStringList::Joined(qsizetype aFirst, qsizetype aCount, QStringView aSeparator) const
+{
+    TStringList result;
+    QByteArray separator;
+    TTextKind kind = EncodeLineText(aSeparator, separator);
+    bool surrogates = kind == TTextKind::Surrogates;
+    qsizetype bytes = separator.size() * std::max<qsizetype>(aCount - 1, 0);
+    for (qsizetype i = aFirst; i < aFirst + aCount; ++i) {
+        const TStoredLine &line = Line(i);
+        bytes += line.Size;
+        kind = std::max(kind, line.Kind);
+        surrogates = surrogates || line.Kind == TTextKind::Surrogates;
+    }
+    if (surrogates) {
+        // A lone surrogate at the end of one part and one at the start of the next may make a
+        // pair, whose bytes differ from theirs: the text is joined as text.
+        result.append(mid(aFirst, aCount).join(aSeparator));
+        return result;
+    }
+    TStoredLine joined;
+    joined.Kind = kind;
+    if (bytes > 0) {
+        auto block = std::make_shared<TTextBlock>(bytes);
+        block->setUsed(bytes);
+        char *out = block->Data();
+        for (qsizetype i = aFirst; i < aFirst + aCount; ++i) {
+            if (i > aFirst) {
+                std::memcpy(out, separator.constData(), size_t(separator.size()));
+                out += separator.size();
+            }
+            const TStoredLine &line = Line(i);
+            if (line.Size > 0)
+                std::memcpy(out, line.Text, line.Size);
+            out += line.Size;
+        }
+        joined.Text = block->Data();
+        joined.Size = quint32(bytes);
+        result.HoldBlock(std::move(block));
+    }
+    result.AppendStored(joined);
+    return result;
+}
+
 QStringList TStringList::Strings() const
 {
     QStringList lines;
@@ -785,6 +828,24 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
     SettleBlocks();
 }
 
+void TStringList::SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStringList &aLines)
+{
+    const std::shared_ptr<Data> other = aLines.fData; // held, should aLines be this list
+    const qsizetype added = aLines.size();
+    if (added > 0)
+        HoldBlocksOf(aLines);
+    Data &d = Own();
+    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
+        d.textBytes -= d.lines[size_t(i)].Size;
+    std::vector<TStoredLine> lines = added > 0 ? other->lines : std::vector<TStoredLine>();
+    for (qsizetype i = 0; i < std::min(added, aRemoved); ++i)
+        lines[size_t(i)].Break = d.lines[size_t(aFirst + i)].Break;
+    d.textBytes += aLines.TextBytes();
+    const auto at = d.lines.erase(d.lines.begin() + aFirst, d.lines.begin() + aFirst + aRemoved);
+    d.lines.insert(at, lines.begin(), lines.end());
+    SettleBlocks();
+}
+
 void TStringList::Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder)
 {
     Data &d = Own();
@@ -815,6 +876,15 @@ void TStringList::KeepLines(qsizetype aFirst, qsizetype aCount, const std::vecto
 void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
                                const std::function<QString(const QString &)> &aRule, bool aInOrder,
                                bool aInPlace)
+{
+    RewriteLines(
+        aFirst, aCount, [&aRule](qsizetype, const QString &aText) { return aRule(aText); },
+        aInOrder, aInPlace);
+}
+
+void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
+                               const std::function<QString(qsizetype, const QString &)> &aRule,
+                               bool aInOrder, bool aInPlace)
 {
     if (aCount <= 0)
         return;
@@ -860,7 +930,7 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
                 CheckProgressAt(from + i, 0, aCount);
                 const TStoredLine line = old[from + i];
                 const QString text = DecodeLineText(line.Bytes(), line.Kind);
-                QString result = aRule(text);
+                QString result = aRule(from + i, text);
                 bool same = result.constData() == text.constData() && result.size() == text.size();
                 if (!same && line.Size > 0 && !own.empty() &&
                     EncodedLineSize(result) <= qsizetype(line.Size) && ownsText(line)) {

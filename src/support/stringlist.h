@@ -202,6 +202,9 @@ public:
     qsizetype indexOf(QStringView aLine, qsizetype aFrom = 0) const;
     bool contains(QStringView aLine) const { return indexOf(aLine) >= 0; }
     QString join(QStringView aSeparator) const;
+    // Lines aFirst.. (aCount) joined by aSeparator into the one line of a new list, made from
+    // their stored bytes without decoding them.
+    TStringList Joined(qsizetype aFirst, qsizetype aCount, QStringView aSeparator) const;
     QString join(QChar aSeparator) const { return join(QStringView(&aSeparator, 1)); }
 
     // Every line decoded, as Qt's list.
@@ -221,6 +224,10 @@ public:
     // that is one of them unchanged keeps its stored text and break, wherever it went.
     void Splice(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines,
                 const TDecodedRange &aRange);
+    // Replaces aRemoved lines from aFirst by the lines of aLines, whose text was made for them
+    // (this list then holds its blocks too). Each line that takes the place of an old one
+    // keeps that line's break, as Splice gives a changed line.
+    void SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStringList &aLines);
     // Reorders lines First..First+size-1 of the range so that the i-th becomes the old
     // (First + aOrder[i])-th; texts and breaks go with their lines.
     void Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder);
@@ -233,6 +240,10 @@ public:
     void RewriteLines(qsizetype aFirst, qsizetype aCount,
                       const std::function<QString(const QString &)> &aRule, bool aInOrder,
                       bool aInPlace = false);
+    // The same with aRule(index from aFirst, text).
+    void RewriteLines(qsizetype aFirst, qsizetype aCount,
+                      const std::function<QString(qsizetype, const QString &)> &aRule,
+                      bool aInOrder, bool aInPlace = false);
 
     // Appends a line whose text is stored already, in a block this list will hold.
     void AppendStored(const TStoredLine &aLine);

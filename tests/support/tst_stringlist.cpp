@@ -324,6 +324,49 @@ private slots:
         QCOMPARE(list.TextBytes(), qint64(QString("onefourtwotwoTHREEfive").size()));
     }
 
+    // A join made from the stored bytes holds the bytes the joined text is stored as; lines
+    // that replace others take their breaks.
+    void joinedMatchesTheDecodedJoin_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("separator");
+        const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+        QTest::newRow("ASCII") << QStringList{"x", "a", "b", "", "c", "y"} << ",";
+        QTest::newRow("UTF-8 lines, ASCII separator")
+            << QStringList{"x", "\u00e9t\u00e9", "", "\U0001F600", "y"} << ", ";
+        QTest::newRow("UTF-8 separator") << QStringList{"x", "a", "b", "y"} << "\u2192";
+        QTest::newRow("a mark") << QStringList{"x", "\uFEFFa", "b", "y"} << "";
+        QTest::newRow("lone surrogates that make a pair")
+            << QStringList{"x", "a" + high, low + "b", "y"} << "";
+        QTest::newRow("lone surrogates that stay apart")
+            << QStringList{"x", "a" + high, low + "b", "y"} << "-";
+        QTest::newRow("empty lines only") << QStringList{"x", "", "", "y"} << "";
+    }
+    void joinedMatchesTheDecodedJoin()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, separator);
+        const TStringList list(lines);
+        const QString expected = lines.mid(1, lines.size() - 2).join(separator);
+        const TStringList joined = list.Joined(1, list.size() - 2, separator);
+        QCOMPARE(joined, QStringList{expected});
+        QByteArray bytes;
+        QCOMPARE(joined.Line(0).Kind, EncodeLineText(expected, bytes));
+        QCOMPARE(joined.Line(0).Bytes(), QByteArrayView(bytes));
+    }
+    void spliceLinesKeepsTheBreaksOfTheLinesReplaced()
+    {
+        TStringList list;
+        StoreTextLines("one\r\ntwo\nthree\r\nfour\r\n", 0, TFileEncoding::Utf8, TLineCut::Source,
+                       list);
+        list.SpliceLines(1, 2, TStringList{"TWO", "THREE", "NEW"});
+        QCOMPARE(list, (QStringList{"one", "TWO", "THREE", "NEW", "four"}));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteLines(buffer, list, TFileEncoding::Utf8, false);
+        QCOMPARE(buffer.data(), QByteArray("one\r\nTWO\nTHREE\r\nNEW\r\nfour\r\n"));
+    }
+
     // Many rewrites of every line of a large list: the blocks the list holds stay close to
     // what its lines need, instead of growing with every rewrite.
     void deadBlocksAreLetGo()
