@@ -27,7 +27,7 @@ QString WholeDocumentReason(const TRecipeStep &aStep)
     std::vector<TOperationValue> values;
     const TOperation &operation = CheckedStepOperation(
         aStep, values, [](const QString &aReason) { throw StrandloomError(aReason); });
-    if (!IsLineLocal(operation, TOperationArgs(std::move(values))))
+    if (!Streams(operation, TOperationArgs(std::move(values))))
         return operation.lineLocal ? QStringLiteral("with these arguments it needs the whole "
                                                     "document")
                                    : QStringLiteral("it needs the whole document");

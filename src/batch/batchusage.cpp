@@ -110,7 +110,9 @@ QString BatchUsage()
         QStringLiteral(
             "The same holds across processes or machines: such a job gives the same bytes\n"
             "on its input cut at any line break, each part done on its own and the outputs\n"
-            "joined in order (parallel --pipe -k strandloom-batch ...).\n"
+            "joined in order (parallel --pipe -k strandloom-batch ...). number streams too,\n"
+            "counting from the input's first line, but a part done on its own counts from\n"
+            "its own first line.\n"
             "\n"
             "Booleans are true or false; integers are decimal; CHAR is one character;\n"
             "texts are taken literally. A coded value (TYPE, ACTION, LOCATION, ...) is\n"

@@ -30,13 +30,15 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
                            qint32 aLocation, const QString &aPrefix, const QString &aSuffix,
                            qint32 aradix, qint32 awidth)
 {
-    // The counter wraps around without an error; line i gets first +/- i * increment.
+    // The counter wraps around without an error; line i gets first +/- i * increment, i
+    // counted from the start of the whole text (see setLineBase).
     const quint32 step = aDecrement ? 0u - quint32(aIncrementBy) : quint32(aIncrementBy);
     if (aLocation == 0 || aLocation == 1) {
         const qint64 fixture = qint64(aPrefix.size()) + aSuffix.size();
         CheckResultSize(0, SumOverRange(Range, [&](qsizetype length, qint64 i) {
                             char16_t buffer[40];
-                            const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
+                            const quint32 counter =
+                                quint32(aFirstnumber) + quint32(fLineBase + i) * step;
                             const qint64 size =
                                 buffer + 40 - writeDigits(qint32(counter), aradix, buffer + 40);
                             return length + fixture + std::max<qint64>(size, awidth);
@@ -48,7 +50,7 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
     }
     ForEachIndexedLine(Range, [&](qsizetype i, const QString &line) {
         char16_t buffer[40];
-        const quint32 counter = quint32(aFirstnumber) + quint32(i) * step;
+        const quint32 counter = quint32(aFirstnumber) + quint32(fLineBase + i) * step;
         const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
         const qsizetype size = buffer + 40 - digits;
         const qsizetype padding = std::max<qsizetype>(awidth - size, 0);

@@ -144,18 +144,29 @@ public:
         const char *aExcept = nullptr)
     {
         for (const char *name : aNames) {
-            const auto row = std::find_if(fRows.begin(), fRows.end(), [name](const TOperation &op) {
-                return op.name == QLatin1String(name);
-            });
-            if (row == fRows.end())
-                throw std::logic_error(std::string("no row ") + name);
-            row->lineLocal = aWith;
-            row->lineLocalExcept = QString::fromLatin1(aExcept);
+            row(name).lineLocal = aWith;
+            row(name).lineLocalExcept = QString::fromLatin1(aExcept);
         }
+    }
+    // Marks the rows named as counting lines (see TOperation::countsLines).
+    void countsLines(std::initializer_list<const char *> aNames)
+    {
+        for (const char *name : aNames)
+            row(name).countsLines = true;
     }
     std::vector<TOperation> take() { return std::move(fRows); }
 
 private:
+    TOperation &row(const char *aName)
+    {
+        const auto row = std::find_if(fRows.begin(), fRows.end(), [aName](const TOperation &op) {
+            return op.name == QLatin1String(aName);
+        });
+        if (row == fRows.end())
+            throw std::logic_error(std::string("no row ") + aName);
+        return *row;
+    }
+
     QString fFamily;
     std::vector<TOperation> fRows;
 };
@@ -494,6 +505,8 @@ std::vector<TOperation> buildOperations()
     // An interval counts lines from the start of the range.
     b.lineLocal(
         {"deletelines"}, [](Args a) { return a.Int(0) != dlmInterval; }, "interval");
+    // A line's number is its place in the text: told how many lines came before, it streams.
+    b.countsLines({"number"});
     return b.take();
 }
 
@@ -687,6 +700,11 @@ const std::vector<TOperation> &Operations()
 bool IsLineLocal(const TOperation &aOperation, const TOperationArgs &aArgs)
 {
     return aOperation.lineLocal && aOperation.lineLocal(aArgs);
+}
+
+bool Streams(const TOperation &aOperation, const TOperationArgs &aArgs)
+{
+    return aOperation.countsLines || IsLineLocal(aOperation, aArgs);
 }
 
 QString LineLocalOperationNames()

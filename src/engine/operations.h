@@ -140,10 +140,16 @@ struct TOperation {
     std::function<bool(const TOperationArgs &)> lineLocal = nullptr;
     // The arguments with which a row that is line-local otherwise is not, in words.
     QString lineLocalExcept = QString();
+    // Whether the operation numbers the lines by their place in the text: then it is
+    // line-local as soon as it is told how many lines come before the part it sees
+    // (TTTSEngine::setLineBase), so it streams; parts done on their own each count from 1.
+    bool countsLines = false;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).
 bool IsLineLocal(const TOperation &aOperation, const TOperationArgs &aArgs);
+// Whether aOperation with aArgs can stream: it is line-local, or it counts lines.
+bool Streams(const TOperation &aOperation, const TOperationArgs &aArgs);
 // The line-local rows, "a, b (not with X), c".
 QString LineLocalOperationNames();
 

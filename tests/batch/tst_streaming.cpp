@@ -80,7 +80,7 @@ private slots:
             std::vector<TOperationValue> values;
             QString error;
             if (!op || !ParseOperationArgs(*op, c.arguments, values, error) ||
-                !IsLineLocal(*op, TOperationArgs(std::move(values))))
+                !Streams(*op, TOperationArgs(std::move(values))))
                 continue;
             QStringList args;
             if (!c.source.isEmpty())
@@ -103,6 +103,11 @@ private slots:
             << mixedText(20) + '\n' + QByteArray(1000, 'q') + "\n\n" + QByteArray(700, 'A') + '\n' +
                    mixedText(20);
         QTest::newRow("recipe, nothing but line ends") << kFiveSteps << QByteArray(500, '\n');
+        QTest::newRow("recipe, numbering after a deletion")
+            << QStringList{"-e", "deletelinesbyregex false '[aeiou]{2}' false",
+                           "-e", "number 7 3 true front '<' '> ' decimal 4",
+                           "-e", "duplicate 2"}
+            << mixedText(300);
         QTest::newRow("out-encoding utf-16le, crlf")
             << QStringList{"--out-encoding", "utf-16le", "--crlf", "uppercase"} << mixedText(200);
         QTest::newRow("identity, CR only: read whole")

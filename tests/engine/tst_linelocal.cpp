@@ -28,15 +28,17 @@ QByteArray randomText(QRandomGenerator &aRandom, std::vector<qsizetype> &aBreaks
     return text;
 }
 
-// The bytes aOperation gives on aText read as the runner reads a document; for a failure, its
-// message.
+// The bytes aOperation gives on aText read as the runner reads a document, aLineBase lines of
+// a larger text coming before it (added to by the lines read); for a failure, its message.
 QByteArray runOn(const TOperation &aOperation, const TOperationArgs &aArgs,
-                 const QStringList &aSource, const QByteArray &aText)
+                 const QStringList &aSource, const QByteArray &aText, qint64 &aLineBase)
 {
     TStringList lines;
     StoreTextLines(aText, 0, TFileEncoding::Utf8NoBom, TLineCut::Source, lines);
     TTTSEngine engine;
     engine.setStrings(&lines);
+    engine.setLineBase(aLineBase);
+    aLineBase += lines.size();
     TOperationContext context;
     context.sourceLines = aSource;
     context.sourceText = aSource.join(QLatin1Char('\n'));
@@ -72,8 +74,9 @@ private slots:
                 << int(i);
     }
 
-    // The texts cut at one to three of their line breaks: a line-local row gives the joined
-    // parts' bytes every time; any other row differs on some text.
+    // The texts cut at one to three of their line breaks: a row that streams gives the joined
+    // parts' bytes every time (each part told how many lines came before it); any other row
+    // differs on some text.
     void flagMatchesCutting()
     {
         QFETCH(int, index);
@@ -84,7 +87,7 @@ private slots:
         QString error;
         QVERIFY2(ParseOperationArgs(*op, c.arguments, values, error), qPrintable(error));
         const TOperationArgs args(std::move(values));
-        const bool local = IsLineLocal(*op, args);
+        const bool local = Streams(*op, args);
         QRandomGenerator random(quint32(index) * 7919u + 1);
         std::vector<qsizetype> breaks;
         QByteArray differing;
@@ -99,20 +102,22 @@ private slots:
             cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
             QByteArray joined;
             qsizetype from = 0;
+            qint64 base = 0;
             for (const qsizetype cut : cuts) {
-                joined += runOn(*op, args, c.source, text.mid(from, cut - from));
+                joined += runOn(*op, args, c.source, text.mid(from, cut - from), base);
                 from = cut;
             }
-            joined += runOn(*op, args, c.source, text.mid(from));
-            if (joined != runOn(*op, args, c.source, text))
+            joined += runOn(*op, args, c.source, text.mid(from), base);
+            qint64 wholeBase = 0;
+            if (joined != runOn(*op, args, c.source, text, wholeBase))
                 differing = text;
         }
         if (local)
             QVERIFY2(differing.isEmpty(),
-                     qPrintable(QStringLiteral("marked line-local, yet cutting changes: ") +
+                     qPrintable(QStringLiteral("marked to stream, yet cutting changes: ") +
                                 QString::fromUtf8(differing.toPercentEncoding(" ,"))));
         else if (!(op->sourceUse & osWritesSource))
-            QVERIFY2(!differing.isEmpty(), "not marked line-local, yet no cut changed a thing");
+            QVERIFY2(!differing.isEmpty(), "not marked to stream, yet no cut changed a thing");
     }
 };
 
