@@ -24,15 +24,6 @@ auto storedLineAt(const TStringList &aLines, qsizetype aFirst)
         [&aLines, aFirst](qsizetype i) -> const TStoredLine & { return aLines.Line(aFirst + i); };
 }
 
-QStringList ownedTexts(const std::vector<QStringView> &aKeys)
-{
-    QStringList texts;
-    texts.reserve(qsizetype(aKeys.size()));
-    for (QStringView key : aKeys)
-        texts.append(key.toString());
-    return texts;
-}
-
 int sign(qint64 aValue)
 {
     return (aValue > 0) - (aValue < 0);
@@ -41,56 +32,6 @@ int sign(qint64 aValue)
 bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Keys numbered by the first key with the same text. The keys are hashed on all cores, then
-// looked up in an open-addressing table of first keys.
-std::vector<qsizetype> exactClasses(const std::vector<QStringView> &aKeys)
-{
-    const qsizetype n = qsizetype(aKeys.size());
-    std::vector<size_t> hashes(static_cast<size_t>(n));
-    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            CheckProgressAt(i, begin, end);
-            hashes[size_t(i)] = qHash(aKeys[size_t(i)]);
-        }
-    });
-    const size_t mask = size_t(qNextPowerOfTwo(quint64(n) * 2)) - 1; // at most half full
-    std::vector<qsizetype> firstOf(mask + 1, -1);
-    std::vector<qsizetype> classes(static_cast<size_t>(n));
-    // The table and the keys it points to are far apart in memory: each lookup asks for them
-    // some keys ahead, in three stages (the slot, then the first key's view, then its text),
-    // so that they are in the cache when the lookup comes to them.
-    constexpr qsizetype kAhead = 24;
-    for (qsizetype i = 0; i < n; ++i) {
-        CheckProgressAt(i, 0, n);
-        if (i + kAhead < n)
-            __builtin_prefetch(&firstOf[hashes[size_t(i + kAhead)] & mask]);
-        if (i + kAhead / 2 < n) {
-            const qsizetype first = firstOf[hashes[size_t(i + kAhead / 2)] & mask];
-            if (first >= 0) {
-                __builtin_prefetch(&hashes[size_t(first)]);
-                __builtin_prefetch(&aKeys[size_t(first)]);
-            }
-        }
-        if (i + kAhead / 4 < n) {
-            const qsizetype first = firstOf[hashes[size_t(i + kAhead / 4)] & mask];
-            if (first >= 0)
-                __builtin_prefetch(aKeys[size_t(first)].data());
-            __builtin_prefetch(aKeys[size_t(i + kAhead / 4)].data());
-        }
-        const size_t hash = hashes[size_t(i)];
-        size_t slot = hash & mask;
-        for (qsizetype first = firstOf[slot]; first >= 0; first = firstOf[slot]) {
-            if (hashes[size_t(first)] == hash && aKeys[size_t(first)] == aKeys[size_t(i)])
-                break;
-            slot = (slot + 1) & mask;
-        }
-        if (firstOf[slot] < 0)
-            firstOf[slot] = i;
-        classes[size_t(i)] = firstOf[slot];
-    }
-    return classes;
 }
 
 // The different texts among some keys, by the first key of each, and which of them each key
@@ -285,7 +226,7 @@ private:
         const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
         std::vector<qint32> table(mask + 1, -1); // the number of a different run
         std::vector<size_t> runTokens;           // the first token of each different run
-        QStringList runs;
+        std::vector<QStringView> runs;
         const qsizetype n = qsizetype(fKeys.size());
         for (qsizetype k = 0; k < n; ++k) {
             CheckProgressAt(k, 0, n);
@@ -297,13 +238,13 @@ private:
                 size_t slot = aHashes[size_t(t)] & mask;
                 for (; table[slot] >= 0; slot = (slot + 1) & mask) {
                     const size_t other = runTokens[size_t(table[slot])];
-                    if (aHashes[other] == aHashes[size_t(t)] && runs.at(table[slot]) == run)
+                    if (aHashes[other] == aHashes[size_t(t)] && runs[size_t(table[slot])] == run)
                         break;
                 }
                 if (table[slot] < 0) {
                     table[slot] = qint32(runs.size());
                     runTokens.push_back(size_t(t));
-                    runs.append(run.toString());
+                    runs.push_back(run);
                 }
                 token.code = kText + quint64(table[slot]);
             }
@@ -367,10 +308,10 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
     }
     std::vector<qsizetype> plain(static_cast<size_t>(n), 0);
     if (!ties.empty()) {
-        QStringList tied;
+        std::vector<QStringView> tied;
         for (const auto &[begin, end] : ties) {
             for (qsizetype k = begin; k < end; ++k)
-                tied.append(aTexts[size_t(order[size_t(k)])].toString());
+                tied.push_back(aTexts[size_t(order[size_t(k)])]);
         }
         const std::vector<qsizetype> ranks = CollationRanks(tied, aMatchCase);
         size_t next = 0;
@@ -395,6 +336,33 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
     return ranks;
 }
 
+// The code unit at aIndex of a key held as UTF-16, or as stored UTF-8 bytes: the number at the
+// start of a line is ASCII, and no byte of another character is, so both read it alike.
+char16_t unitAt(QStringView aKey, qsizetype aIndex)
+{
+    return aKey.utf16()[aIndex];
+}
+char16_t unitAt(QByteArrayView aKey, qsizetype aIndex)
+{
+    return char16_t(uchar(aKey.data()[aIndex]));
+}
+
+bool isDigitUnit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The order of two runs of digits of the same kind of key, as texts.
+template <typename View> int compareUnits(View a, View b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (unitAt(a, i) != unitAt(b, i))
+            return unitAt(a, i) < unitAt(b, i) ? -1 : 1;
+    }
+    return sign(a.size() - b.size());
+}
+
 // The number at the start of a key: blanks (U+0020 and below), an optional sign, digits, and
 // a decimal point with digits; at least one digit. No exponent and no group separators.
 struct NumberKey {
@@ -403,32 +371,33 @@ struct NumberKey {
     qint32 fracFrom = 0, fracLength = 0; // without trailing zeros
     static constexpr qint32 kNone = -2;  // before every number
 
-    explicit NumberKey(QStringView aKey)
+    NumberKey() = default;
+    template <typename View> explicit NumberKey(View aKey)
     {
         const qsizetype length = aKey.size();
         qsizetype i = 0;
-        while (i < length && aKey[i].unicode() <= 0x20)
+        while (i < length && unitAt(aKey, i) <= 0x20)
             ++i;
         bool negative = false;
-        if (i < length && (aKey[i] == QLatin1Char('-') || aKey[i] == QLatin1Char('+'))) {
-            negative = aKey[i] == QLatin1Char('-');
+        if (i < length && (unitAt(aKey, i) == u'-' || unitAt(aKey, i) == u'+')) {
+            negative = unitAt(aKey, i) == u'-';
             ++i;
         }
         qsizetype intStart = i;
-        while (i < length && isDigit(aKey[i]))
+        while (i < length && isDigitUnit(unitAt(aKey, i)))
             ++i;
         const qsizetype intEnd = i;
         qsizetype fracStart = i, fracEnd = i;
-        if (i < length && aKey[i] == QLatin1Char('.')) {
+        if (i < length && unitAt(aKey, i) == u'.') {
             fracStart = fracEnd = i + 1;
-            while (fracEnd < length && isDigit(aKey[fracEnd]))
+            while (fracEnd < length && isDigitUnit(unitAt(aKey, fracEnd)))
                 ++fracEnd;
         }
         if (intStart == intEnd && fracStart == fracEnd)
             return;
-        while (intStart < intEnd && aKey[intStart] == QLatin1Char('0'))
+        while (intStart < intEnd && unitAt(aKey, intStart) == u'0')
             ++intStart;
-        while (fracEnd > fracStart && aKey[fracEnd - 1] == QLatin1Char('0'))
+        while (fracEnd > fracStart && unitAt(aKey, fracEnd - 1) == u'0')
             --fracEnd;
         intFrom = qint32(intStart);
         intLength = qint32(intEnd - intStart);
@@ -438,14 +407,16 @@ struct NumberKey {
     }
 };
 
-std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool aDescending)
+// The order of aCount keys by their numbers; aKeyAt(i) is key i, as UTF-16 or stored bytes.
+template <typename KeyAt>
+std::vector<qsizetype> numericOrder(qsizetype aCount, KeyAt aKeyAt, bool aDescending)
 {
-    const qsizetype n = qsizetype(aKeys.size());
-    std::vector<NumberKey> numbers(static_cast<size_t>(n), NumberKey(QStringView()));
+    const qsizetype n = aCount;
+    std::vector<NumberKey> numbers(static_cast<size_t>(n));
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             CheckProgressAt(i, begin, end);
-            numbers[size_t(i)] = NumberKey(aKeys[size_t(i)]);
+            numbers[size_t(i)] = NumberKey(aKeyAt(i));
         }
     });
     return ParallelStableOrder(n, aDescending, [&](qsizetype a, qsizetype b) {
@@ -457,13 +428,11 @@ std::vector<qsizetype> numericOrder(const std::vector<QStringView> &aKeys, bool 
             return 0;
         int c = sign(qint64(x.intLength) - y.intLength);
         if (c == 0)
-            c = sign(aKeys[size_t(a)]
-                         .mid(x.intFrom, x.intLength)
-                         .compare(aKeys[size_t(b)].mid(y.intFrom, y.intLength)));
+            c = compareUnits(aKeyAt(a).sliced(x.intFrom, x.intLength),
+                             aKeyAt(b).sliced(y.intFrom, y.intLength));
         if (c == 0)
-            c = sign(aKeys[size_t(a)]
-                         .mid(x.fracFrom, x.fracLength)
-                         .compare(aKeys[size_t(b)].mid(y.fracFrom, y.fracLength)));
+            c = compareUnits(aKeyAt(a).sliced(x.fracFrom, x.fracLength),
+                             aKeyAt(b).sliced(y.fracFrom, y.fracLength));
         return x.sign * c;
     });
 }
@@ -473,30 +442,20 @@ std::vector<qsizetype> keyOrder(const std::vector<QStringView> &aKeys, qint32 aM
                                 bool aMatchCase, bool aDescending)
 {
     if (aMode == sfmNumeric)
-        return numericOrder(aKeys, aDescending);
+        return numericOrder(
+            qsizetype(aKeys.size()), [&aKeys](qsizetype i) { return aKeys[size_t(i)]; },
+            aDescending);
     if (aMode != sfmNatural && aMode != sfmText)
         throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
     // Equal texts sort alike: only the different ones are compared.
-    const DistinctKeys distinct(exactClasses(aKeys));
+    const DistinctKeys distinct(ExactClasses(aKeys));
     std::vector<QStringView> texts;
     texts.reserve(distinct.firstKeys.size());
     for (qsizetype k : distinct.firstKeys)
         texts.push_back(aKeys[size_t(k)]);
-    const std::vector<qsizetype> ranks = aMode == sfmNatural
-                                             ? naturalRanks(texts, aMatchCase)
-                                             : CollationRanks(ownedTexts(texts), aMatchCase);
+    const std::vector<qsizetype> ranks =
+        aMode == sfmNatural ? naturalRanks(texts, aMatchCase) : CollationRanks(texts, aMatchCase);
     return distinct.order(ranks, aDescending);
-}
-
-// The part of a line NumberKey reads, and maybe some more: blanks, signs, digits and points.
-QStringView numberPart(QStringView aLine)
-{
-    qsizetype end = 0;
-    while (end < aLine.size() &&
-           (aLine[end].unicode() <= 0x20 || isDigit(aLine[end]) || aLine[end] == QLatin1Char('+') ||
-            aLine[end] == QLatin1Char('-') || aLine[end] == QLatin1Char('.')))
-        ++end;
-    return aLine.first(end);
 }
 
 // Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
@@ -579,8 +538,9 @@ void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescendin
 void TTTSEngine::TTSSortNumerically(TRange Range, bool aDescending)
 {
     ReorderRange(Range, [&](qsizetype aCount) {
-        const DecodedKeys keys(aCount, storedLineAt(*fstrings, Range.First), numberPart);
-        return numericOrder(keys.keys(), aDescending);
+        return numericOrder(
+            aCount, [&](qsizetype i) { return fstrings->Line(Range.First + i).Bytes(); },
+            aDescending);
     });
 }
 
@@ -666,7 +626,7 @@ void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
     ReplaceRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
         const std::vector<qsizetype> classes =
             equalityClasses(*fstrings, aFirst, aCount, aMatchCase);
-        std::vector<qsizetype> counts(classes.size(), 0);
+        std::vector<quint32> counts(classes.size(), 0);
         for (qsizetype c : classes)
             ++counts[size_t(c)];
         qint64 kept = 0, characters = 0;

@@ -451,20 +451,23 @@ struct DistinctLines {
 template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf aTextOf)
 {
     const qsizetype n = aCount;
-    std::vector<size_t> hashes(static_cast<size_t>(n));
+    // Half of each hash is enough to tell most texts apart before they are compared; the
+    // table's entries are distinct texts' numbers, below 2^31 as the lines are (see
+    // CheckResultSize). Both halve what a table of a million lines holds.
+    std::vector<quint32> hashes(static_cast<size_t>(n));
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             CheckProgressAt(i, begin, end);
-            hashes[size_t(i)] = qHash(aTextOf(i));
+            hashes[size_t(i)] = quint32(qHash(aTextOf(i)));
         }
     });
     size_t capacity = 16;
     while (capacity < size_t(n) * 2)
         capacity *= 2;
-    std::vector<qsizetype> table(capacity, -1); // the index of a distinct text, or -1
+    std::vector<qint32> table(capacity, -1); // the number of a distinct text, or -1
     DistinctLines result;
     std::vector<qsizetype> &firstLine = result.firstLine;
-    std::vector<size_t> distinctHash;
+    std::vector<quint32> distinctHash;
     result.textOf.resize(static_cast<size_t>(n));
     // The table, the texts it points to and the lines are far apart in memory: each lookup asks
     // for what it will read some lines ahead, in three stages (the slot; then the distinct
@@ -488,14 +491,14 @@ template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf 
                 __builtin_prefetch(aTextOf(firstLine[size_t(entry)]).data());
             __builtin_prefetch(aTextOf(i + kAhead / 4).data());
         }
-        const size_t hash = hashes[size_t(i)];
+        const quint32 hash = hashes[size_t(i)];
         const auto line = aTextOf(i);
         size_t slot = hash & (capacity - 1);
         while (table[slot] >= 0 && !(distinctHash[size_t(table[slot])] == hash &&
                                      aTextOf(firstLine[size_t(table[slot])]) == line))
             slot = (slot + 1) & (capacity - 1);
         if (table[slot] < 0) {
-            table[slot] = qsizetype(firstLine.size());
+            table[slot] = qint32(firstLine.size());
             firstLine.push_back(i);
             distinctHash.push_back(hash);
         }
@@ -504,39 +507,46 @@ template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf 
     return result;
 }
 
+using TextViews = std::vector<QStringView>;
+
+TextViews viewsOf(const QStringList &aLines)
+{
+    return TextViews(aLines.cbegin(), aLines.cend());
+}
+
 struct DistinctTexts : DistinctLines {
-    QStringList texts;
+    TextViews texts;
 };
 
-DistinctTexts distinctTexts(const QStringList &aLines)
+DistinctTexts distinctTexts(const TextViews &aLines)
 {
     DistinctTexts result;
     static_cast<DistinctLines &>(result) = distinctLines(
-        aLines.size(), [lines = aLines.constData()](qsizetype i) { return QStringView(lines[i]); });
-    result.texts.reserve(qsizetype(result.firstLine.size()));
+        qsizetype(aLines.size()), [&aLines](qsizetype i) { return aLines[size_t(i)]; });
+    result.texts.reserve(result.firstLine.size());
     for (qsizetype line : result.firstLine)
-        result.texts.append(aLines.at(line));
+        result.texts.push_back(aLines[size_t(line)]);
     return result;
 }
 
 // Whether every line is printable ASCII: the lines are looked at on all cores, and every slice
 // stops once any has found one that is not.
-bool allPrintableAscii(const QStringList &aLines)
+bool allPrintableAscii(const TextViews &aLines)
 {
-    const QString *lines = aLines.constData();
     std::atomic<bool> other{false};
-    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            if (i + kLinesAhead < end)
-                __builtin_prefetch(lines[i + kLinesAhead].constData());
-            if (!IsPrintableAscii(lines[i])) {
-                other = true;
-                return;
-            }
-            if (i % 4096 == 0 && other)
-                return;
-        }
-    });
+    ParallelFor(qsizetype(aLines.size()), kParallelLines,
+                [&](qsizetype, qsizetype begin, qsizetype end) {
+                    for (qsizetype i = begin; i < end; ++i) {
+                        if (i + kLinesAhead < end)
+                            __builtin_prefetch(aLines[size_t(i + kLinesAhead)].data());
+                        if (!IsPrintableAscii(aLines[size_t(i)])) {
+                            other = true;
+                            return;
+                        }
+                        if (i % 4096 == 0 && other)
+                            return;
+                    }
+                });
     return !other;
 }
 
@@ -602,18 +612,18 @@ std::vector<qsizetype> orderWithRuns(qsizetype aCount, std::vector<bool> &aStart
 // the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
 // table; any other text through sort keys made once per line, as comparing keys bytewise is
 // far cheaper than collating at every comparison.
-std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitive,
+std::vector<qsizetype> sortedOrder(const TextViews &aLines, bool aCaseSensitive,
                                    const NeighbourVisit &aVisitNeighbours, bool aDistinct = false)
 {
-    const qsizetype n = aLines.size();
+    const qsizetype n = qsizetype(aLines.size());
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
     const bool allAscii =
         ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines);
     if (allAscii) {
         std::vector<qsizetype> order = AsciiSorter<QStringView>(ascii).order(
-            n, [lines = aLines.constData()](qsizetype i) { return QStringView(lines[i]); });
+            n, [&aLines](qsizetype i) { return aLines[size_t(i)]; });
         visitNeighbours(order, aVisitNeighbours, [&](qsizetype a, qsizetype b) {
-            return ascii.compare(QStringView(aLines.at(a)), QStringView(aLines.at(b))) == 0;
+            return ascii.compare(aLines[size_t(a)], aLines[size_t(b)]) == 0;
         });
         return order;
     }
@@ -622,7 +632,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
         // ranked (texts that collate equal share a rank), and the lines then put in rank
         // order by a counting sort, which keeps lines of equal rank in their order.
         const DistinctTexts texts = distinctTexts(aLines);
-        const qsizetype m = texts.texts.size();
+        const qsizetype m = qsizetype(texts.texts.size());
         if (m < n) {
             std::vector<bool> startsRun;
             const std::vector<qsizetype> textOrder =
@@ -635,7 +645,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
     if (!collationLocale()) {
         // Code point order needs no keys: comparing is as cheap as making one.
         auto compare = [&](qsizetype a, qsizetype b) {
-            return CodePointCompare(aLines.at(a), aLines.at(b), aCaseSensitive);
+            return CodePointCompare(aLines[size_t(a)], aLines[size_t(b)], aCaseSensitive);
         };
         std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
         visitNeighbours(order, aVisitNeighbours,
@@ -652,7 +662,7 @@ std::vector<qsizetype> sortedOrder(const QStringList &aLines, bool aCaseSensitiv
             const QCollator collator = makeCollator(aCaseSensitive);
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
-                keys[size_t(i)].emplace(collator.sortKey(aLines.at(i)));
+                keys[size_t(i)].emplace(collator.sortKey(aLines[size_t(i)].toString()));
             }
         });
     visitNeighbours(order, aVisitNeighbours,
@@ -763,7 +773,7 @@ std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitiv
         return order;
     }
     if (aDistinct)
-        return sortedOrder(decodedTexts(aLines), aCaseSensitive, aVisitNeighbours, true);
+        return sortedOrder(viewsOf(decodedTexts(aLines)), aCaseSensitive, aVisitNeighbours, true);
     // Equal bytes are equal texts: the different texts are found without decoding any.
     const DistinctLines distinct = distinctLines(n, bytesOf);
     std::vector<bool> startsRun;
@@ -802,7 +812,7 @@ void SortByDefaultCompare(QStringList &aLines)
 {
     if (aLines.size() < 2)
         return;
-    ApplyLineOrder(aLines, sortedOrder(aLines, false, {}));
+    ApplyLineOrder(aLines, sortedOrder(viewsOf(aLines), false, {}));
 }
 
 void ApplyLineOrder(QStringList &aLines, const std::vector<qsizetype> &aOrder)
@@ -835,10 +845,10 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
     if (aLines.isEmpty())
         return {};
     // Identical lines are equal under any collation: only the distinct texts need collating.
-    const DistinctTexts texts = distinctTexts(aLines);
+    const DistinctTexts texts = distinctTexts(viewsOf(aLines));
     std::vector<bool> startsRun;
     const std::vector<qsizetype> order =
-        orderWithRuns(texts.texts.size(), startsRun, [&](const NeighbourVisit &aRuns) {
+        orderWithRuns(qsizetype(texts.texts.size()), startsRun, [&](const NeighbourVisit &aRuns) {
             return sortedOrder(texts.texts, aCaseSensitive, aRuns, true);
         });
     return classesFromTexts(texts, order, startsRun);
@@ -860,15 +870,29 @@ std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFir
     return classesFromTexts(distinct, order, startsRun);
 }
 
+namespace {
+
+// Each line numbered by the first line with its text.
+std::vector<qsizetype> firstOfEach(DistinctLines aDistinct)
+{
+    std::vector<qsizetype> classes = std::move(aDistinct.textOf);
+    for (qsizetype &c : classes)
+        c = aDistinct.firstLine[size_t(c)];
+    return classes;
+}
+
+} // namespace
+
 std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount)
 {
     const StoredLines lines(aLines, aFirst, aCount);
-    const DistinctLines distinct =
-        distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
-    std::vector<qsizetype> classes(static_cast<size_t>(aCount));
-    for (size_t i = 0; i < classes.size(); ++i)
-        classes[i] = distinct.firstLine[size_t(distinct.textOf[i])];
-    return classes;
+    return firstOfEach(distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); }));
+}
+
+std::vector<qsizetype> ExactClasses(const std::vector<QStringView> &aTexts)
+{
+    return firstOfEach(distinctLines(qsizetype(aTexts.size()),
+                                     [&aTexts](qsizetype i) { return aTexts[size_t(i)]; }));
 }
 
 std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFirst,
@@ -877,9 +901,9 @@ std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFir
     return sortedOrder(StoredLines(aLines, aFirst, aCount), false, {});
 }
 
-std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive)
+std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bool aCaseSensitive)
 {
-    const qsizetype n = aLines.size();
+    const qsizetype n = qsizetype(aLines.size());
     std::vector<qsizetype> ranks(static_cast<size_t>(n));
     if (n == 0)
         return ranks;

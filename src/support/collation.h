@@ -43,7 +43,7 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
 
 // The place of each line in the collation order, with or without case: lines that compare
 // equal share a rank, a smaller rank sorts first, and the ranks run from 0 without gaps.
-std::vector<qsizetype> CollationRanks(const QStringList &aLines, bool aCaseSensitive);
+std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bool aCaseSensitive);
 
 // Whether each line compares equal to the line before it by the locale collation, with or
 // without case; the first line has none before it. Each pair is compared on its own, so no
@@ -64,3 +64,5 @@ std::vector<bool> EqualToPrevious(const TStringList &aLines, qsizetype aFirst, q
                                   bool aCaseSensitive);
 // Lines numbered by the first line with exactly their text.
 std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount);
+// The same for texts.
+std::vector<qsizetype> ExactClasses(const std::vector<QStringView> &aTexts);

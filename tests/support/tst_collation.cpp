@@ -155,7 +155,8 @@ private slots:
         const QStringList part = all.mid(first, count);
 
         // The order: ascending ranks, equal lines in their order.
-        const std::vector<qsizetype> ranks = CollationRanks(part, false);
+        const std::vector<qsizetype> ranks =
+            CollationRanks(std::vector<QStringView>(part.cbegin(), part.cend()), false);
         std::vector<qsizetype> expected(static_cast<size_t>(count));
         std::iota(expected.begin(), expected.end(), 0);
         std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
