@@ -273,11 +273,15 @@ QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind)
 void DecodeLineInto(const TStoredLine &aLine, QString &aOut)
 {
     aOut.resize(LineTextLength(aLine.Bytes(), aLine.Kind));
-    if (aOut.isEmpty())
+    auto *out = reinterpret_cast<char16_t *>(aOut.data());
+    if (aLine.Kind == TTextKind::Ascii) {
+        for (quint32 i = 0; i < aLine.Size; ++i)
+            out[i] = uchar(aLine.Text[i]);
         return;
+    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                     QStringConverter::Flag::ConvertInitialBom);
-    decodeTo(aLine, reinterpret_cast<char16_t *>(aOut.data()), utf8);
+    decodeTo(aLine, out, utf8);
 }
 
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
