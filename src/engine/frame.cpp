@@ -9,11 +9,15 @@
 
 namespace {
 
-// Throws for the first line of First..Last that is missing when they are read from First up.
+// Throws for the first line of First..Last that is missing when they are read from First up;
+// an empty range must stand at a place the document has (0 to its line count).
 void checkRange(TRange Range, qint32 aCount)
 {
-    if (Range.First > Range.Last)
+    if (Range.First > Range.Last) {
+        if (Range.First < 0 || Range.First > aCount)
+            throw ListIndexError(Range.First);
         return;
+    }
     if (Range.First < 0)
         throw ListIndexError(Range.First);
     if (Range.Last >= aCount)

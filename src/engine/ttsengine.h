@@ -230,10 +230,6 @@ public:
     static QString ReplaceWithOptions(const QString &aLine, QStringView aSearch,
                                       QStringView aReplacement, quint8 aFlags);
 
-    // Keeps the lines of aLines for which aKeep(index) holds, in their order. A list that
-    // shares its lines with another (the document, an undo step) is read into a new one; a
-    // list of its own closes up in place, once every line has been judged (a judgement may
-    // read the line before it).
     // aKeep(i) for each of aCount lines, as FilterRange takes them.
     template <typename Keep> static std::vector<char> KeepFlags(qsizetype aCount, Keep aKeep)
     {
@@ -244,6 +240,10 @@ public:
         }
         return keep;
     }
+    // Keeps the lines of aLines for which aKeep(index) holds, in their order. A list that
+    // shares its lines with another (the document, an undo step) is read into a new one; a
+    // list of its own closes up in place, once every line has been judged (a judgement may
+    // read the line before it).
     template <typename Keep> static void KeepLines(QStringList &aLines, Keep aKeep)
     {
         const qsizetype n = aLines.size();

@@ -706,7 +706,8 @@ public:
     StoredLines(const TStringList &aList, qsizetype aFirst, qsizetype aCount)
         : fList(aList), fFirst(aFirst), fCount(aCount)
     {}
-    // The lines aPick lists (indexes among these lines), in that order.
+    // The lines aPick lists (indexes among these lines, which are not a pick themselves), in
+    // that order.
     StoredLines picked(const std::vector<qsizetype> &aPick) const
     {
         StoredLines result(fList, fFirst, qsizetype(aPick.size()));

@@ -839,14 +839,17 @@ void TStringList::SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStrin
     if (added > 0)
         HoldBlocksOf(aLines);
     Data &d = Own();
-    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
-        d.textBytes -= d.lines[size_t(i)].Size;
     std::vector<TStoredLine> lines = added > 0 ? other->lines : std::vector<TStoredLine>();
+    qint64 removedBytes = 0;
+    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
+        removedBytes += d.lines[size_t(i)].Size;
     for (qsizetype i = 0; i < std::min(added, aRemoved); ++i)
         lines[size_t(i)].Break = d.lines[size_t(aFirst + i)].Break;
-    d.textBytes += aLines.TextBytes();
+    // Room first, so that running out of memory leaves the list as it was.
+    d.lines.reserve(d.lines.size() - size_t(aRemoved) + size_t(added));
     const auto at = d.lines.erase(d.lines.begin() + aFirst, d.lines.begin() + aFirst + aRemoved);
     d.lines.insert(at, lines.begin(), lines.end());
+    d.textBytes += aLines.TextBytes() - removedBytes;
     SettleBlocks();
 }
 

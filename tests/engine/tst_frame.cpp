@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 // Exposes the frame so that it can be driven with any work-list result.
 class FrameProbe : public TTTSEngine
 {
@@ -81,6 +83,18 @@ private slots:
         engine.setStrings(&doc);
         QCOMPARE(errorOf([&] { engine.replaceRangeWith({first, last}, {"X"}); }), message);
         QCOMPARE(QStringList(doc), (QStringList{"a", "b", "c"}));
+        // The frames that read the stored lines themselves check the range alike.
+        const TRange range{first, last};
+        const std::vector<std::function<void()>> frames{
+            [&] { engine.TTSSort(range); },                                   // reorders
+            [&] { engine.TTSNoDupes(range, false); },                         // keeps some
+            [&] { engine.TTSCountDuplicates(range, false); },                 // replaces
+            [&] { engine.TTSUpperCase(range); },                              // rewrites
+            [&] { engine.TTSNumber(range, 1, 1, false, 0, "", "", 10, 0); }}; // with indexes
+        for (const auto &frame : frames) {
+            QCOMPARE(errorOf(frame), message);
+            QCOMPARE(QStringList(doc), (QStringList{"a", "b", "c"}));
+        }
     }
 
     void emptyDocumentIsLeftAlone()
