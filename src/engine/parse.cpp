@@ -3,6 +3,7 @@
 #include "engine/operations.h"
 #include "engine/ttsengine.h"
 
+#include "support/stringlist.h"
 #include "support/texthelpers.h"
 
 #include <algorithm>
@@ -58,6 +59,52 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
 
 void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
+    // The fields are pieces of the stored lines: cut from their bytes, nothing is encoded. A
+    // field boundary is a character boundary unless the delimiter is empty or a lone
+    // surrogate stands in it or in a line; those are split as text.
+    const qsizetype count = LinesToWork(Range);
+    if (count == 0)
+        return;
+    bool cuttable = !aDelimiter.isEmpty() && FindLoneSurrogate(aDelimiter) < 0;
+    for (qsizetype i = 0; cuttable && i < count; ++i)
+        cuttable = fstrings->Line(Range.First + i).Kind != TTextKind::Surrogates;
+    if (cuttable) {
+        fstrings->CutLines(
+            Range.First, count, [&](qsizetype i, std::vector<TStringList::TPiece> &aPieces) {
+                thread_local QString text;
+                thread_local std::vector<quint32> byteAt; // the byte where each UTF-16 unit starts
+                const TStoredLine &line = fstrings->Line(Range.First + i);
+                DecodeLineInto(line, text);
+                const bool ascii = line.Kind == TTextKind::Ascii;
+                if (!ascii) {
+                    byteAt.assign(size_t(text.size()) + 1, 0);
+                    qsizetype unit = 0;
+                    for (quint32 b = 0; b < line.Size;) {
+                        const auto c = uchar(line.Text[b]);
+                        const quint32 bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                        byteAt[size_t(unit)] = b;
+                        if (bytes == 4)
+                            byteAt[size_t(unit) + 1] = b; // inside a pair: never a boundary
+                        unit += bytes == 4 ? 2 : 1;
+                        b += bytes;
+                    }
+                    byteAt[size_t(unit)] = line.Size;
+                }
+                forEachField(
+                    text, aDelimiter, aDelimiterAction, true,
+                    [&](qsizetype aFrom, qsizetype aSize) {
+                        if (aSize <= 0) {
+                            aPieces.push_back({0, 0});
+                        } else if (ascii) {
+                            aPieces.push_back({quint32(aFrom), quint32(aSize)});
+                        } else {
+                            const quint32 from = byteAt[size_t(aFrom)];
+                            aPieces.push_back({from, byteAt[size_t(aFrom + aSize)] - from});
+                        }
+                    });
+            });
+        return;
+    }
     RunFrame(Range, [&](QStringList &lines) {
         // Two passes over slices of lines, each slice on a thread of its own: the first counts
         // the fields, the second puts them straight into their places in one list made to size,

@@ -853,6 +853,77 @@ void TStringList::SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStrin
     SettleBlocks();
 }
 
+void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
+                           const std::function<void(qsizetype, std::vector<TPiece> &)> &aPiecesOf)
+{
+    if (aCount <= 0)
+        return;
+    const TStoredLine *old = fData->lines.data() + aFirst;
+    const qsizetype slices = ParallelSlices(aCount, kParallelLines);
+    std::vector<std::vector<TStoredLine>> parts(static_cast<size_t>(slices));
+    std::vector<std::vector<char>> wholes(static_cast<size_t>(slices)); // a whole line, or a cut
+    std::atomic<bool> overlap{false};
+    ParallelFor(aCount, kParallelLines, [&](qsizetype aSlice, qsizetype aBegin, qsizetype aEnd) {
+        std::vector<TStoredLine> &part = parts[size_t(aSlice)];
+        std::vector<char> &whole = wholes[size_t(aSlice)];
+        std::vector<TPiece> pieces;
+        for (qsizetype i = aBegin; i < aEnd; ++i) {
+            CheckProgressAt(i, aBegin, aEnd);
+            const TStoredLine &line = old[i];
+            pieces.clear();
+            aPiecesOf(i, pieces);
+            quint32 covered = 0; // where the pieces so far end
+            for (const TPiece &piece : pieces) {
+                // (An empty piece is new text, even of an empty line.)
+                whole.push_back(piece.Size == line.Size && piece.Size > 0);
+                if (whole.back()) {
+                    part.push_back(line);
+                    continue;
+                }
+                TStoredLine cut;
+                cut.Size = piece.Size;
+                cut.Text = piece.Size > 0 ? line.Text + piece.From : nullptr;
+                cut.Kind = line.Kind == TTextKind::Ascii ||
+                                   AsciiBytes(cut.Text, cut.Size) == qsizetype(cut.Size)
+                               ? TTextKind::Ascii
+                               : line.Kind;
+                if (piece.Size > 0 && piece.From < covered)
+                    overlap = true;
+                covered = std::max(covered, piece.From + piece.Size);
+                part.push_back(cut);
+            }
+        }
+    });
+    qsizetype added = 0;
+    for (const std::vector<TStoredLine> &part : parts)
+        added += qsizetype(part.size());
+    std::vector<TStoredLine> lines;
+    lines.reserve(size_t(added));
+    // A piece cut from a line takes the break of the line at its place; a whole line keeps its
+    // own, wherever it went.
+    for (size_t s = 0; s < parts.size(); ++s) {
+        for (size_t j = 0; j < parts[s].size(); ++j) {
+            lines.push_back(parts[s][j]);
+            const qsizetype k = qsizetype(lines.size()) - 1;
+            if (!wholes[s][j] && k < aCount)
+                lines.back().Break = old[k].Break;
+        }
+        parts[s] = std::vector<TStoredLine>();
+    }
+    qint64 bytes = 0;
+    for (const TStoredLine &line : lines)
+        bytes += line.Size;
+    Data &d = Own();
+    for (qsizetype i = aFirst; i < aFirst + aCount; ++i)
+        d.textBytes -= d.lines[size_t(i)].Size;
+    d.textBytes += bytes;
+    d.sharedBytes = d.sharedBytes || overlap;
+    d.lines.reserve(d.lines.size() - size_t(aCount) + size_t(added));
+    const auto at = d.lines.erase(d.lines.begin() + aFirst, d.lines.begin() + aFirst + aCount);
+    d.lines.insert(at, lines.begin(), lines.end());
+    SettleBlocks();
+}
+
 void TStringList::Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder)
 {
     Data &d = Own();

@@ -228,6 +228,18 @@ public:
     // (this list then holds its blocks too). Each line that takes the place of an old one
     // keeps that line's break, as Splice gives a changed line.
     void SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStringList &aLines);
+    // A piece of a stored line: aSize bytes from aFrom.
+    struct TPiece {
+        quint32 From;
+        quint32 Size;
+    };
+    // Replaces lines aFirst.. (aCount) by pieces of their own bytes: aPiecesOf(index, pieces)
+    // appends the pieces of line aFirst + index, none of them cutting a character. A piece
+    // that is its whole line is that line; the others are views of its bytes, and the k-th line
+    // of the result, for k below aCount, takes the break of the k-th line replaced, as Splice
+    // gives a changed line.
+    void CutLines(qsizetype aFirst, qsizetype aCount,
+                  const std::function<void(qsizetype, std::vector<TPiece> &)> &aPiecesOf);
     // Reorders lines First..First+size-1 of the range so that the i-th becomes the old
     // (First + aOrder[i])-th; texts and breaks go with their lines.
     void Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder);

@@ -1,5 +1,9 @@
 // Parse, unparse, unparse 2 and rotate, and the field splitter.
 #include "../engineops.h"
+#include "support/documentfile.h"
+#include "support/linereader.h"
+
+#include <QBuffer>
 
 class TestParse : public QObject
 {
@@ -114,6 +118,63 @@ private slots:
         QCOMPARE(QStringList(doc), (QStringList{"top", "a", "b", "c", "d", "bottom"}));
         engine.TTSUnParse({1, 4}, "+");
         QCOMPARE(QStringList(doc), (QStringList{"top", "a+b+c+d", "bottom"}));
+    }
+
+    // Parse cuts the fields from the stored bytes: on text of every kind, with every action and
+    // delimiters that overlap, are not ASCII or are a pair, the lines are the fields the text
+    // splitter gives, and each is stored as its text would be.
+    void parseCutsTheStoredBytes_data()
+    {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("action");
+        for (const char *delimiter : {",", ",,", "\u2192", "a", "\U0001F600"}) {
+            for (int action = 0; action < 4; ++action)
+                QTest::addRow("'%s', action %d", delimiter, action)
+                    << QString::fromUtf8(delimiter) << action;
+        }
+    }
+    void parseCutsTheStoredBytes()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(int, action);
+        const QStringList pieces{"a", "\u00e9", "\U0001F600", ",", ",,", "\u2192", " ", "b"};
+        QRandomGenerator random(5);
+        QStringList lines;
+        for (int i = 0; i < 300; ++i) {
+            QString line = random.bounded(9) == 0 ? QStringLiteral("\uFEFF") : QString();
+            for (int k = int(random.bounded(7)); k > 0; --k)
+                line += pieces[int(random.bounded(int(pieces.size())))];
+            lines << line;
+        }
+        QStringList expected{lines.first()};
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+            TTTSEngine::AppendFields(lines[i], delimiter, action, true, expected);
+        expected << lines.last();
+        TStringList doc(lines);
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        engine.TTSParse({1, qint32(lines.size()) - 2}, delimiter, false, action);
+        QCOMPARE(QStringList(doc), expected);
+        for (qsizetype k = 0; k < doc.size(); ++k) {
+            QByteArray bytes;
+            QCOMPARE(doc.Line(k).Kind, EncodeLineText(expected[k], bytes));
+            QCOMPARE(doc.Line(k).Bytes(), QByteArrayView(bytes));
+        }
+    }
+
+    // A field takes the break of the line at its place, as any changed line does; a line
+    // without the delimiter keeps its own.
+    void parseKeepsTheBreaksByPlace()
+    {
+        TStringList doc;
+        StoreTextLines("a,b\r\nc\nd,e\r\n", 0, TFileEncoding::Utf8, TLineCut::Source, doc);
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        engine.TTSParse({0, 2}, ",", false, 0);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteLines(buffer, doc, TFileEncoding::Utf8, false);
+        QCOMPARE(buffer.data(), QByteArray("a\r\nb\nc\nd\r\ne\r\n"));
     }
 };
 
