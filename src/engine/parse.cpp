@@ -42,6 +42,13 @@ void forEachField(QStringView aLine, QStringView aDelimiter, qint32 aAction, boo
     aField(S, L - S);
 }
 
+// What Parse decodes a stored line into, one for each thread that cuts lines.
+struct ParseScratch {
+    QString text;
+    std::vector<quint32> byteAt; // the byte where each UTF-16 unit of the text starts
+};
+thread_local ParseScratch tScratch;
+
 } // namespace
 
 void TTTSEngine::AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
@@ -69,10 +76,14 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
     for (qsizetype i = 0; cuttable && i < count; ++i)
         cuttable = fstrings->Line(Range.First + i).Kind != TTextKind::Surrogates;
     if (cuttable) {
+        // The scratch of this thread may be as long as the longest line: let go of it after.
+        struct Release {
+            ~Release() { tScratch = ParseScratch(); }
+        } release;
         fstrings->CutLines(
             Range.First, count, [&](qsizetype i, std::vector<TStringList::TPiece> &aPieces) {
-                thread_local QString text;
-                thread_local std::vector<quint32> byteAt; // the byte where each UTF-16 unit starts
+                QString &text = tScratch.text;
+                std::vector<quint32> &byteAt = tScratch.byteAt;
                 const TStoredLine &line = fstrings->Line(Range.First + i);
                 DecodeLineInto(line, text);
                 const bool ascii = line.Kind == TTextKind::Ascii;
