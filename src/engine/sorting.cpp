@@ -29,9 +29,9 @@ int sign(qint64 aValue)
     return (aValue > 0) - (aValue < 0);
 }
 
-bool isDigit(QChar c)
+bool isDigitUnit(char16_t c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= u'0' && c <= u'9';
 }
 
 // The different texts among some keys, by the first key of each, and which of them each key
@@ -199,9 +199,9 @@ private:
     {
         qsizetype count = 0;
         for (qsizetype i = 0; i < aKey.size(); ++count) {
-            const bool digits = isDigit(aKey[i]);
+            const bool digits = isDigitUnit(aKey[i].unicode());
             qsizetype j = i + 1;
-            while (j < aKey.size() && isDigit(aKey[j]) == digits)
+            while (j < aKey.size() && isDigitUnit(aKey[j].unicode()) == digits)
                 ++j;
             aRun(digits, i, j);
             i = j;
@@ -336,35 +336,20 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
     return ranks;
 }
 
-// The code unit at aIndex of a key held as UTF-16, or as stored UTF-8 bytes: the number at the
-// start of a line is ASCII, and no byte of another character is, so both read it alike.
-char16_t unitAt(QStringView aKey, qsizetype aIndex)
-{
-    return aKey.utf16()[aIndex];
-}
-char16_t unitAt(QByteArrayView aKey, qsizetype aIndex)
-{
-    return char16_t(uchar(aKey.data()[aIndex]));
-}
-
-bool isDigitUnit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // The order of two runs of digits of the same kind of key, as texts.
 template <typename View> int compareUnits(View a, View b)
 {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        if (unitAt(a, i) != unitAt(b, i))
-            return unitAt(a, i) < unitAt(b, i) ? -1 : 1;
+        if (UnitAt(a, i) != UnitAt(b, i))
+            return UnitAt(a, i) < UnitAt(b, i) ? -1 : 1;
     }
     return sign(a.size() - b.size());
 }
 
 // The number at the start of a key: blanks (U+0020 and below), an optional sign, digits, and
-// a decimal point with digits; at least one digit. No exponent and no group separators.
+// a decimal point with digits; at least one digit. No exponent and no group separators. All of
+// it is ASCII, so a key's stored UTF-8 bytes read as its UTF-16 text does.
 struct NumberKey {
     qint32 sign = kNone;                 // kNone, -1, 0 or 1
     qint32 intFrom = 0, intLength = 0;   // without leading zeros
@@ -376,28 +361,28 @@ struct NumberKey {
     {
         const qsizetype length = aKey.size();
         qsizetype i = 0;
-        while (i < length && unitAt(aKey, i) <= 0x20)
+        while (i < length && UnitAt(aKey, i) <= 0x20)
             ++i;
         bool negative = false;
-        if (i < length && (unitAt(aKey, i) == u'-' || unitAt(aKey, i) == u'+')) {
-            negative = unitAt(aKey, i) == u'-';
+        if (i < length && (UnitAt(aKey, i) == u'-' || UnitAt(aKey, i) == u'+')) {
+            negative = UnitAt(aKey, i) == u'-';
             ++i;
         }
         qsizetype intStart = i;
-        while (i < length && isDigitUnit(unitAt(aKey, i)))
+        while (i < length && isDigitUnit(UnitAt(aKey, i)))
             ++i;
         const qsizetype intEnd = i;
         qsizetype fracStart = i, fracEnd = i;
-        if (i < length && unitAt(aKey, i) == u'.') {
+        if (i < length && UnitAt(aKey, i) == u'.') {
             fracStart = fracEnd = i + 1;
-            while (fracEnd < length && isDigitUnit(unitAt(aKey, fracEnd)))
+            while (fracEnd < length && isDigitUnit(UnitAt(aKey, fracEnd)))
                 ++fracEnd;
         }
         if (intStart == intEnd && fracStart == fracEnd)
             return;
-        while (intStart < intEnd && unitAt(aKey, intStart) == u'0')
+        while (intStart < intEnd && UnitAt(aKey, intStart) == u'0')
             ++intStart;
-        while (fracEnd > fracStart && unitAt(aKey, fracEnd - 1) == u'0')
+        while (fracEnd > fracStart && UnitAt(aKey, fracEnd - 1) == u'0')
             --fracEnd;
         intFrom = qint32(intStart);
         intLength = qint32(intEnd - intStart);

@@ -140,16 +140,6 @@ constexpr char16_t kLastAscii = 0x7E;
 // lines lie all over memory.
 constexpr qsizetype kLinesAhead = 8;
 
-// The code unit at aIndex of a text held as UTF-16 or, for ASCII, as its bytes.
-char16_t unitAt(QStringView aText, qsizetype aIndex)
-{
-    return aText.utf16()[aIndex];
-}
-char16_t unitAt(QByteArrayView aText, qsizetype aIndex)
-{
-    return char16_t(uchar(aText.data()[aIndex]));
-}
-
 } // namespace
 
 bool IsPrintableAscii(QStringView aText)
@@ -209,7 +199,7 @@ public:
     {
         const qsizetype common = std::min(a.size(), b.size());
         for (qsizetype i = aFrom; i < common; ++i) {
-            const int d = int(fPrimary[unitAt(a, i)]) - int(fPrimary[unitAt(b, i)]);
+            const int d = int(fPrimary[UnitAt(a, i)]) - int(fPrimary[UnitAt(b, i)]);
             if (d != 0)
                 return d;
         }
@@ -217,7 +207,7 @@ public:
             return a.size() < b.size() ? -1 : 1;
         if (fCaseSensitive) {
             for (qsizetype i = 0; i < common; ++i) {
-                const int d = int(fFull[unitAt(a, i)]) - int(fFull[unitAt(b, i)]);
+                const int d = int(fFull[UnitAt(a, i)]) - int(fFull[UnitAt(b, i)]);
                 if (d != 0)
                     return d;
             }
@@ -233,7 +223,7 @@ public:
     {
         quint64 packed = 0;
         for (qsizetype i = aFrom; i < aFrom + kRanksPerWord; ++i)
-            packed = (packed << 7) | (i < aText.size() ? fPrimary[unitAt(aText, i)] + 1u : 0u);
+            packed = (packed << 7) | (i < aText.size() ? fPrimary[UnitAt(aText, i)] + 1u : 0u);
         return packed;
     }
 

@@ -94,6 +94,16 @@ QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
 void DecodeLineInto(const TStoredLine &aLine, QString &aOut);
 // The number of UTF-16 units the text of stored bytes has.
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
+// The code unit at aIndex of a text held as UTF-16, or as bytes (where an ASCII byte is the
+// character's unit and no byte of another character is ASCII).
+inline char16_t UnitAt(QStringView aText, qsizetype aIndex)
+{
+    return aText.utf16()[aIndex];
+}
+inline char16_t UnitAt(QByteArrayView aText, qsizetype aIndex)
+{
+    return char16_t(uchar(aText.data()[aIndex]));
+}
 // The number of leading ASCII bytes of aText.
 qsizetype AsciiBytes(const char *aText, qsizetype aSize);
 
