@@ -20,8 +20,7 @@ namespace {
 // Line aFirst + i of aLines, for i from 0.
 auto storedLineAt(const TStringList &aLines, qsizetype aFirst)
 {
-    return
-        [&aLines, aFirst](qsizetype i) -> const TStoredLine & { return aLines.Line(aFirst + i); };
+    return [&aLines, aFirst](qsizetype i) { return aLines.Line(aFirst + i); };
 }
 
 int sign(qint64 aValue)
@@ -512,7 +511,7 @@ void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescendin
         const DistinctKeys distinct(ExactClasses(*fstrings, Range.First, aCount));
         const DecodedKeys texts(
             qsizetype(distinct.firstKeys.size()),
-            [&](qsizetype k) -> const TStoredLine & {
+            [&](qsizetype k) {
                 return fstrings->Line(Range.First + distinct.firstKeys[size_t(k)]);
             },
             [](QStringView aLine) { return aLine; });

@@ -705,7 +705,7 @@ public:
         return result;
     }
     qsizetype size() const { return fCount; }
-    const TStoredLine &line(qsizetype i) const
+    TStoredLine line(qsizetype i) const
     {
         return fList.Line(fFirst + (fPick ? (*fPick)[size_t(i)] : i));
     }

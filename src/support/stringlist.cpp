@@ -377,6 +377,29 @@ TStringList::Data &TStringList::Own()
     return *fData;
 }
 
+std::vector<TStoredLine> &TStringList::OwnLines()
+{
+    Data &d = Own();
+    if (d.table.use_count() > 1 || d.shift != 0) {
+        auto table = std::make_shared<std::vector<TStoredLine>>();
+        table->reserve(d.table->size());
+        d.copyLines(0, d.table->size(), *table);
+        d.table = std::move(table);
+        d.shift = 0;
+    }
+    return *d.table;
+}
+
+void TStringList::Data::copyLines(size_t aFrom, size_t aTo, std::vector<TStoredLine> &aOut) const
+{
+    if (shift == 0) {
+        aOut.insert(aOut.end(), table->begin() + qptrdiff(aFrom), table->begin() + qptrdiff(aTo));
+        return;
+    }
+    for (size_t i = aFrom; i < aTo; ++i)
+        aOut.push_back(at(i));
+}
+
 bool TStringList::OwnsItsText() const
 {
     return !fData || fData.use_count() == 1;
@@ -415,7 +438,8 @@ qsizetype TStringList::LongestLine() const
     qsizetype longest = 0;
     if (!fData)
         return 0;
-    for (const TStoredLine &line : fData->lines) {
+    for (size_t i = 0; i < fData->table->size(); ++i) {
+        const TStoredLine line = fData->at(i);
         // A line's UTF-16 length is at most its number of bytes.
         if (qsizetype(line.Size) > longest)
             longest = std::max(longest, LineTextLength(line.Bytes(), line.Kind));
@@ -438,9 +462,8 @@ QString TStringList::Get(qint32 aIndex) const
 void TStringList::append(QStringView aLine)
 {
     const TStoredLine line = Store(aLine);
-    Data &d = Own();
-    d.lines.push_back(line);
-    d.textBytes += line.Size;
+    OwnLines().push_back(line);
+    fData->textBytes += line.Size;
 }
 
 void TStringList::append(const QStringList &aLines)
@@ -464,20 +487,21 @@ void TStringList::append(const TStringList &aLines)
     }
     const std::shared_ptr<Data> other = aLines.fData; // held, should aLines be this list
     HoldBlocksOf(aLines);
-    Data &d = Own();
+    std::vector<TStoredLine> &lines = OwnLines();
+    Data &d = *fData;
     d.sharedBytes = true; // the lines may be this list's own, or lines it has already
-    d.lines.insert(d.lines.end(), other->lines.begin(), other->lines.end());
+    other->copyLines(0, other->table->size(), lines);
     d.textBytes += other->textBytes;
     SettleBlocks();
 }
 
 void TStringList::AdoptLines(std::vector<TStoredLine> aLines)
 {
-    Data &d = Own();
-    if (d.lines.empty()) {
-        d.lines = std::move(aLines);
-        for (const TStoredLine &line : d.lines)
-            d.textBytes += line.Size;
+    std::vector<TStoredLine> &lines = OwnLines();
+    if (lines.empty()) {
+        lines = std::move(aLines);
+        for (const TStoredLine &line : lines)
+            fData->textBytes += line.Size;
         return;
     }
     for (const TStoredLine &line : aLines)
@@ -486,9 +510,8 @@ void TStringList::AdoptLines(std::vector<TStoredLine> aLines)
 
 void TStringList::AppendStored(const TStoredLine &aLine)
 {
-    Data &d = Own();
-    d.lines.push_back(aLine);
-    d.textBytes += aLine.Size;
+    OwnLines().push_back(aLine);
+    fData->textBytes += aLine.Size;
 }
 
 void TStringList::HoldBlock(TTextBlockPtr aBlock)
@@ -518,20 +541,19 @@ void TStringList::replace(qsizetype aIndex, const QString &aLine)
     const TStoredLine old = Line(aIndex);
     TStoredLine line = Store(aLine);
     line.Break = old.Break;
-    Data &d = Own();
-    d.lines[size_t(aIndex)] = line;
-    d.textBytes += qint64(line.Size) - old.Size;
+    OwnLines()[size_t(aIndex)] = line;
+    fData->textBytes += qint64(line.Size) - old.Size;
 }
 
 void TStringList::remove(qsizetype aIndex, qsizetype aCount)
 {
     if (aCount <= 0)
         return;
-    Data &d = Own();
-    const auto from = d.lines.begin() + aIndex;
+    std::vector<TStoredLine> &lines = OwnLines();
+    const auto from = lines.begin() + aIndex;
     for (auto it = from; it != from + aCount; ++it)
-        d.textBytes -= it->Size;
-    d.lines.erase(from, from + aCount);
+        fData->textBytes -= it->Size;
+    lines.erase(from, from + aCount);
     SettleBlocks();
 }
 
@@ -546,16 +568,16 @@ void TStringList::move(qsizetype aFrom, qsizetype aTo)
 {
     if (aFrom == aTo)
         return;
-    Data &d = Own();
-    const TStoredLine line = d.lines[size_t(aFrom)];
-    d.lines.erase(d.lines.begin() + aFrom);
-    d.lines.insert(d.lines.begin() + aTo, line);
+    std::vector<TStoredLine> &lines = OwnLines();
+    const TStoredLine line = lines[size_t(aFrom)];
+    lines.erase(lines.begin() + aFrom);
+    lines.insert(lines.begin() + aTo, line);
 }
 
 void TStringList::swapItemsAt(qsizetype aFirst, qsizetype aSecond)
 {
-    Data &d = Own();
-    std::swap(d.lines[size_t(aFirst)], d.lines[size_t(aSecond)]);
+    std::vector<TStoredLine> &lines = OwnLines();
+    std::swap(lines[size_t(aFirst)], lines[size_t(aSecond)]);
 }
 
 void TStringList::clear()
@@ -565,7 +587,7 @@ void TStringList::clear()
 
 void TStringList::reserve(qsizetype aLines)
 {
-    Own().lines.reserve(size_t(aLines));
+    OwnLines().reserve(size_t(aLines));
 }
 
 void TStringList::resize(qsizetype aLines)
@@ -573,7 +595,7 @@ void TStringList::resize(qsizetype aLines)
     if (aLines < size())
         remove(aLines, size() - aLines);
     else if (aLines > size())
-        Own().lines.resize(size_t(aLines));
+        OwnLines().resize(size_t(aLines));
 }
 
 TStringList TStringList::mid(qsizetype aPosition, qsizetype aCount) const
@@ -591,10 +613,11 @@ TStringList TStringList::mid(qsizetype aPosition, qsizetype aCount) const
     }
     if (end <= aPosition)
         return part;
-    Data &d = part.Own();
+    std::vector<TStoredLine> &lines = part.OwnLines();
+    Data &d = *part.fData;
     d.sharedBytes = fData->sharedBytes;
-    d.lines.assign(fData->lines.begin() + aPosition, fData->lines.begin() + end);
-    for (const TStoredLine &line : d.lines)
+    fData->copyLines(size_t(aPosition), size_t(end), lines);
+    for (const TStoredLine &line : lines)
         d.textBytes += line.Size;
     for (const TTextBlockPtr &block : fData->blocks)
         part.AddBlock(d, block);
@@ -681,10 +704,11 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut) 
         return;
     aOut.resize(aCount);
     QString *out = aOut.data();
-    const TStoredLine *lines = fData->lines.data() + aFirst;
+    const Data &data = *fData;
     ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
         for (qsizetype i = aBegin; i < aEnd; ++i) {
-            out[i] = DecodeLineText(lines[i].Bytes(), lines[i].Kind);
+            const TStoredLine line = data.at(size_t(aFirst + i));
+            out[i] = DecodeLineText(line.Bytes(), line.Kind);
         }
     });
 }
@@ -696,7 +720,8 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
     aRange = TDecodedRange();
     if (aCount <= 0)
         return;
-    const TStoredLine *lines = fData->lines.data() + aFirst;
+    const Data &data = *fData;
+    auto lineAt = [&data, aFirst](qsizetype i) { return data.at(size_t(aFirst + i)); };
     // Each line's text is led by two units that hold its index, so that a view of it can be
     // traced back to it at once (OriginOf); starts[i] is where the text of line i begins.
     std::vector<qsizetype> &starts = aRange.fStarts;
@@ -704,7 +729,8 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
     qsizetype total = 0;
     for (qsizetype i = 0; i < aCount; ++i) {
         starts[size_t(i)] = total + TDecodedRange::kIndexUnits;
-        total += TDecodedRange::kIndexUnits + LineTextLength(lines[i].Bytes(), lines[i].Kind);
+        const TStoredLine line = lineAt(i);
+        total += TDecodedRange::kIndexUnits + LineTextLength(line.Bytes(), line.Kind);
     }
     starts[size_t(aCount)] = total + TDecodedRange::kIndexUnits;
     aRange.fText = QString(total, Qt::Uninitialized);
@@ -726,7 +752,7 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
             text[from - 1] = char16_t(quint32(i) >> 16);
             const qsizetype length = starts[size_t(i) + 1] - TDecodedRange::kIndexUnits - from;
             if (length > 0)
-                decodeTo(lines[i], text + from, utf8);
+                decodeTo(lineAt(i), text + from, utf8);
             out[i] = QString(QString::DataPointer(header, text + from, length));
         }
     });
@@ -769,7 +795,8 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
     const qsizetype added = aLines.size();
     const qsizetype common = std::min(aRemoved, added);
     std::vector<TStoredLine> lines(static_cast<size_t>(added));
-    const TStoredLine *old = fData ? fData->lines.data() + aFirst : nullptr;
+    const Data *data = fData.get();
+    auto old = [data, aFirst](qsizetype i) { return data->at(size_t(aFirst + i)); };
     const qsizetype chunks = (added + kChunkLines - 1) / kChunkLines;
     std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
     // Which old lines went into the result, to find one that went in twice.
@@ -791,16 +818,16 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                             if (moved && used[size_t(origin)].exchange(1))
                                 copied = true;
                             const bool kept =
-                                !moved && i < common && sameText(old[i], aLines.at(i), scratch);
+                                !moved && i < common && sameText(old(i), aLines.at(i), scratch);
                             needed[size_t(i - from)] = !moved && !kept;
                             if (!moved)
                                 made.store(true, std::memory_order_relaxed);
                             if (moved)
-                                lines[size_t(i)] = old[origin];
+                                lines[size_t(i)] = old(origin);
                             else if (kept)
-                                lines[size_t(i)] = old[i];
+                                lines[size_t(i)] = old(i);
                             else if (i < common)
-                                lines[size_t(i)].Break = old[i].Break;
+                                lines[size_t(i)].Break = old(i).Break;
                         }
                         blocks[size_t(c)] = encodeChunk(aLines.constData() + from, needed.data(),
                                                         lines.data() + from, count);
@@ -811,23 +838,24 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
     // break it had, as a filter that drops lines one by one would leave it.
     const bool lastDropped = aRange && aRemoved > 0 && aFirst + aRemoved == size() && !made &&
                              !used[size_t(aRemoved - 1)];
-    Data &d = Own();
+    std::vector<TStoredLine> &table = OwnLines();
+    Data &d = *fData;
     d.sharedBytes = d.sharedBytes || copied;
     for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
-        d.textBytes -= d.lines[size_t(i)].Size;
+        d.textBytes -= table[size_t(i)].Size;
     for (const TStoredLine &line : lines)
         d.textBytes += line.Size;
-    const auto at = d.lines.begin() + aFirst;
+    const auto at = table.begin() + aFirst;
     std::copy_n(lines.begin(), common, at);
     if (added > aRemoved)
-        d.lines.insert(at + common, lines.begin() + common, lines.end());
+        table.insert(at + common, lines.begin() + common, lines.end());
     else if (aRemoved > added)
-        d.lines.erase(at + common, at + aRemoved);
+        table.erase(at + common, at + aRemoved);
     for (TTextBlockPtr &block : blocks) {
         if (block)
             AddBlock(d, std::move(block));
     }
-    if (lastDropped && !d.lines.empty())
+    if (lastDropped && !table.empty())
         fFinalBreak = true;
     SettleBlocks();
 }
@@ -838,18 +866,22 @@ void TStringList::SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStrin
     const qsizetype added = aLines.size();
     if (added > 0)
         HoldBlocksOf(aLines);
-    Data &d = Own();
-    std::vector<TStoredLine> lines = added > 0 ? other->lines : std::vector<TStoredLine>();
+    std::vector<TStoredLine> &table = OwnLines();
+    std::vector<TStoredLine> lines;
+    if (added > 0) {
+        lines.reserve(size_t(added));
+        other->copyLines(0, size_t(added), lines);
+    }
     qint64 removedBytes = 0;
     for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
-        removedBytes += d.lines[size_t(i)].Size;
+        removedBytes += table[size_t(i)].Size;
     for (qsizetype i = 0; i < std::min(added, aRemoved); ++i)
-        lines[size_t(i)].Break = d.lines[size_t(aFirst + i)].Break;
+        lines[size_t(i)].Break = table[size_t(aFirst + i)].Break;
     // Room first, so that running out of memory leaves the list as it was.
-    d.lines.reserve(d.lines.size() - size_t(aRemoved) + size_t(added));
-    const auto at = d.lines.erase(d.lines.begin() + aFirst, d.lines.begin() + aFirst + aRemoved);
-    d.lines.insert(at, lines.begin(), lines.end());
-    d.textBytes += aLines.TextBytes() - removedBytes;
+    table.reserve(table.size() - size_t(aRemoved) + size_t(added));
+    const auto at = table.erase(table.begin() + aFirst, table.begin() + aFirst + aRemoved);
+    table.insert(at, lines.begin(), lines.end());
+    fData->textBytes += aLines.TextBytes() - removedBytes;
     SettleBlocks();
 }
 
@@ -858,7 +890,8 @@ void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
 {
     if (aCount <= 0)
         return;
-    const TStoredLine *old = fData->lines.data() + aFirst;
+    const Data &data = *fData;
+    auto old = [&data, aFirst](qsizetype i) { return data.at(size_t(aFirst + i)); };
     const qsizetype slices = ParallelSlices(aCount, kParallelLines);
     std::vector<std::vector<TStoredLine>> parts(static_cast<size_t>(slices));
     std::vector<std::vector<char>> wholes(static_cast<size_t>(slices)); // a whole line, or a cut
@@ -869,7 +902,7 @@ void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
         std::vector<TPiece> pieces;
         for (qsizetype i = aBegin; i < aEnd; ++i) {
             CheckProgressAt(i, aBegin, aEnd);
-            const TStoredLine &line = old[i];
+            const TStoredLine line = old(i);
             pieces.clear();
             aPiecesOf(i, pieces);
             quint32 covered = 0; // where the pieces so far end
@@ -906,48 +939,49 @@ void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
             lines.push_back(parts[s][j]);
             const qsizetype k = qsizetype(lines.size()) - 1;
             if (!wholes[s][j] && k < aCount)
-                lines.back().Break = old[k].Break;
+                lines.back().Break = old(k).Break;
         }
         parts[s] = std::vector<TStoredLine>();
     }
     qint64 bytes = 0;
     for (const TStoredLine &line : lines)
         bytes += line.Size;
-    Data &d = Own();
+    std::vector<TStoredLine> &table = OwnLines();
+    Data &d = *fData;
     for (qsizetype i = aFirst; i < aFirst + aCount; ++i)
-        d.textBytes -= d.lines[size_t(i)].Size;
+        d.textBytes -= table[size_t(i)].Size;
     d.textBytes += bytes;
     d.sharedBytes = d.sharedBytes || overlap;
-    d.lines.reserve(d.lines.size() - size_t(aCount) + size_t(added));
-    const auto at = d.lines.erase(d.lines.begin() + aFirst, d.lines.begin() + aFirst + aCount);
-    d.lines.insert(at, lines.begin(), lines.end());
+    table.reserve(table.size() - size_t(aCount) + size_t(added));
+    const auto at = table.erase(table.begin() + aFirst, table.begin() + aFirst + aCount);
+    table.insert(at, lines.begin(), lines.end());
     SettleBlocks();
 }
 
 void TStringList::Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder)
 {
-    Data &d = Own();
+    std::vector<TStoredLine> &table = OwnLines();
     std::vector<TStoredLine> lines(aOrder.size());
     for (size_t i = 0; i < aOrder.size(); ++i)
-        lines[i] = d.lines[size_t(aFirst + aOrder[i])];
-    std::copy(lines.begin(), lines.end(), d.lines.begin() + aFirst);
+        lines[i] = table[size_t(aFirst + aOrder[i])];
+    std::copy(lines.begin(), lines.end(), table.begin() + aFirst);
 }
 
 void TStringList::KeepLines(qsizetype aFirst, qsizetype aCount, const std::vector<char> &aKeep)
 {
-    Data &d = Own();
+    std::vector<TStoredLine> &table = OwnLines();
     qsizetype out = aFirst;
     for (qsizetype i = 0; i < aCount; ++i) {
-        const TStoredLine &line = d.lines[size_t(aFirst + i)];
+        const TStoredLine &line = table[size_t(aFirst + i)];
         if (aKeep[size_t(i)])
-            d.lines[size_t(out++)] = line;
+            table[size_t(out++)] = line;
         else
-            d.textBytes -= line.Size;
+            fData->textBytes -= line.Size;
     }
     // The last line dropped takes its lack of a final break with it (see SpliceFrom).
     if (aCount > 0 && aFirst + aCount == size() && !aKeep[size_t(aCount - 1)] && out > 0)
         fFinalBreak = true;
-    d.lines.erase(d.lines.begin() + out, d.lines.begin() + aFirst + aCount);
+    table.erase(table.begin() + out, table.begin() + aFirst + aCount);
     SettleBlocks();
 }
 
@@ -989,12 +1023,13 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
     std::vector<TStoredLine> copy;
     if (direct) {
         for (qsizetype i = aFirst; i < aFirst + aCount; ++i)
-            before += fData->lines[size_t(i)].Size;
+            before += Line(i).Size;
     } else {
-        copy.assign(fData->lines.begin() + aFirst, fData->lines.begin() + aFirst + aCount);
+        copy.reserve(size_t(aCount));
+        fData->copyLines(size_t(aFirst), size_t(aFirst + aCount), copy);
     }
-    TStoredLine *lines = direct ? fData->lines.data() + aFirst : copy.data();
-    const TStoredLine *old = direct ? lines : fData->lines.data() + aFirst;
+    TStoredLine *lines = direct ? OwnLines().data() + aFirst : copy.data();
+    const TStoredLine *old = direct ? lines : copy.data();
     const qsizetype chunks = (aCount + kChunkLines - 1) / kChunkLines;
     std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
     auto rewriteChunks = [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
@@ -1030,15 +1065,16 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
         rewriteChunks(0, 0, chunks);
     else
         ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines), rewriteChunks);
-    Data &d = Own();
+    std::vector<TStoredLine> &table = OwnLines();
+    Data &d = *fData;
     if (direct) {
         d.textBytes -= before;
         for (qsizetype i = 0; i < aCount; ++i)
             d.textBytes += lines[i].Size;
     } else {
         for (qsizetype i = 0; i < aCount; ++i) {
-            d.textBytes += qint64(lines[i].Size) - d.lines[size_t(aFirst + i)].Size;
-            d.lines[size_t(aFirst + i)] = lines[i];
+            d.textBytes += qint64(lines[i].Size) - table[size_t(aFirst + i)].Size;
+            table[size_t(aFirst + i)] = lines[i];
         }
     }
     for (TTextBlockPtr &block : blocks) {
@@ -1052,7 +1088,7 @@ qint64 TStringList::HeldBytes() const
 {
     if (!fData)
         return 0;
-    return qint64(fData->lines.capacity() * sizeof(TStoredLine)) + fData->blockBytes;
+    return qint64(fData->table->capacity() * sizeof(TStoredLine)) + fData->blockBytes;
 }
 
 void TStringList::SettleBlocks()
@@ -1071,7 +1107,8 @@ void TStringList::DropDeadBlocks()
     std::sort(d.blocks.begin(), d.blocks.end(),
               [](const TTextBlockPtr &a, const TTextBlockPtr &b) { return a->Data() < b->Data(); });
     std::vector<char> live(d.blocks.size());
-    for (const TStoredLine &line : d.lines) {
+    for (size_t i = 0; i < d.table->size(); ++i) {
+        const TStoredLine line = d.at(i);
         if (line.Size == 0)
             continue;
         auto it = std::upper_bound(

@@ -138,7 +138,7 @@ public:
             append(*aBegin);
     }
 
-    qsizetype size() const { return fData ? qsizetype(fData->lines.size()) : 0; }
+    qsizetype size() const { return fData ? qsizetype(fData->table->size()) : 0; }
     qsizetype count() const { return size(); }
     qsizetype length() const { return size(); }
     qint32 Count() const { return qint32(size()); }
@@ -159,7 +159,7 @@ public:
     // The line at aIndex; a bad index throws "List index out of bounds (N)".
     QString Get(qint32 aIndex) const;
     // How a line is stored.
-    const TStoredLine &Line(qsizetype aIndex) const { return fData->lines[size_t(aIndex)]; }
+    TStoredLine Line(qsizetype aIndex) const { return fData->at(size_t(aIndex)); }
     // The UTF-16 length of the longest line, without decoding any.
     qsizetype LongestLine() const;
     // The UTF-16 length of a line's text, without decoding it.
@@ -367,7 +367,11 @@ public:
 
 private:
     struct Data {
-        std::vector<TStoredLine> lines;
+        // The line table. Lists whose texts lie in blocks of one layout share it (MapLineBytes):
+        // each line's text then lies shift bytes from where the table says.
+        std::shared_ptr<std::vector<TStoredLine>> table =
+            std::make_shared<std::vector<TStoredLine>>();
+        qptrdiff shift = 0;
         std::vector<TTextBlockPtr> blocks;
         // Where single appended lines go; only this data appends to it.
         TTextBlock *open = nullptr;
@@ -376,9 +380,22 @@ private:
         // Some lines may point at the same bytes (an operation copied a line): none may then
         // be rewritten in place.
         bool sharedBytes = false;
+
+        TStoredLine at(size_t aIndex) const
+        {
+            TStoredLine line = (*table)[aIndex];
+            if (shift != 0 && line.Text)
+                line.Text = reinterpret_cast<const char *>(reinterpret_cast<quintptr>(line.Text) +
+                                                           quintptr(shift));
+            return line;
+        }
+        // Lines aFrom..aTo - 1 appended to aOut, where they lie.
+        void copyLines(size_t aFrom, size_t aTo, std::vector<TStoredLine> &aOut) const;
     };
     // The data, of this list alone (copied first when shared).
     Data &Own();
+    // The line table, of this list alone and where its lines lie.
+    std::vector<TStoredLine> &OwnLines();
     void SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QStringList &aLines,
                     const TDecodedRange *aRange);
     // Stores aText as a line (in the open block), with the list's break.
