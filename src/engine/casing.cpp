@@ -1,82 +1,84 @@
-// Case conversions. Only the ASCII letters change; every other character passes through.
+// Case conversions. Only the ASCII letters change; every other character passes through. Each
+// works on a line's stored bytes: an ASCII letter is one byte there, and no byte of any other
+// character is ASCII.
 #include "engine/ttsengine.h"
-
-#include "support/texthelpers.h"
 
 namespace {
 
-char16_t lowerAscii(char16_t c)
+// aMap applied to every byte; whether any changed.
+template <typename Map> bool mapBytes(const char *aIn, char *aOut, qsizetype aSize, Map aMap)
 {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    const auto *in = reinterpret_cast<const uchar *>(aIn);
+    auto *out = reinterpret_cast<uchar *>(aOut);
+    uchar changed = 0;
+    for (qsizetype i = 0; i < aSize; ++i) {
+        const uchar c = in[i];
+        const uchar m = aMap(c);
+        changed |= uchar(c ^ m);
+        out[i] = m;
+    }
+    return changed != 0;
 }
 
-char16_t toggleAscii(char16_t c)
+// 0x20 for an ASCII letter of the range from aFirst, else 0: the bit that tells its cases apart.
+uchar caseBit(uchar c, uchar aFirst)
 {
-    if (c >= u'a' && c <= u'z')
-        return char16_t(c - 32);
-    return lowerAscii(c);
+    return uchar(uchar(c - aFirst) < 26) << 5;
 }
 
-// aLine with aMap applied to every code unit; aLine itself (shared, not copied) when nothing
-// changes.
-template <typename Map> QString mapped(const QString &aLine, Map aMap)
+bool upperBytes(const char *aIn, char *aOut, qsizetype aSize)
 {
-    const char16_t *source = reinterpret_cast<const char16_t *>(aLine.constData());
-    const qsizetype size = aLine.size();
-    qsizetype first = 0;
-    while (first < size && aMap(source[first]) == source[first])
-        ++first;
-    if (first == size)
-        return aLine;
-    QString result(size, Qt::Uninitialized);
-    char16_t *target = reinterpret_cast<char16_t *>(result.data());
-    std::copy(source, source + first, target);
-    for (qsizetype i = first; i < size; ++i)
-        target[i] = aMap(source[i]);
-    return result;
+    return mapBytes(aIn, aOut, aSize, [](uchar c) { return uchar(c ^ caseBit(c, 'a')); });
+}
+
+bool lowerBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    return mapBytes(aIn, aOut, aSize, [](uchar c) { return uchar(c ^ caseBit(c, 'A')); });
+}
+
+bool toggleBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    return mapBytes(aIn, aOut, aSize,
+                    [](uchar c) { return uchar(c ^ caseBit(c, 'a') ^ caseBit(c, 'A')); });
+}
+
+// Splitting at every blank, capitalising each word and joining with blanks again comes to
+// this: a letter at the start of the line or right after a blank is upper-cased, every other
+// letter lower-cased. (The last byte of a character that is not ASCII is not a blank.)
+bool mixedBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    const auto *in = reinterpret_cast<const uchar *>(aIn);
+    auto *out = reinterpret_cast<uchar *>(aOut);
+    uchar changed = 0;
+    uchar previous = ' ';
+    for (qsizetype i = 0; i < aSize; ++i) {
+        const uchar c = in[i];
+        const uchar m = uchar(c ^ (previous == ' ' ? caseBit(c, 'a') : caseBit(c, 'A')));
+        changed |= uchar(c ^ m);
+        out[i] = m;
+        previous = c;
+    }
+    return changed != 0;
 }
 
 } // namespace
 
 void TTTSEngine::TTSUpperCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) {
-        return mapped(line, [](char16_t c) { return UpCaseAscii(c); });
-    });
+    MapRangeBytes(Range, upperBytes);
 }
 
 void TTTSEngine::TTSLowerCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) {
-        return mapped(line, [](char16_t c) { return lowerAscii(c); });
-    });
+    MapRangeBytes(Range, lowerBytes);
 }
 
 void TTTSEngine::TTSToggleCase(TRange Range)
 {
-    ForEachLine(Range, [](const QString &line) {
-        return mapped(line, [](char16_t c) { return toggleAscii(c); });
-    });
+    MapRangeBytes(Range, toggleBytes);
 }
 
 void TTTSEngine::TTSMixedCase(TRange Range)
 {
-    // Splitting at every blank, capitalising each word and joining with blanks again comes to
-    // this: a letter at the start of the line or right after a blank is upper-cased, every
-    // other letter lower-cased. One pass, no words built.
-    ForEachLine(Range, [](const QString &line) {
-        QString result = line;
-        bool changed = false;
-        char16_t previous = u' ';
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const char16_t c = line[i].unicode();
-            const char16_t m = previous == u' ' ? UpCaseAscii(c) : lowerAscii(c);
-            if (m != c) {
-                result[i] = QChar(m);
-                changed = true;
-            }
-            previous = c;
-        }
-        return changed ? result : line;
-    });
+    MapRangeBytes(Range, mixedBytes);
 }

@@ -72,6 +72,12 @@ void TTTSEngine::RewriteRange(TRange Range, const std::function<QString(const QS
         fstrings->RewriteLines(Range.First, count, aRule, aInOrder, fInPlace);
 }
 
+void TTTSEngine::MapRangeBytes(TRange Range, TStringList::TByteRule aRule)
+{
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->MapLineBytes(Range.First, count, aRule, fInPlace);
+}
+
 void TTTSEngine::ReorderRange(TRange Range,
                               const std::function<std::vector<qsizetype>(qsizetype)> &aOrder)
 {

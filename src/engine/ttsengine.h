@@ -313,6 +313,9 @@ protected:
     }
     void RewriteRange(TRange Range, const std::function<QString(const QString &)> &aRule,
                       bool aInOrder);
+    // Rewrites the stored bytes of every line of the range by aRule, which changes ASCII bytes
+    // only (see TStringList::MapLineBytes); no line is decoded.
+    void MapRangeBytes(TRange Range, TStringList::TByteRule aRule);
     // ForEachLine for a rule that also takes the line's index in the range: aRule(i, line).
     void ForEachIndexedLine(TRange Range,
                             const std::function<QString(qsizetype, const QString &)> &aRule);

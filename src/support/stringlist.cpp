@@ -1084,6 +1084,139 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
     SettleBlocks();
 }
 
+void TStringList::MapLineBytes(qsizetype aFirst, qsizetype aCount, TByteRule aRule, bool aInPlace)
+{
+    if (aCount <= 0)
+        return;
+    bool inPlace = aInPlace && OwnsItsText() && !fData->sharedBytes;
+    for (const TTextBlockPtr &block : fData->blocks)
+        inPlace = inPlace && block.use_count() == 1 && block->OwnsItsBytes();
+    if (inPlace) {
+        const Data &data = *fData;
+        ParallelFor(aCount, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+            for (qsizetype i = aBegin; i < aEnd; ++i) {
+                CheckProgressAt(i, 0, aCount);
+                const TStoredLine line = data.at(size_t(aFirst + i));
+                if (line.Size > 0)
+                    aRule(line.Text, const_cast<char *>(line.Text), line.Size);
+            }
+        });
+        return;
+    }
+    if (aFirst == 0 && aCount == size() && MapIntoCopiedBlock(aRule))
+        return;
+    // The lines of each chunk that change go into one block of the chunk's own.
+    const Data &data = *fData;
+    const qsizetype chunks = (aCount + kChunkLines - 1) / kChunkLines;
+    std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
+    std::vector<TStoredLine> lines(static_cast<size_t>(aCount));
+    ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines),
+                [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+                    for (qsizetype c = aBegin; c < aEnd; ++c) {
+                        const qsizetype from = c * kChunkLines;
+                        const qsizetype count = std::min(kChunkLines, aCount - from);
+                        qsizetype bytes = 0;
+                        for (qsizetype i = from; i < from + count; ++i) {
+                            lines[size_t(i)] = data.at(size_t(aFirst + i));
+                            bytes += lines[size_t(i)].Size;
+                        }
+                        if (bytes == 0)
+                            continue;
+                        auto block = std::make_shared<TTextBlock>(bytes);
+                        qsizetype used = 0;
+                        for (qsizetype i = from; i < from + count; ++i) {
+                            CheckProgressAt(i, 0, aCount);
+                            TStoredLine &line = lines[size_t(i)];
+                            char *out = block->Data() + used;
+                            if (line.Size > 0 && aRule(line.Text, out, line.Size)) {
+                                line.Text = out;
+                                used += line.Size;
+                            }
+                        }
+                        if (used == 0)
+                            continue;
+                        if (used < bytes / 2) {
+                            // Few lines changed: their text moves to a block of its size.
+                            auto smaller = std::make_shared<TTextBlock>(used);
+                            std::memcpy(smaller->Data(), block->Data(), size_t(used));
+                            for (qsizetype i = from; i < from + count; ++i) {
+                                TStoredLine &line = lines[size_t(i)];
+                                if (block->Holds(line.Text))
+                                    line.Text = smaller->Data() + (line.Text - block->Data());
+                            }
+                            block = std::move(smaller);
+                        }
+                        block->setUsed(used);
+                        blocks[size_t(c)] = std::move(block);
+                    }
+                });
+    if (std::none_of(blocks.begin(), blocks.end(), [](const TTextBlockPtr &b) { return b; }))
+        return;
+    std::vector<TStoredLine> &table = OwnLines();
+    std::copy(lines.begin(), lines.end(), table.begin() + aFirst);
+    for (TTextBlockPtr &block : blocks) {
+        if (block)
+            AddBlock(*fData, std::move(block));
+    }
+    SettleBlocks();
+}
+
+bool TStringList::MapIntoCopiedBlock(TByteRule aRule)
+{
+    const Data &data = *fData;
+    if (data.sharedBytes)
+        return false;
+    const qsizetype count = size();
+    const char *low = nullptr;
+    const char *high = nullptr;
+    for (qsizetype i = 0; i < count; ++i) {
+        const TStoredLine line = data.at(size_t(i));
+        if (line.Size == 0)
+            continue;
+        if (!low || line.Text < low)
+            low = line.Text;
+        if (!high || line.Text + line.Size > high)
+            high = line.Text + line.Size;
+    }
+    if (!low)
+        return true; // no text to change
+    const auto holder = std::find_if(data.blocks.begin(), data.blocks.end(),
+                                     [&](const TTextBlockPtr &b) { return b->Holds(low); });
+    if (holder == data.blocks.end() || !(*holder)->Holds(high - 1))
+        return false;
+    // The copy holds what lies between the lines too (their breaks, lines dropped since): not
+    // worth it when that is much.
+    const qsizetype span = high - low;
+    if (span > data.textBytes + data.textBytes / 8 + 2 * count + (64 << 10))
+        return false;
+    auto block = std::make_shared<TTextBlock>(span);
+    block->setUsed(span);
+    char *copy = block->Data();
+    std::memcpy(copy, low, size_t(span));
+    std::atomic<bool> changed{false};
+    ParallelFor(count, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        bool any = false;
+        for (qsizetype i = aBegin; i < aEnd; ++i) {
+            CheckProgressAt(i, 0, count);
+            const TStoredLine line = data.at(size_t(i));
+            if (line.Size > 0 && aRule(line.Text, copy + (line.Text - low), line.Size))
+                any = true;
+        }
+        if (any)
+            changed.store(true, std::memory_order_relaxed);
+    });
+    if (!changed)
+        return true;
+    auto mapped = std::make_shared<Data>();
+    mapped->table = data.table;
+    mapped->shift = qptrdiff(quintptr(data.shift) +
+                             (reinterpret_cast<quintptr>(copy) - reinterpret_cast<quintptr>(low)));
+    mapped->textBytes = data.textBytes;
+    AddBlock(*mapped, std::move(block));
+    fData = std::move(mapped);
+    return true;
+}
+
 qint64 TStringList::HeldBytes() const
 {
     if (!fData)

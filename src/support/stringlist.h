@@ -267,6 +267,17 @@ public:
                       const std::function<QString(qsizetype, const QString &)> &aRule,
                       bool aInOrder, bool aInPlace = false);
 
+    // A rule for MapLineBytes: writes at aOut (which may be aIn) the aSize bytes that the aSize
+    // bytes of a line's text at aIn become, and says whether any changed. It may turn ASCII
+    // bytes into ASCII bytes only, so that a line keeps its size, its kind and every
+    // character that is not ASCII.
+    using TByteRule = bool (*)(const char *aIn, char *aOut, qsizetype aSize);
+    // Replaces the text of lines aFirst.. (aCount) by what aRule makes of its bytes. With
+    // aInPlace, where this list alone holds all its text, the text is changed where it lies. A
+    // whole list whose lines lie in one block gets a copy of that block, rewritten, and shares
+    // its line table with the list it came from; otherwise the lines that change get new text.
+    void MapLineBytes(qsizetype aFirst, qsizetype aCount, TByteRule aRule, bool aInPlace = false);
+
     // Appends a line whose text is stored already, in a block this list will hold.
     void AppendStored(const TStoredLine &aLine);
     // Appends such lines all at once, taking over the table when the list is empty.
@@ -401,6 +412,9 @@ private:
     // Stores aText as a line (in the open block), with the list's break.
     TStoredLine Store(QStringView aText);
     void AddBlock(Data &aData, TTextBlockPtr aBlock);
+    // MapLineBytes for the whole list into a rewritten copy of the one block that holds its
+    // lines; false (nothing done) when they are not so held.
+    bool MapIntoCopiedBlock(TByteRule aRule);
     void SettleBlocks();
 
     std::shared_ptr<Data> fData;
