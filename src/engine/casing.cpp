@@ -3,21 +3,46 @@
 // character is ASCII.
 #include "engine/ttsengine.h"
 
+#include <cstring>
+
 namespace {
 
-// aMap applied to every byte; whether any changed.
-template <typename Map> bool mapBytes(const char *aIn, char *aOut, qsizetype aSize, Map aMap)
+constexpr quint64 kEveryByte = 0x0101010101010101ULL;
+
+// 0x80 in each byte of aWord that is an ASCII letter from aFirst to aFirst + 25, else 0. (No
+// sum carries into the next byte: each is at most 0x7F + 0x3F.)
+quint64 lettersFrom(quint64 aWord, uchar aFirst)
 {
-    const auto *in = reinterpret_cast<const uchar *>(aIn);
-    auto *out = reinterpret_cast<uchar *>(aOut);
-    uchar changed = 0;
-    for (qsizetype i = 0; i < aSize; ++i) {
-        const uchar c = in[i];
-        const uchar m = aMap(c);
-        changed |= uchar(c ^ m);
-        out[i] = m;
+    const quint64 low = aWord & (0x7F * kEveryByte);
+    const quint64 fromFirst = low + (0x80 - aFirst) * kEveryByte;
+    const quint64 pastLast = low + (0x80 - (aFirst + 26)) * kEveryByte;
+    return fromFirst & ~pastLast & ~aWord & (0x80 * kEveryByte);
+}
+
+// Flips the case bit (0x20) of the letters that aLetters(word) marks, eight bytes at a time;
+// whether any flipped. aOut may be aIn.
+template <typename Letters>
+bool flipCase(const char *aIn, char *aOut, qsizetype aSize, Letters aLetters)
+{
+    quint64 flipped = 0;
+    qsizetype i = 0;
+    for (; aSize - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, aIn + i, 8);
+        const quint64 letters = aLetters(word);
+        flipped |= letters;
+        word ^= letters >> 2;
+        std::memcpy(aOut + i, &word, 8);
     }
-    return changed != 0;
+    if (i < aSize) {
+        quint64 word = 0; // the bytes past the end read as NUL, which is no letter
+        std::memcpy(&word, aIn + i, size_t(aSize - i));
+        const quint64 letters = aLetters(word);
+        flipped |= letters;
+        word ^= letters >> 2;
+        std::memcpy(aOut + i, &word, size_t(aSize - i));
+    }
+    return flipped != 0;
 }
 
 // 0x20 for an ASCII letter of the range from aFirst, else 0: the bit that tells its cases apart.
@@ -28,18 +53,18 @@ uchar caseBit(uchar c, uchar aFirst)
 
 bool upperBytes(const char *aIn, char *aOut, qsizetype aSize)
 {
-    return mapBytes(aIn, aOut, aSize, [](uchar c) { return uchar(c ^ caseBit(c, 'a')); });
+    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'a'); });
 }
 
 bool lowerBytes(const char *aIn, char *aOut, qsizetype aSize)
 {
-    return mapBytes(aIn, aOut, aSize, [](uchar c) { return uchar(c ^ caseBit(c, 'A')); });
+    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'A'); });
 }
 
 bool toggleBytes(const char *aIn, char *aOut, qsizetype aSize)
 {
-    return mapBytes(aIn, aOut, aSize,
-                    [](uchar c) { return uchar(c ^ caseBit(c, 'a') ^ caseBit(c, 'A')); });
+    return flipCase(aIn, aOut, aSize,
+                    [](quint64 w) { return lettersFrom(w, 'a') | lettersFrom(w, 'A'); });
 }
 
 // Splitting at every blank, capitalising each word and joining with blanks again comes to

@@ -240,11 +240,52 @@ void AppendEncodedLines(const TStringList &aList, qsizetype aFirst, qsizetype aE
         return bytes;
     };
     const qsizetype count = aList.size();
-    for (qsizetype i = aFirst; i < aEnd; ++i) {
-        const TStoredLine &line = aList.Line(i);
-        const bool bytesAsTheyAre = (line.Kind == TTextKind::Ascii && !IsUtf16(aEncoding)) ||
-                                    (line.Kind == TTextKind::Utf8 && IsUtf8(aEncoding));
-        if (bytesAsTheyAre) {
+    // The break written after line aIndex, if any.
+    auto breakAfter = [&](qsizetype aIndex, const TStoredLine &aLine) -> const QByteArray * {
+        if (aIndex == count - 1 && !aList.FinalBreak())
+            return nullptr;
+        TLineEnd end = aList.LineEnd();
+        if (aUniform)
+            end = *aUniform;
+        else if (aLine.Break == TLineBreak::Lf)
+            end = TLineEnd::Lf;
+        else if (aLine.Break == TLineBreak::CrLf)
+            end = TLineEnd::CrLf;
+        else if (aLine.Break == TLineBreak::Cr)
+            end = TLineEnd::Cr;
+        return &breakBytes(end);
+    };
+    auto bytesAsTheyAre = [aEncoding](const TStoredLine &aLine) {
+        return (aLine.Kind == TTextKind::Ascii && !IsUtf16(aEncoding)) ||
+               (aLine.Kind == TTextKind::Utf8 && IsUtf8(aEncoding));
+    };
+    qsizetype i = aFirst;
+    if (!IsUtf16(aEncoding) && aFirst < aEnd) {
+        // Most lines are written as their bytes, with a break of at most two: room for all is
+        // made at once and each is copied straight in, up to the first line to encode.
+        qsizetype room = 0;
+        for (qsizetype j = aFirst; j < aEnd; ++j)
+            room += qsizetype(aList.Line(j).Size) + 2;
+        const qsizetype start = aOut.size();
+        aOut.resize(start + room);
+        char *out = aOut.data() + start;
+        for (; i < aEnd; ++i) {
+            const TStoredLine line = aList.Line(i);
+            if (!bytesAsTheyAre(line))
+                break;
+            if (line.Size > 0)
+                std::memcpy(out, line.Text, line.Size);
+            out += line.Size;
+            if (const QByteArray *lineBreak = breakAfter(i, line)) {
+                std::memcpy(out, lineBreak->constData(), size_t(lineBreak->size()));
+                out += lineBreak->size();
+            }
+        }
+        aOut.resize(out - aOut.constData());
+    }
+    for (; i < aEnd; ++i) {
+        const TStoredLine line = aList.Line(i);
+        if (bytesAsTheyAre(line)) {
             aOut.append(line.Text, line.Size);
         } else {
             const QString text = DecodeLineText(line.Bytes(), line.Kind);
@@ -258,17 +299,7 @@ void AppendEncodedLines(const TStringList &aList, qsizetype aFirst, qsizetype aE
                     aOut.append(AnsiByte(c.unicode()));
             }
         }
-        if (i == count - 1 && !aList.FinalBreak())
-            break;
-        TLineEnd end = aList.LineEnd();
-        if (aUniform)
-            end = *aUniform;
-        else if (line.Break == TLineBreak::Lf)
-            end = TLineEnd::Lf;
-        else if (line.Break == TLineBreak::CrLf)
-            end = TLineEnd::CrLf;
-        else if (line.Break == TLineBreak::Cr)
-            end = TLineEnd::Cr;
-        aOut.append(breakBytes(end));
+        if (const QByteArray *lineBreak = breakAfter(i, line))
+            aOut.append(*lineBreak);
     }
 }
