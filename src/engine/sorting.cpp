@@ -17,12 +17,6 @@
 
 namespace {
 
-// Line aFirst + i of aLines, for i from 0.
-auto storedLineAt(const TStringList &aLines, qsizetype aFirst)
-{
-    return [&aLines, aFirst](qsizetype i) { return aLines.Line(aFirst + i); };
-}
-
 int sign(qint64 aValue)
 {
     return (aValue > 0) - (aValue < 0);
@@ -421,40 +415,94 @@ std::vector<qsizetype> numericOrder(qsizetype aCount, KeyAt aKeyAt, bool aDescen
     });
 }
 
-// The order of the lines by aKeys (one a line) in the manner aMode names.
-std::vector<qsizetype> keyOrder(const std::vector<QStringView> &aKeys, qint32 aMode,
-                                bool aMatchCase, bool aDescending)
+// The order of lines aFirst.. (aCount) of aKeys, each the key of its line, in the manner aMode
+// names. Equal keys are equal bytes and sort alike: only the different ones are decoded and
+// compared (the numeric sort reads the bytes).
+std::vector<qsizetype> keyOrder(const TStringList &aKeys, qsizetype aFirst, qsizetype aCount,
+                                qint32 aMode, bool aMatchCase, bool aDescending)
 {
     if (aMode == sfmNumeric)
         return numericOrder(
-            qsizetype(aKeys.size()), [&aKeys](qsizetype i) { return aKeys[size_t(i)]; },
-            aDescending);
+            aCount, [&](qsizetype i) { return aKeys.Line(aFirst + i).Bytes(); }, aDescending);
     if (aMode != sfmNatural && aMode != sfmText)
         throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
-    // Equal texts sort alike: only the different ones are compared.
-    const DistinctKeys distinct(ExactClasses(aKeys));
-    std::vector<QStringView> texts;
-    texts.reserve(distinct.firstKeys.size());
-    for (qsizetype k : distinct.firstKeys)
-        texts.push_back(aKeys[size_t(k)]);
-    const std::vector<qsizetype> ranks =
-        aMode == sfmNatural ? naturalRanks(texts, aMatchCase) : CollationRanks(texts, aMatchCase);
+    const DistinctKeys distinct(ExactClasses(aKeys, aFirst, aCount));
+    const DecodedKeys texts(
+        qsizetype(distinct.firstKeys.size()),
+        [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); },
+        [](QStringView aText) { return aText; });
+    const std::vector<qsizetype> ranks = aMode == sfmNatural
+                                             ? naturalRanks(texts.keys(), aMatchCase)
+                                             : CollationRanks(texts.keys(), aMatchCase);
     return distinct.order(ranks, aDescending);
+}
+
+// The keys of lines aFirst.. (aCount) of aLines, as a list of one key a line. aPiece(bytes,
+// from, size) finds a key among its line's stored bytes, as a whole piece of them; where it
+// cannot (it returns false), and on a line with a lone surrogate, the line is decoded and
+// aKeyOf(text) cut from it and stored anew. The list holds aLines' blocks.
+template <typename Piece, typename KeyOf>
+TStringList storedKeys(const TStringList &aLines, qsizetype aFirst, qsizetype aCount, Piece aPiece,
+                       KeyOf aKeyOf)
+{
+    const size_t slices = size_t(ParallelSlices(aCount, kParallelLines));
+    std::vector<TStoredLine> table(static_cast<size_t>(aCount));
+    std::vector<QByteArray> made(slices); // the keys cut from decoded lines
+    std::vector<std::vector<std::pair<qsizetype, qsizetype>>> madeAt(slices); // key, offset
+    ParallelFor(aCount, kParallelLines, [&](qsizetype aSlice, qsizetype begin, qsizetype end) {
+        QString text;
+        for (qsizetype i = begin; i < end; ++i) {
+            CheckProgressAt(i, begin, end);
+            const TStoredLine line = aLines.Line(aFirst + i);
+            TStoredLine key;
+            qsizetype from = 0;
+            qsizetype size = 0;
+            if (line.Kind != TTextKind::Surrogates && aPiece(line.Bytes(), from, size)) {
+                key.Text = size > 0 ? line.Text + from : nullptr;
+                key.Size = quint32(size);
+                key.Kind = line.Kind == TTextKind::Ascii || AsciiBytes(key.Text, size) == size
+                               ? TTextKind::Ascii
+                               : TTextKind::Utf8;
+            } else {
+                DecodeLineInto(line, text);
+                QByteArray &out = made[size_t(aSlice)];
+                const qsizetype offset = out.size();
+                key.Kind = EncodeLineText(aKeyOf(QStringView(text)), out);
+                key.Size = quint32(out.size() - offset);
+                madeAt[size_t(aSlice)].emplace_back(i, offset);
+            }
+            table[size_t(i)] = key;
+        }
+    });
+    TStringList keys;
+    keys.HoldBlocksOf(aLines);
+    for (size_t s = 0; s < slices; ++s) {
+        if (madeAt[s].empty())
+            continue;
+        auto block = std::make_shared<TTextBlock>(std::move(made[s]));
+        for (const auto &[i, offset] : madeAt[s]) {
+            TStoredLine &key = table[size_t(i)];
+            key.Text = key.Size > 0 ? block->Data() + offset : nullptr;
+        }
+        keys.HoldBlock(std::move(block));
+    }
+    keys.AdoptLines(std::move(table));
+    return keys;
 }
 
 // Field aField (1-based) of aLine between the occurrences of aDelimiter, which are found from
 // left to right without overlapping; empty when the line has fewer fields.
-QStringView fieldOf(QStringView aLine, QStringView aDelimiter, qint32 aField)
+template <typename View> View fieldOf(View aLine, View aDelimiter, qint32 aField)
 {
     qsizetype from = 0;
     for (qint32 f = 1; f < aField; ++f) {
         const qsizetype at = aLine.indexOf(aDelimiter, from);
         if (at < 0)
-            return QStringView();
+            return View();
         from = at + aDelimiter.size();
     }
     const qsizetype end = aLine.indexOf(aDelimiter, from);
-    return aLine.mid(from, end < 0 ? aLine.size() - from : end - from);
+    return aLine.sliced(from, end < 0 ? aLine.size() - from : end - from);
 }
 
 // Lines aFirst.. (aCount) of aLines numbered by the first line equal to them: with aMatchCase
@@ -507,15 +555,7 @@ quint64 uniformBelow(std::mt19937_64 &aEngine, quint64 aBound)
 void TTTSEngine::TTSSortNaturally(TRange Range, bool aMatchCase, bool aDescending)
 {
     ReorderRange(Range, [&](qsizetype aCount) {
-        // Equal lines are equal bytes: only the different lines are decoded and compared.
-        const DistinctKeys distinct(ExactClasses(*fstrings, Range.First, aCount));
-        const DecodedKeys texts(
-            qsizetype(distinct.firstKeys.size()),
-            [&](qsizetype k) {
-                return fstrings->Line(Range.First + distinct.firstKeys[size_t(k)]);
-            },
-            [](QStringView aLine) { return aLine; });
-        return distinct.order(naturalRanks(texts.keys(), aMatchCase), aDescending);
+        return keyOrder(*fstrings, Range.First, aCount, sfmNatural, aMatchCase, aDescending);
     });
 }
 
@@ -536,11 +576,21 @@ void TTTSEngine::TTSSortByField(TRange Range, const QString &aDelimiter, qint32 
     if (aField < 1)
         throw StrandloomError(
             QStringLiteral("The field number must be 1 or more (got %1).").arg(aField));
+    // The delimiter is found among the bytes as in the text, unless it holds a lone
+    // surrogate, which may be half of a pair in the text.
+    QByteArray delimiter;
+    const bool bytes = EncodeLineText(aDelimiter, delimiter) != TTextKind::Surrogates;
     ReorderRange(Range, [&](qsizetype aCount) {
-        const DecodedKeys keys(
-            aCount, storedLineAt(*fstrings, Range.First),
-            [&](QStringView aLine) { return fieldOf(aLine, aDelimiter, aField); });
-        return keyOrder(keys.keys(), aMode, aMatchCase, aDescending);
+        const TStringList keys = storedKeys(
+            *fstrings, Range.First, aCount,
+            [&](QByteArrayView aLine, qsizetype &aFrom, qsizetype &aSize) {
+                const QByteArrayView field = fieldOf(aLine, QByteArrayView(delimiter), aField);
+                aFrom = field.isNull() ? 0 : field.data() - aLine.data();
+                aSize = field.size();
+                return bytes;
+            },
+            [&](QStringView aLine) { return fieldOf(aLine, QStringView(aDelimiter), aField); });
+        return keyOrder(keys, 0, aCount, aMode, aMatchCase, aDescending);
     });
 }
 
@@ -552,13 +602,24 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
             QStringLiteral("The columns must run from 1 or more to no less (got %1 to %2).")
                 .arg(aFromColumn)
                 .arg(aToColumn));
+    // Columns count UTF-16 units: the bytes of an ASCII line are its columns.
+    auto columnsOf = [&](auto aLine) {
+        const qsizetype from = std::min<qsizetype>(aFromColumn - 1, aLine.size());
+        return aLine.sliced(from, std::min<qsizetype>(aToColumn, aLine.size()) - from);
+    };
     ReorderRange(Range, [&](qsizetype aCount) {
-        const DecodedKeys keys(
-            aCount, storedLineAt(*fstrings, Range.First), [&](QStringView aLine) {
-                const qsizetype from = std::min<qsizetype>(aFromColumn - 1, aLine.size());
-                return aLine.mid(from, std::min<qsizetype>(aToColumn, aLine.size()) - from);
-            });
-        return keyOrder(keys.keys(), aMode, aMatchCase, aDescending);
+        const TStringList keys = storedKeys(
+            *fstrings, Range.First, aCount,
+            [&](QByteArrayView aLine, qsizetype &aFrom, qsizetype &aSize) {
+                if (AsciiBytes(aLine.data(), aLine.size()) != aLine.size())
+                    return false;
+                const QByteArrayView columns = columnsOf(aLine);
+                aFrom = columns.isEmpty() ? 0 : columns.data() - aLine.data();
+                aSize = columns.size();
+                return true;
+            },
+            columnsOf);
+        return keyOrder(keys, 0, aCount, aMode, aMatchCase, aDescending);
     });
 }
 

@@ -3,9 +3,11 @@
 #include "../engineops.h"
 
 #include "engine/operations.h"
+#include "support/collation.h"
 #include "support/parallel.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -176,6 +178,81 @@ private slots:
             << columns(1, 1, sfmText, true) << lines("ab|b|aa|") << lines("b|ab|aa|");
     }
     void byField() { checkEngineRow(); }
+
+    // The field and column keys are cut from the stored bytes where they can be: the order is
+    // the one the keys cut from the decoded text give, on lines with accented and astral
+    // characters, byte-order marks, lone surrogates, delimiters of those, and columns that cut
+    // a character's pair in two.
+    void keysCutFromTheBytes_data()
+    {
+        QTest::addColumn<QString>("delimiter"); // empty: columns
+        QTest::addColumn<int>("first");         // the field, or the first column
+        QTest::addColumn<int>("last");          // the last column
+        QTest::addColumn<bool>("matchCase");
+        QTest::newRow("comma, field 2") << "," << 2 << 0 << false;
+        QTest::newRow("two characters, field 1, with case") << "::" << 1 << 0 << true;
+        QTest::newRow("accented delimiter, field 3") << "\u00e9" << 3 << 0 << false;
+        QTest::newRow("astral delimiter, field 2") << "\U0001F600" << 2 << 0 << true;
+        QTest::newRow("a lone surrogate as delimiter") << QString(QChar(0xD83D)) << 2 << 0 << false;
+        QTest::newRow("columns 2 to 4") << "" << 2 << 4 << false;
+        QTest::newRow("columns 1 to 1, with case") << "" << 1 << 1 << true;
+        QTest::newRow("columns 3 to 9") << "" << 3 << 9 << false;
+    }
+    void keysCutFromTheBytes()
+    {
+        QFETCH(QString, delimiter);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(bool, matchCase);
+        const QStringList pieces{"a",
+                                 "B",
+                                 "b",
+                                 "1",
+                                 ",",
+                                 "::",
+                                 ":",
+                                 " ",
+                                 "\u00e9",
+                                 "\u00c9",
+                                 "\U0001F600",
+                                 "\uFEFF",
+                                 QString(QChar(0xD83D)),
+                                 QString(QChar(0xDE00))};
+        std::mt19937 random(5);
+        QStringList input;
+        for (int line = 0; line < 3000; ++line) {
+            QString text;
+            const int n = int(random() % 10);
+            for (int i = 0; i < n; ++i)
+                text += pieces[int(random() % pieces.size())];
+            input << text;
+        }
+        auto keyOf = [&](const QString &aLine) -> QStringView {
+            if (delimiter.isEmpty()) {
+                const qsizetype from = std::min<qsizetype>(first - 1, aLine.size());
+                return QStringView(aLine).sliced(from,
+                                                 std::min<qsizetype>(last, aLine.size()) - from);
+            }
+            const QList<QStringView> fields = QStringView(aLine).split(delimiter);
+            return first <= fields.size() ? fields.at(first - 1) : QStringView();
+        };
+        std::vector<QStringView> keys;
+        for (const QString &line : std::as_const(input))
+            keys.push_back(keyOf(line));
+        const std::vector<qsizetype> ranks = CollationRanks(keys, matchCase);
+        std::vector<qsizetype> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return ranks[size_t(a)] < ranks[size_t(b)];
+        });
+        QStringList expected;
+        for (qsizetype i : order)
+            expected << input.at(i);
+        const EngineOp op = delimiter.isEmpty() ? call(&TTTSEngine::TTSSortByColumns, first, last,
+                                                       qint32(sfmText), matchCase, false)
+                                                : field(delimiter, first, sfmText, matchCase);
+        QCOMPARE(run(op, input, TRange{0, qint32(input.size()) - 1}), expected);
+    }
 
     void byLength_data()
     {
