@@ -880,12 +880,6 @@ std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst,
     return firstOfEach(distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); }));
 }
 
-std::vector<qsizetype> ExactClasses(const std::vector<QStringView> &aTexts)
-{
-    return firstOfEach(distinctLines(qsizetype(aTexts.size()),
-                                     [&aTexts](qsizetype i) { return aTexts[size_t(i)]; }));
-}
-
 std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFirst,
                                        qsizetype aCount)
 {

@@ -64,5 +64,3 @@ std::vector<bool> EqualToPrevious(const TStringList &aLines, qsizetype aFirst, q
                                   bool aCaseSensitive);
 // Lines numbered by the first line with exactly their text.
 std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount);
-// The same for texts.
-std::vector<qsizetype> ExactClasses(const std::vector<QStringView> &aTexts);
