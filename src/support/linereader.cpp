@@ -7,6 +7,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -21,6 +25,31 @@ bool holdsSurrogate(const char *aText, qsizetype aSize)
             return true;
     }
     return false;
+}
+
+// The number of bytes aByte in [aText, aText + aSize), sixteen at a time.
+qsizetype countByte(const char *aText, qsizetype aSize, char aByte)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i byte = _mm_set1_epi8(aByte);
+    const __m128i zero = _mm_setzero_si128();
+    while (aSize - i >= 16) {
+        // Each lane counts up to 255 matches, then the lanes are summed.
+        __m128i lanes = zero;
+        const qsizetype end = i + std::min<qsizetype>((aSize - i) / 16, 255) * 16;
+        for (; i < end; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aText + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, byte));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < aSize; ++i)
+        count += aText[i] == aByte;
+    return count;
 }
 
 TLineBreak breakOf(TLineEnd aEnd, TLineEnd aListEnd)
@@ -59,10 +88,28 @@ struct TCutter {
     TFileEncoding encoding;
     bool noLf; // the text holds no LF at all
 
-    // Lines of the slice [aBegin, aEnd) into aSlice.
+    // Lines of the slice [aBegin, aEnd) into aSlice; without a table there, only their number.
     void Split(qsizetype aBegin, qsizetype aEnd, TSlice &aSlice) const
     {
         const bool crOnly = cut == TLineCut::Source && listEnd == TLineEnd::Cr;
+        // A CR ends a line in a file only: where the slice has none, only LFs do.
+        const bool noCr =
+            cut == TLineCut::Source || !std::memchr(text + aBegin, '\r', size_t(aEnd - aBegin));
+        if (!aSlice.out && noCr) {
+            // Every line ends at a break byte but the last, which may have none; a slice
+            // searched for no break (a text without LF that CRs do not cut) is one line.
+            const char end = crOnly ? '\r' : '\n';
+            const bool searched = crOnly || !noLf;
+            const qsizetype size = aEnd - aBegin;
+            if (size == 0)
+                aSlice.count = 0;
+            else if (!searched)
+                aSlice.count = 1;
+            else
+                aSlice.count =
+                    countByte(text + aBegin, size, end) + (text[aEnd - 1] != end ? 1 : 0);
+            return;
+        }
         qsizetype start = aBegin;
         qsizetype count = 0;
         while (start < aEnd) {
@@ -75,7 +122,7 @@ struct TCutter {
             qsizetype textEnd = at;
             qsizetype next = at + 1;
             TLineEnd end = crOnly ? TLineEnd::Cr : TLineEnd::Lf;
-            if (cut == TLineCut::File) {
+            if (cut == TLineCut::File && !noCr) {
                 // A CR before the LF: either the CR of a CR LF or a line end of its own.
                 const char *cr =
                     static_cast<const char *>(std::memchr(text + start, '\r', size_t(at - start)));
