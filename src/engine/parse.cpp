@@ -17,10 +17,22 @@ void TTTSEngine::SplitByDelimiter(const QString &Line, QStringView Delimiter, qi
 
 namespace {
 
-// Calls aField(from, size) for each field of aLine split at aDelimiter (see SplitByDelimiter).
-template <typename Field>
-void forEachField(QStringView aLine, QStringView aDelimiter, qint32 aAction, bool aMatchCase,
-                  Field aField)
+qsizetype findIn(QStringView aLine, QStringView aDelimiter, qsizetype aFrom, bool aMatchCase)
+{
+    return FindText(aLine, aDelimiter, aFrom, aMatchCase);
+}
+
+// In UTF-8 bytes (case always matched): a delimiter found there starts at a character, as in
+// the text, when neither holds a lone surrogate.
+qsizetype findIn(QByteArrayView aLine, QByteArrayView aDelimiter, qsizetype aFrom, bool)
+{
+    return aLine.indexOf(aDelimiter, aFrom);
+}
+
+// Calls aField(from, size) for each field of aLine split at aDelimiter (see SplitByDelimiter),
+// of a text or of its UTF-8 bytes.
+template <typename View, typename Field>
+void forEachField(View aLine, View aDelimiter, qint32 aAction, bool aMatchCase, Field aField)
 {
     const qsizetype L = aLine.size();
     const qsizetype D = aDelimiter.size();
@@ -28,7 +40,7 @@ void forEachField(QStringView aLine, QStringView aDelimiter, qint32 aAction, boo
     auto nextMatch = [&](qsizetype from) -> qsizetype {
         if (D == 0)
             return from < L ? from : -1; // an empty delimiter matches everywhere
-        return FindText(aLine, aDelimiter, from, aMatchCase);
+        return findIn(aLine, aDelimiter, from, aMatchCase);
     };
     qsizetype S = 0; // start of the current field, 0-based
     for (qsizetype P = nextMatch(0); P >= 0; P = nextMatch(P + 1)) {
@@ -42,21 +54,14 @@ void forEachField(QStringView aLine, QStringView aDelimiter, qint32 aAction, boo
     aField(S, L - S);
 }
 
-// What Parse decodes a stored line into, one for each thread that cuts lines.
-struct ParseScratch {
-    QString text;
-    std::vector<quint32> byteAt; // the byte where each UTF-16 unit of the text starts
-};
-thread_local ParseScratch tScratch;
-
 } // namespace
 
 void TTTSEngine::AppendFields(const QString &Line, QStringView Delimiter, qint32 Action,
                               bool MatchCase, QStringList &Fields)
 {
-    forEachField(Line, Delimiter, Action, MatchCase, [&](qsizetype aFrom, qsizetype aSize) {
-        Fields.append(PieceOf(Line, aFrom, aSize));
-    });
+    forEachField(
+        QStringView(Line), Delimiter, Action, MatchCase,
+        [&](qsizetype aFrom, qsizetype aSize) { Fields.append(PieceOf(Line, aFrom, aSize)); });
 }
 
 QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
@@ -66,9 +71,9 @@ QString TTTSEngine::JoinList(const QStringList &Items, QStringView Separator)
 
 void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 aDelimiterAction)
 {
-    // The fields are pieces of the stored lines: cut from their bytes, nothing is encoded. A
-    // field boundary is a character boundary unless the delimiter is empty or a lone
-    // surrogate stands in it or in a line; those are split as text.
+    // The fields are pieces of the stored lines, found and cut among their bytes: nothing is
+    // decoded or encoded. A field boundary is a character boundary unless the delimiter is
+    // empty or a lone surrogate stands in it or in a line; those are split as text.
     const qsizetype count = LinesToWork(Range);
     if (count == 0)
         return;
@@ -76,43 +81,16 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
     for (qsizetype i = 0; cuttable && i < count; ++i)
         cuttable = fstrings->Line(Range.First + i).Kind != TTextKind::Surrogates;
     if (cuttable) {
-        // The scratch of this thread may be as long as the longest line: let go of it after.
-        struct Release {
-            ~Release() { tScratch = ParseScratch(); }
-        } release;
+        QByteArray delimiter;
+        EncodeLineText(aDelimiter, delimiter);
         fstrings->CutLines(
             Range.First, count, [&](qsizetype i, std::vector<TStringList::TPiece> &aPieces) {
-                QString &text = tScratch.text;
-                std::vector<quint32> &byteAt = tScratch.byteAt;
-                const TStoredLine &line = fstrings->Line(Range.First + i);
-                DecodeLineInto(line, text);
-                const bool ascii = line.Kind == TTextKind::Ascii;
-                if (!ascii) {
-                    byteAt.assign(size_t(text.size()) + 1, 0);
-                    qsizetype unit = 0;
-                    for (quint32 b = 0; b < line.Size;) {
-                        const auto c = uchar(line.Text[b]);
-                        const quint32 bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                        byteAt[size_t(unit)] = b;
-                        if (bytes == 4)
-                            byteAt[size_t(unit) + 1] = b; // inside a pair: never a boundary
-                        unit += bytes == 4 ? 2 : 1;
-                        b += bytes;
-                    }
-                    byteAt[size_t(unit)] = line.Size;
-                }
-                forEachField(
-                    text, aDelimiter, aDelimiterAction, true,
-                    [&](qsizetype aFrom, qsizetype aSize) {
-                        if (aSize <= 0) {
-                            aPieces.push_back({0, 0});
-                        } else if (ascii) {
-                            aPieces.push_back({quint32(aFrom), quint32(aSize)});
-                        } else {
-                            const quint32 from = byteAt[size_t(aFrom)];
-                            aPieces.push_back({from, byteAt[size_t(aFrom + aSize)] - from});
-                        }
-                    });
+                forEachField(fstrings->Line(Range.First + i).Bytes(), QByteArrayView(delimiter),
+                             aDelimiterAction, true, [&](qsizetype aFrom, qsizetype aSize) {
+                                 aPieces.push_back(
+                                     aSize > 0 ? TStringList::TPiece{quint32(aFrom), quint32(aSize)}
+                                               : TStringList::TPiece{0, 0});
+                             });
             });
         return;
     }
@@ -127,8 +105,8 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
             qsizetype count = 0;
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
-                forEachField(source.at(i), aDelimiter, aDelimiterAction, true,
-                             [&count](qsizetype, qsizetype) { ++count; });
+                forEachField(QStringView(source.at(i)), QStringView(aDelimiter), aDelimiterAction,
+                             true, [&count](qsizetype, qsizetype) { ++count; });
             }
             first[size_t(s) + 1] = count;
         });
@@ -141,7 +119,7 @@ void TTTSEngine::TTSParse(TRange Range, const QString &aDelimiter, bool, qint32 
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
                 const QString &line = source.at(i);
-                forEachField(line, aDelimiter, aDelimiterAction, true,
+                forEachField(QStringView(line), QStringView(aDelimiter), aDelimiterAction, true,
                              [&](qsizetype aFrom, qsizetype aSize) {
                                  *out++ = PieceOf(line, aFrom, aSize);
                              });
