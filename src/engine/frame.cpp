@@ -78,6 +78,14 @@ void TTTSEngine::MapRangeBytes(TRange Range, TStringList::TByteRule aRule)
         fstrings->MapLineBytes(Range.First, count, aRule, fInPlace);
 }
 
+void TTTSEngine::ComposeRange(
+    TRange Range,
+    const std::function<TTextKind(qsizetype, const TStoredLine &, QByteArray &)> &aMake)
+{
+    if (const qsizetype count = LinesToWork(Range))
+        fstrings->ComposeLines(Range.First, count, aMake);
+}
+
 void TTTSEngine::ReorderRange(TRange Range,
                               const std::function<std::vector<qsizetype>(qsizetype)> &aOrder)
 {

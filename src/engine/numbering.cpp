@@ -48,19 +48,48 @@ void TTTSEngine::TTSNumber(TRange Range, qint32 aFirstnumber, qint32 aIncrementB
         LinesToWork(Range); // a missing line still throws
         return;
     }
+    // The number's text, for line i of the range: its digits (written at the end of aBuffer)
+    // and how many zeros pad them.
+    auto numberOf = [&](qsizetype i, char16_t *aBufferEnd, qsizetype &aPadding) {
+        const quint32 counter = quint32(aFirstnumber) + quint32(fLineBase + i) * step;
+        const char16_t *digits = writeDigits(qint32(counter), aradix, aBufferEnd);
+        aPadding = std::max<qsizetype>(awidth - (aBufferEnd - digits), 0);
+        return QStringView(digits, aBufferEnd - digits);
+    };
+    QByteArray prefix;
+    QByteArray suffix;
+    const TTextKind fixture =
+        std::max(EncodeLineText(aPrefix, prefix), EncodeLineText(aSuffix, suffix));
+    if (fixture != TTextKind::Surrogates) {
+        // Made from the stored bytes: a lone surrogate of the line meets no other one.
+        ComposeRange(Range, [&](qsizetype i, const TStoredLine &aLine, QByteArray &aOut) {
+            char16_t buffer[40];
+            qsizetype padding = 0;
+            const QStringView number = numberOf(i, buffer + 40, padding);
+            if (aLocation == 1)
+                aOut.append(aLine.Text, aLine.Size);
+            aOut.append(prefix);
+            aOut.append(padding, '0');
+            for (const QChar c : number)
+                aOut.append(char(c.unicode()));
+            aOut.append(suffix);
+            if (aLocation == 0)
+                aOut.append(aLine.Text, aLine.Size);
+            return std::max(aLine.Kind, fixture);
+        });
+        return;
+    }
     ForEachIndexedLine(Range, [&](qsizetype i, const QString &line) {
         char16_t buffer[40];
-        const quint32 counter = quint32(aFirstnumber) + quint32(fLineBase + i) * step;
-        const char16_t *digits = writeDigits(qint32(counter), aradix, buffer + 40);
-        const qsizetype size = buffer + 40 - digits;
-        const qsizetype padding = std::max<qsizetype>(awidth - size, 0);
+        qsizetype padding = 0;
+        const QStringView number = numberOf(i, buffer + 40, padding);
         QString numbered;
-        numbered.reserve(aPrefix.size() + padding + size + aSuffix.size() + line.size());
+        numbered.reserve(aPrefix.size() + padding + number.size() + aSuffix.size() + line.size());
         if (aLocation == 1)
             numbered.append(line);
         numbered.append(aPrefix);
         numbered.resize(numbered.size() + padding, u'0');
-        numbered.append(QStringView(digits, size));
+        numbered.append(number);
         numbered.append(aSuffix);
         if (aLocation == 0)
             numbered.append(line);

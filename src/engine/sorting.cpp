@@ -611,7 +611,9 @@ void TTTSEngine::TTSSortByColumns(TRange Range, qint32 aFromColumn, qint32 aToCo
         const TStringList keys = storedKeys(
             *fstrings, Range.First, aCount,
             [&](QByteArrayView aLine, qsizetype &aFrom, qsizetype &aSize) {
-                if (AsciiBytes(aLine.data(), aLine.size()) != aLine.size())
+                // Up to the last column, the bytes must be ASCII.
+                const qsizetype reach = std::min<qsizetype>(aLine.size(), aToColumn);
+                if (AsciiBytes(aLine.data(), reach) != reach)
                     return false;
                 const QByteArrayView columns = columnsOf(aLine);
                 aFrom = columns.isEmpty() ? 0 : columns.data() - aLine.data();

@@ -316,6 +316,11 @@ protected:
     // Rewrites the stored bytes of every line of the range by aRule, which changes ASCII bytes
     // only (see TStringList::MapLineBytes); no line is decoded.
     void MapRangeBytes(TRange Range, TStringList::TByteRule aRule);
+    // Replaces every line of the range by the stored text aMake(i, line, out) appends for the
+    // i-th (see TStringList::ComposeLines); no line is decoded.
+    void ComposeRange(
+        TRange Range,
+        const std::function<TTextKind(qsizetype, const TStoredLine &, QByteArray &)> &aMake);
     // ForEachLine for a rule that also takes the line's index in the range: aRule(i, line).
     void ForEachIndexedLine(TRange Range,
                             const std::function<QString(qsizetype, const QString &)> &aRule);

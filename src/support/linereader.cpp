@@ -44,7 +44,8 @@ qsizetype countByte(const char *aText, qsizetype aSize, char aByte)
             lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, byte));
         }
         const __m128i sums = _mm_sad_epu8(lanes, zero);
-        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        // (Each of the two sums is at most 8 * 255.)
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
     }
 #endif
     for (; i < aSize; ++i)

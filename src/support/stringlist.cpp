@@ -380,7 +380,11 @@ TStringList::Data &TStringList::Own()
 std::vector<TStoredLine> &TStringList::OwnLines()
 {
     Data &d = Own();
-    if (d.table.use_count() > 1 || d.shift != 0) {
+    if (d.table.use_count() == 1 && d.shift != 0) {
+        for (size_t i = 0; i < d.table->size(); ++i)
+            (*d.table)[i] = d.at(i);
+        d.shift = 0;
+    } else if (d.table.use_count() > 1) {
         auto table = std::make_shared<std::vector<TStoredLine>>();
         table->reserve(d.table->size());
         d.copyLines(0, d.table->size(), *table);
@@ -840,6 +844,7 @@ void TStringList::SpliceFrom(qsizetype aFirst, qsizetype aRemoved, const QString
                              !used[size_t(aRemoved - 1)];
     std::vector<TStoredLine> &table = OwnLines();
     Data &d = *fData;
+    d.blocks.reserve(d.blocks.size() + blocks.size());
     d.sharedBytes = d.sharedBytes || copied;
     for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
         d.textBytes -= table[size_t(i)].Size;
@@ -1067,6 +1072,7 @@ void TStringList::RewriteLines(qsizetype aFirst, qsizetype aCount,
         ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines), rewriteChunks);
     std::vector<TStoredLine> &table = OwnLines();
     Data &d = *fData;
+    d.blocks.reserve(d.blocks.size() + blocks.size()); // then nothing below throws
     if (direct) {
         d.textBytes -= before;
         for (qsizetype i = 0; i < aCount; ++i)
@@ -1107,54 +1113,103 @@ void TStringList::MapLineBytes(qsizetype aFirst, qsizetype aCount, TByteRule aRu
         return;
     // The lines of each chunk that change go into one block of the chunk's own.
     const Data &data = *fData;
+    std::vector<TStoredLine> lines(static_cast<size_t>(aCount));
+    PutLines(aFirst, lines, eachChunk(aCount, [&](qsizetype from, qsizetype count) {
+                 qsizetype bytes = 0;
+                 for (qsizetype i = from; i < from + count; ++i) {
+                     lines[size_t(i)] = data.at(size_t(aFirst + i));
+                     bytes += lines[size_t(i)].Size;
+                 }
+                 if (bytes == 0)
+                     return TTextBlockPtr();
+                 auto block = std::make_shared<TTextBlock>(bytes);
+                 qsizetype used = 0;
+                 for (qsizetype i = from; i < from + count; ++i) {
+                     CheckProgressAt(i, 0, aCount);
+                     TStoredLine &line = lines[size_t(i)];
+                     char *out = block->Data() + used;
+                     if (line.Size > 0 && aRule(line.Text, out, line.Size)) {
+                         line.Text = out;
+                         used += line.Size;
+                     }
+                 }
+                 if (used == 0)
+                     return TTextBlockPtr();
+                 if (used < bytes / 2) {
+                     // Few lines changed: their text moves to a block of its size.
+                     auto smaller = std::make_shared<TTextBlock>(used);
+                     std::memcpy(smaller->Data(), block->Data(), size_t(used));
+                     for (qsizetype i = from; i < from + count; ++i) {
+                         TStoredLine &line = lines[size_t(i)];
+                         if (block->Holds(line.Text))
+                             line.Text = smaller->Data() + (line.Text - block->Data());
+                     }
+                     block = std::move(smaller);
+                 }
+                 block->setUsed(used);
+                 return block;
+             }));
+}
+
+void TStringList::ComposeLines(
+    qsizetype aFirst, qsizetype aCount,
+    const std::function<TTextKind(qsizetype, const TStoredLine &, QByteArray &)> &aMake)
+{
+    if (aCount <= 0)
+        return;
+    const Data &data = *fData;
+    std::vector<TStoredLine> lines(static_cast<size_t>(aCount));
+    PutLines(aFirst, lines, eachChunk(aCount, [&](qsizetype from, qsizetype count) {
+                 std::vector<qsizetype> offsets(static_cast<size_t>(count));
+                 QByteArray bytes;
+                 for (qsizetype i = from; i < from + count; ++i) {
+                     CheckProgressAt(i, 0, aCount);
+                     TStoredLine line = data.at(size_t(aFirst + i));
+                     const qsizetype offset = bytes.size();
+                     line.Kind = aMake(i, line, bytes);
+                     line.Size = quint32(bytes.size() - offset);
+                     offsets[size_t(i - from)] = offset;
+                     lines[size_t(i)] = line;
+                 }
+                 auto block = std::make_shared<TTextBlock>(std::move(bytes));
+                 for (qsizetype i = from; i < from + count; ++i) {
+                     TStoredLine &line = lines[size_t(i)];
+                     line.Text =
+                         line.Size > 0 ? block->Data() + offsets[size_t(i - from)] : nullptr;
+                 }
+                 return block;
+             }));
+}
+
+std::vector<TTextBlockPtr>
+TStringList::eachChunk(qsizetype aCount,
+                       const std::function<TTextBlockPtr(qsizetype, qsizetype)> &aChunk)
+{
     const qsizetype chunks = (aCount + kChunkLines - 1) / kChunkLines;
     std::vector<TTextBlockPtr> blocks(static_cast<size_t>(chunks));
-    std::vector<TStoredLine> lines(static_cast<size_t>(aCount));
     ParallelFor(chunks, std::max<qsizetype>(1, kParallelLines / kChunkLines),
                 [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
                     for (qsizetype c = aBegin; c < aEnd; ++c) {
                         const qsizetype from = c * kChunkLines;
-                        const qsizetype count = std::min(kChunkLines, aCount - from);
-                        qsizetype bytes = 0;
-                        for (qsizetype i = from; i < from + count; ++i) {
-                            lines[size_t(i)] = data.at(size_t(aFirst + i));
-                            bytes += lines[size_t(i)].Size;
-                        }
-                        if (bytes == 0)
-                            continue;
-                        auto block = std::make_shared<TTextBlock>(bytes);
-                        qsizetype used = 0;
-                        for (qsizetype i = from; i < from + count; ++i) {
-                            CheckProgressAt(i, 0, aCount);
-                            TStoredLine &line = lines[size_t(i)];
-                            char *out = block->Data() + used;
-                            if (line.Size > 0 && aRule(line.Text, out, line.Size)) {
-                                line.Text = out;
-                                used += line.Size;
-                            }
-                        }
-                        if (used == 0)
-                            continue;
-                        if (used < bytes / 2) {
-                            // Few lines changed: their text moves to a block of its size.
-                            auto smaller = std::make_shared<TTextBlock>(used);
-                            std::memcpy(smaller->Data(), block->Data(), size_t(used));
-                            for (qsizetype i = from; i < from + count; ++i) {
-                                TStoredLine &line = lines[size_t(i)];
-                                if (block->Holds(line.Text))
-                                    line.Text = smaller->Data() + (line.Text - block->Data());
-                            }
-                            block = std::move(smaller);
-                        }
-                        block->setUsed(used);
-                        blocks[size_t(c)] = std::move(block);
+                        blocks[size_t(c)] = aChunk(from, std::min(kChunkLines, aCount - from));
                     }
                 });
-    if (std::none_of(blocks.begin(), blocks.end(), [](const TTextBlockPtr &b) { return b; }))
-        return;
+    return blocks;
+}
+
+void TStringList::PutLines(qsizetype aFirst, const std::vector<TStoredLine> &aLines,
+                           std::vector<TTextBlockPtr> aBlocks)
+{
+    if (std::none_of(aBlocks.begin(), aBlocks.end(), [](const TTextBlockPtr &b) { return b; }))
+        return; // no line changed
     std::vector<TStoredLine> &table = OwnLines();
-    std::copy(lines.begin(), lines.end(), table.begin() + aFirst);
-    for (TTextBlockPtr &block : blocks) {
+    fData->blocks.reserve(fData->blocks.size() + aBlocks.size()); // then nothing below throws
+    for (size_t i = 0; i < aLines.size(); ++i) {
+        TStoredLine &old = table[size_t(aFirst) + i];
+        fData->textBytes += qint64(aLines[i].Size) - old.Size;
+        old = aLines[i];
+    }
+    for (TTextBlockPtr &block : aBlocks) {
         if (block)
             AddBlock(*fData, std::move(block));
     }
@@ -1173,9 +1228,10 @@ bool TStringList::MapIntoCopiedBlock(TByteRule aRule)
         const TStoredLine line = data.at(size_t(i));
         if (line.Size == 0)
             continue;
-        if (!low || line.Text < low)
+        // (Lines of different blocks are compared by address, as std::less allows.)
+        if (!low || std::less<const char *>()(line.Text, low))
             low = line.Text;
-        if (!high || line.Text + line.Size > high)
+        if (!high || std::less<const char *>()(high, line.Text + line.Size))
             high = line.Text + line.Size;
     }
     if (!low)
@@ -1193,20 +1249,22 @@ bool TStringList::MapIntoCopiedBlock(TByteRule aRule)
     block->setUsed(span);
     char *copy = block->Data();
     std::memcpy(copy, low, size_t(span));
-    std::atomic<bool> changed{false};
+    std::atomic<qint64> changed{0}; // the bytes of the lines that change
     ParallelFor(count, kParallelLines, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
-        bool any = false;
+        qint64 bytes = 0;
         for (qsizetype i = aBegin; i < aEnd; ++i) {
             CheckProgressAt(i, 0, count);
             const TStoredLine line = data.at(size_t(i));
             if (line.Size > 0 && aRule(line.Text, copy + (line.Text - low), line.Size))
-                any = true;
+                bytes += line.Size;
         }
-        if (any)
-            changed.store(true, std::memory_order_relaxed);
+        changed.fetch_add(bytes, std::memory_order_relaxed);
     });
-    if (!changed)
+    if (changed == 0)
         return true;
+    // Few lines change: new text for them alone costs less than the copy.
+    if (changed < span / 2)
+        return false;
     auto mapped = std::make_shared<Data>();
     mapped->table = data.table;
     mapped->shift = qptrdiff(quintptr(data.shift) +

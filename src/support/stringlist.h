@@ -278,6 +278,13 @@ public:
     // its line table with the list it came from; otherwise the lines that change get new text.
     void MapLineBytes(qsizetype aFirst, qsizetype aCount, TByteRule aRule, bool aInPlace = false);
 
+    // Replaces lines aFirst.. (aCount) by lines made as stored text: aMake(index, line, out)
+    // appends to out the UTF-8 of the new text of line aFirst + index (lone surrogates as
+    // EncodeLineText writes them) and returns its kind. Each line keeps its break.
+    void ComposeLines(
+        qsizetype aFirst, qsizetype aCount,
+        const std::function<TTextKind(qsizetype, const TStoredLine &, QByteArray &)> &aMake);
+
     // Appends a line whose text is stored already, in a block this list will hold.
     void AppendStored(const TStoredLine &aLine);
     // Appends such lines all at once, taking over the table when the list is empty.
@@ -412,6 +419,13 @@ private:
     // Stores aText as a line (in the open block), with the list's break.
     TStoredLine Store(QStringView aText);
     void AddBlock(Data &aData, TTextBlockPtr aBlock);
+    // aChunk(from, count) for each chunk of aCount lines, on all cores: the block each made.
+    static std::vector<TTextBlockPtr>
+    eachChunk(qsizetype aCount, const std::function<TTextBlockPtr(qsizetype, qsizetype)> &aChunk);
+    // Puts aLines in the place of lines aFirst.., holding aBlocks (null ones left out), which
+    // their new texts lie in; nothing when every block is null.
+    void PutLines(qsizetype aFirst, const std::vector<TStoredLine> &aLines,
+                  std::vector<TTextBlockPtr> aBlocks);
     // MapLineBytes for the whole list into a rewritten copy of the one block that holds its
     // lines; false (nothing done) when they are not so held.
     bool MapIntoCopiedBlock(TByteRule aRule);

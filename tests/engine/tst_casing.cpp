@@ -49,11 +49,13 @@ private slots:
         QTest::addColumn<QString>("layout");
         const char *const rules[] = {"upper", "lower", "toggle", "mixed"};
         // A file's lines lie in one block, also once reordered or copied before, and in a
-        // UTF-16 file (with a lone surrogate); a range, a file with lines that are not UTF-8
-        // (stored beside the others) and a list with shared bytes get new text; the runner's
-        // list that alone holds its text is changed in place.
-        const char *const layouts[] = {"file", "reordered",     "twice",        "UTF-16",
-                                       "part", "not all UTF-8", "shared bytes", "in place"};
+        // UTF-16 file (with a lone surrogate): the block is copied. A range, a file with lines
+        // that are not UTF-8 (stored beside the others), a list with shared bytes and a file
+        // where few lines change get new text. The runner's list that alone holds its text is
+        // changed in place, but not while another list holds it too.
+        const char *const layouts[] = {"file",     "reordered",     "twice",        "UTF-16",
+                                       "part",     "not all UTF-8", "shared bytes", "few letters",
+                                       "in place", "in place, held"};
         for (int rule = 0; rule < 4; ++rule) {
             for (const char *layout : layouts)
                 QTest::addRow("%s, %s", rules[rule], layout) << rule << QString(layout);
@@ -63,6 +65,7 @@ private slots:
     {
         QFETCH(int, rule);
         QFETCH(QString, layout);
+        const TParallelOverride split(3, 0); // each way on several threads
         const bool utf16 = layout == "UTF-16";
         auto encoded = [utf16](const QString &aText) {
             return utf16
@@ -82,12 +85,16 @@ private slots:
         const QList<QByteArray> breaks{encoded("\n"), encoded("\r\n")};
         std::mt19937 random(11);
         QByteArray bytes;
+        const bool fewLetters = layout == "few letters";
         for (int line = 0; line < 3000; ++line) {
             if (line > 0)
                 bytes += breaks[int(random() % 2)];
             const int n = int(random() % 12);
-            for (int i = 0; i < n; ++i)
-                bytes += pieces[int(random() % pieces.size())];
+            for (int i = 0; i < n; ++i) {
+                const QByteArray &piece = pieces[int(random() % pieces.size())];
+                if (!fewLetters || line % 50 == 0 || !std::isalpha(uchar(piece.at(0))))
+                    bytes += piece;
+            }
         }
         auto read = [&] {
             TStringList list; // on bytes of its own, as the runner reads them
@@ -119,11 +126,22 @@ private slots:
             ops[(rule + 1) % 4](engine, range); // a copied block copied again
         const QStringList input = doc;
         const TStringList unchanged = doc;
-        if (layout == "in place") {
+        TStringList held;
+        QStringList heldText;
+        if (layout.startsWith("in place")) {
             TStringList alone = read();
+            if (layout == "in place, held") {
+                held = alone;
+                heldText = held;
+            }
+            std::vector<const char *> places;
+            for (qsizetype i = 0; i < alone.size(); ++i)
+                places.push_back(alone.Line(i).Text);
             engine.setStrings(&alone);
             engine.setWorkInPlace(true);
             ops[rule](engine, range);
+            for (qsizetype i = 0; i < alone.size() && held.isEmpty(); ++i)
+                QVERIFY(alone.Line(i).Text == places[size_t(i)]); // changed where it lay
             doc = alone;
         } else {
             ops[rule](engine, range);
@@ -140,10 +158,29 @@ private slots:
         }
         QCOMPARE(QStringList(unchanged), input);
         QCOMPARE(QStringList(before), original);
+        QCOMPARE(QStringList(held), heldText);
+        // The way taken: a copied block keeps the lines' places one to another; where few
+        // lines change, the others keep their text where it lay.
+        const bool copied =
+            layout == "file" || layout == "reordered" || layout == "twice" || layout == "UTF-16";
+        qsizetype first = 0;
+        while (first < doc.size() && doc.Line(first).Size == 0)
+            ++first;
+        for (qsizetype i = 0; i < doc.size(); ++i) {
+            if (doc.Line(i).Size == 0)
+                continue;
+            if (copied)
+                QCOMPARE(doc.Line(i).Text - doc.Line(first).Text,
+                         before.Line(i).Text - before.Line(first).Text);
+            if (fewLetters && expected.at(i) == input.at(i))
+                QVERIFY(doc.Line(i).Text == before.Line(i).Text);
+        }
         // Later changes to the result leave the lists it came from alone, and the reverse.
         TStringList later = doc;
         later.removeAt(0);
         later.replace(5, "new");
+        TStringList earlier = before;
+        earlier.replace(3, "old");
         QCOMPARE(QStringList(doc), expected);
         expected.removeAt(0);
         expected[5] = "new";

@@ -1,7 +1,9 @@
 // Numbering and the column ruler.
 #include "../engineops.h"
+#include "support/linereader.h"
 
 #include <climits>
+#include <random>
 
 class TestNumbering : public QObject
 {
@@ -62,6 +64,73 @@ private slots:
         QTest::newRow("ruler of empty lines") << ruler(true) << QStringList{"", ""} << QStringList{"", "", ""};
     }
     void rules() { checkEngineRow(); }
+
+    // Numbers are put to the stored bytes of the lines: each numbered line reads as the text
+    // rule makes it, holds the bytes that text is stored as and keeps its break, on lines with
+    // lone surrogates, astral and accented characters; a prefix with a lone surrogate (which
+    // may pair with the line's) is put to the text.
+    void storedBytesMatchTheText_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("location");
+        const QString high(QChar(char16_t(0xD83D)));
+        const QString low(QChar(char16_t(0xDE00)));
+        QTest::newRow("brackets, left") << "["
+                                        << "]" << 0;
+        QTest::newRow("brackets, right") << "["
+                                         << "]" << 1;
+        QTest::newRow("accented and astral, left") << "\u00e9"
+                                                   << "\U0001F600" << 0;
+        QTest::newRow("nothing, right") << ""
+                                        << "" << 1;
+        QTest::newRow("a lone surrogate, left") << "" << low << 0;
+        QTest::newRow("a lone surrogate, right") << low << high << 1;
+    }
+    void storedBytesMatchTheText()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, suffix);
+        QFETCH(int, location);
+        const QStringList pieces{"a",
+                                 " ",
+                                 "\u00e9",
+                                 "\U0001F600",
+                                 "\uFEFF",
+                                 QString(QChar(char16_t(0xD83D))),
+                                 QString(QChar(char16_t(0xDE00)))};
+        std::mt19937 random(3);
+        QString text;
+        for (int line = 0; line < 3000; ++line) {
+            if (line > 0)
+                text += random() % 2 ? "\n" : "\r\n";
+            const int n = int(random() % 6);
+            for (int i = 0; i < n; ++i)
+                text += pieces[int(random() % pieces.size())];
+        }
+        TStringList doc;
+        StoreTextLines(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2), 0,
+                       TFileEncoding::Utf16LE, TLineCut::File, doc);
+        const TStringList before = doc;
+        const QStringList input = doc;
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        engine.setLineBase(5); // the lines of an earlier part count too
+        engine.TTSNumber({0, doc.Count() - 1}, 7, 3, false, location, prefix, suffix, 10, 3);
+        QCOMPARE(doc.size(), input.size());
+        for (qsizetype i = 0; i < doc.size(); ++i) {
+            const QString number =
+                prefix + QString::number(7 + 3 * (5 + i)).rightJustified(3, u'0') + suffix;
+            const QString expected = location == 0 ? number + input.at(i) : input.at(i) + number;
+            QByteArray bytes;
+            const TTextKind kind = EncodeLineText(expected, bytes);
+            QCOMPARE(doc.at(i), expected);
+            QCOMPARE(doc.Line(i).Bytes(), QByteArrayView(bytes));
+            QCOMPARE(doc.Line(i).Kind, kind);
+            QCOMPARE(doc.Line(i).Break, before.Line(i).Break);
+        }
+        QCOMPARE(QStringList(before), input);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestNumbering)
