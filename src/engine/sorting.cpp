@@ -66,14 +66,14 @@ struct DistinctKeys {
     }
 };
 
-// Keys taken from stored lines, each line decoded on its own into a text used again: only the
-// keys are held, those of each slice of lines in one text.
+// Stored lines decoded as keys, those of each slice of lines into one text, each line through
+// a text used again.
 class DecodedKeys
 {
 public:
-    // The key aKeyOf(text) of each of the aCount lines aLineAt(index) gives.
-    template <typename LineAt, typename KeyOf>
-    DecodedKeys(qsizetype aCount, LineAt aLineAt, KeyOf aKeyOf)
+    // The text of each of the aCount stored lines aLineAt(index) gives.
+    template <typename LineAt>
+    DecodedKeys(qsizetype aCount, LineAt aLineAt)
         : fTexts(static_cast<size_t>(ParallelSlices(aCount, kParallelLines))),
           fKeys(static_cast<size_t>(aCount))
     {
@@ -84,7 +84,7 @@ public:
             for (qsizetype i = begin; i < end; ++i) {
                 CheckProgressAt(i, begin, end);
                 DecodeLineInto(aLineAt(i), line);
-                text.append(aKeyOf(QStringView(line)));
+                text.append(line);
                 ends[size_t(i - begin)] = text.size();
             }
             qsizetype from = 0;
@@ -429,8 +429,7 @@ std::vector<qsizetype> keyOrder(const TStringList &aKeys, qsizetype aFirst, qsiz
     const DistinctKeys distinct(ExactClasses(aKeys, aFirst, aCount));
     const DecodedKeys texts(
         qsizetype(distinct.firstKeys.size()),
-        [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); },
-        [](QStringView aText) { return aText; });
+        [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); });
     const std::vector<qsizetype> ranks = aMode == sfmNatural
                                              ? naturalRanks(texts.keys(), aMatchCase)
                                              : CollationRanks(texts.keys(), aMatchCase);
@@ -458,11 +457,7 @@ TStringList storedKeys(const TStringList &aLines, qsizetype aFirst, qsizetype aC
             qsizetype from = 0;
             qsizetype size = 0;
             if (line.Kind != TTextKind::Surrogates && aPiece(line.Bytes(), from, size)) {
-                key.Text = size > 0 ? line.Text + from : nullptr;
-                key.Size = quint32(size);
-                key.Kind = line.Kind == TTextKind::Ascii || AsciiBytes(key.Text, size) == size
-                               ? TTextKind::Ascii
-                               : TTextKind::Utf8;
+                key = StoredPiece(line, quint32(from), quint32(size));
             } else {
                 DecodeLineInto(line, text);
                 QByteArray &out = made[size_t(aSlice)];

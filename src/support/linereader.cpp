@@ -78,6 +78,7 @@ struct TSlice {
     qsizetype count = 0;
     QByteArray converted;
     std::vector<std::pair<qsizetype, qsizetype>> convertedAt; // line, offset into converted
+    std::optional<bool> noCr; // whether a file's slice holds no CR, once looked for
 };
 
 struct TCutter {
@@ -94,8 +95,10 @@ struct TCutter {
     {
         const bool crOnly = cut == TLineCut::Source && listEnd == TLineEnd::Cr;
         // A CR ends a line in a file only: where the slice has none, only LFs do.
-        const bool noCr =
-            cut == TLineCut::Source || !std::memchr(text + aBegin, '\r', size_t(aEnd - aBegin));
+        if (!aSlice.noCr)
+            aSlice.noCr = cut == TLineCut::Source ||
+                          !std::memchr(text + aBegin, '\r', size_t(aEnd - aBegin));
+        const bool noCr = *aSlice.noCr;
         if (!aSlice.out && noCr) {
             // Every line ends at a break byte but the last, which may have none; a slice
             // searched for no break (a text without LF that CRs do not cut) is one line.

@@ -143,6 +143,17 @@ qsizetype AsciiBytes(const char *aText, qsizetype aSize)
     return asciiRun(aText, aSize);
 }
 
+TStoredLine StoredPiece(const TStoredLine &aLine, quint32 aFrom, quint32 aSize)
+{
+    TStoredLine piece;
+    piece.Size = aSize;
+    piece.Text = aSize > 0 ? aLine.Text + aFrom : nullptr;
+    piece.Kind = aLine.Kind == TTextKind::Ascii || AsciiBytes(piece.Text, aSize) == qsizetype(aSize)
+                     ? TTextKind::Ascii
+                     : aLine.Kind;
+    return piece;
+}
+
 qsizetype EncodedLineSize(QStringView aText)
 {
     const auto *units = reinterpret_cast<const char16_t *>(aText.data());
@@ -871,22 +882,29 @@ void TStringList::SpliceLines(qsizetype aFirst, qsizetype aRemoved, const TStrin
     const qsizetype added = aLines.size();
     if (added > 0)
         HoldBlocksOf(aLines);
-    std::vector<TStoredLine> &table = OwnLines();
     std::vector<TStoredLine> lines;
     if (added > 0) {
         lines.reserve(size_t(added));
         other->copyLines(0, size_t(added), lines);
     }
-    qint64 removedBytes = 0;
-    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
-        removedBytes += table[size_t(i)].Size;
     for (qsizetype i = 0; i < std::min(added, aRemoved); ++i)
-        lines[size_t(i)].Break = table[size_t(aFirst + i)].Break;
+        lines[size_t(i)].Break = Line(aFirst + i).Break;
+    ReplaceLines(aFirst, aRemoved, lines);
+}
+
+void TStringList::ReplaceLines(qsizetype aFirst, qsizetype aRemoved,
+                               const std::vector<TStoredLine> &aLines)
+{
+    std::vector<TStoredLine> &table = OwnLines();
+    Data &d = *fData;
+    for (qsizetype i = aFirst; i < aFirst + aRemoved; ++i)
+        d.textBytes -= table[size_t(i)].Size;
+    for (const TStoredLine &line : aLines)
+        d.textBytes += line.Size;
     // Room first, so that running out of memory leaves the list as it was.
-    table.reserve(table.size() - size_t(aRemoved) + size_t(added));
+    table.reserve(table.size() - size_t(aRemoved) + aLines.size());
     const auto at = table.erase(table.begin() + aFirst, table.begin() + aFirst + aRemoved);
-    table.insert(at, lines.begin(), lines.end());
-    fData->textBytes += aLines.TextBytes() - removedBytes;
+    table.insert(at, aLines.begin(), aLines.end());
     SettleBlocks();
 }
 
@@ -918,13 +936,7 @@ void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
                     part.push_back(line);
                     continue;
                 }
-                TStoredLine cut;
-                cut.Size = piece.Size;
-                cut.Text = piece.Size > 0 ? line.Text + piece.From : nullptr;
-                cut.Kind = line.Kind == TTextKind::Ascii ||
-                                   AsciiBytes(cut.Text, cut.Size) == qsizetype(cut.Size)
-                               ? TTextKind::Ascii
-                               : line.Kind;
+                const TStoredLine cut = StoredPiece(line, piece.From, piece.Size);
                 if (piece.Size > 0 && piece.From < covered)
                     overlap = true;
                 covered = std::max(covered, piece.From + piece.Size);
@@ -948,19 +960,8 @@ void TStringList::CutLines(qsizetype aFirst, qsizetype aCount,
         }
         parts[s] = std::vector<TStoredLine>();
     }
-    qint64 bytes = 0;
-    for (const TStoredLine &line : lines)
-        bytes += line.Size;
-    std::vector<TStoredLine> &table = OwnLines();
-    Data &d = *fData;
-    for (qsizetype i = aFirst; i < aFirst + aCount; ++i)
-        d.textBytes -= table[size_t(i)].Size;
-    d.textBytes += bytes;
-    d.sharedBytes = d.sharedBytes || overlap;
-    table.reserve(table.size() - size_t(aCount) + size_t(added));
-    const auto at = table.erase(table.begin() + aFirst, table.begin() + aFirst + aCount);
-    table.insert(at, lines.begin(), lines.end());
-    SettleBlocks();
+    ReplaceLines(aFirst, aCount, lines);
+    fData->sharedBytes = fData->sharedBytes || overlap;
 }
 
 void TStringList::Permute(qsizetype aFirst, const std::vector<qsizetype> &aOrder)

@@ -106,6 +106,9 @@ inline char16_t UnitAt(QByteArrayView aText, qsizetype aIndex)
 }
 // The number of leading ASCII bytes of aText.
 qsizetype AsciiBytes(const char *aText, qsizetype aSize);
+// aSize bytes of aLine from aFrom (not cutting a character) as a line of their own: ASCII
+// where they are, else of aLine's kind; its break is the list's.
+TStoredLine StoredPiece(const TStoredLine &aLine, quint32 aFrom, quint32 aSize);
 
 class TStringList;
 
@@ -419,6 +422,9 @@ private:
     // Stores aText as a line (in the open block), with the list's break.
     TStoredLine Store(QStringView aText);
     void AddBlock(Data &aData, TTextBlockPtr aBlock);
+    // Puts aLines in the place of aRemoved lines from aFirst, counting their bytes; room is made
+    // first, so that running out of memory leaves the list as it was.
+    void ReplaceLines(qsizetype aFirst, qsizetype aRemoved, const std::vector<TStoredLine> &aLines);
     // aChunk(from, count) for each chunk of aCount lines, on all cores: the block each made.
     static std::vector<TTextBlockPtr>
     eachChunk(qsizetype aCount, const std::function<TTextBlockPtr(qsizetype, qsizetype)> &aChunk);
