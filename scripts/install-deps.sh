@@ -3,8 +3,10 @@
 # costs only the checks.
 set -euo pipefail
 
-# parallel: GNU parallel, which a test runs recipes through in parts.
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation parallel)
+# parallel: GNU parallel, which a test runs recipes through in parts. libpcre2-dev: the regular
+# expression library's UTF-8 build, which searches lines as they are stored.
+packages=(cmake ninja-build g++ qt6-base-dev libpcre2-dev libgl-dev fonts-dejavu-core
+    fonts-liberation parallel)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -7,21 +7,6 @@
 
 namespace {
 
-// Clears or removes the picked lines, or with aInvert every other line.
-void actOnPicked(QStringList &aLines, const std::vector<char> &aPicked, bool aInvert,
-                 bool aKeepBlanks)
-{
-    auto kept = [&](qsizetype i) { return bool(aPicked[size_t(i)]) == aInvert; };
-    if (!aKeepBlanks) {
-        TTTSEngine::KeepLines(aLines, kept);
-        return;
-    }
-    for (qsizetype i = 0; i < aLines.size(); ++i) {
-        if (!kept(i))
-            aLines[i] = QString();
-    }
-}
-
 bool lineMatches(const QString &aLine, const QString &aMatch, TLocationFlag aFlag, bool aMatchCase)
 {
     const qsizetype k = aMatch.size();
@@ -38,21 +23,44 @@ bool lineMatches(const QString &aLine, const QString &aMatch, TLocationFlag aFla
 
 } // namespace
 
+void TTTSEngine::DropPicked(TRange Range, bool aInvert, bool aKeepBlanks,
+                            const std::function<std::vector<char>(qsizetype, qsizetype)> &aPick)
+{
+    if (!aKeepBlanks) {
+        FilterRange(Range, [&](qsizetype aFirst, qsizetype aCount) {
+            std::vector<char> keep = aPick(aFirst, aCount);
+            for (char &flag : keep)
+                flag = bool(flag) == aInvert;
+            return keep;
+        });
+        return;
+    }
+    const qsizetype count = LinesToWork(Range);
+    if (count == 0)
+        return;
+    const std::vector<char> picked = aPick(Range.First, count);
+    fstrings->RewriteLines(
+        Range.First, count,
+        [&](qsizetype i, const QString &aLine) {
+            return bool(picked[size_t(i)]) == aInvert ? aLine : QString();
+        },
+        false, fInPlace);
+}
+
 void TTTSEngine::TTSDeleteLinesByMatch(TRange Range, bool aInvertSelection,
                                        TLocationFlag aLocationFlag, const QStringList &amatches,
                                        bool aKeepBlanks, bool aMatchCase)
 {
-    RunFrame(Range, [&](QStringList &lines) {
-        std::vector<char> picked(size_t(lines.size()), false);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+    DropPicked(Range, aInvertSelection, aKeepBlanks, [&](qsizetype aFirst, qsizetype aCount) {
+        QString line;
+        return KeepFlags(aCount, [&](qsizetype i) {
+            DecodeLineInto(fstrings->Line(aFirst + i), line);
             for (const QString &match : amatches) {
-                if (lineMatches(lines.at(i), match, aLocationFlag, aMatchCase)) {
-                    picked[size_t(i)] = true;
-                    break;
-                }
+                if (lineMatches(line, match, aLocationFlag, aMatchCase))
+                    return true;
             }
-        }
-        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+            return false;
+        });
     });
 }
 
@@ -65,14 +73,11 @@ void TTTSEngine::TTSDeleteLinesByRegEx(TRange Range, bool aInvertSelection,
                                                  QRegularExpression::DotMatchesEverythingOption),
                         RegExBudgetFor(Range), fLineBase + Range.First,
                         QStringLiteral("nothing was deleted"));
-    RunFrame(Range, [&](QStringList &lines) {
-        std::vector<char> picked(size_t(lines.size()), false);
-        run.ForEachLine(lines, [&](const QRegularExpression &aExpression, qsizetype i) {
-            const QRegularExpressionMatch match = aExpression.match(lines.at(i));
-            picked[size_t(i)] = match.hasMatch();
-            return match.isValid();
-        });
-        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+    DropPicked(Range, aInvertSelection, aKeepBlanks, [&](qsizetype aFirst, qsizetype aCount) {
+        std::vector<char> picked(size_t(aCount), false);
+        run.FindInStoredLines(*fstrings, aFirst, aCount,
+                              [&](qsizetype i, bool aFound) { picked[size_t(i)] = aFound; });
+        return picked;
     });
 }
 
@@ -90,19 +95,19 @@ void TTTSEngine::TTSDeleteLinesByInterval(TRange Range, bool aInvertSelection,
         return;
     if (intervals.empty())
         throw StrandloomError(QStringLiteral("The interval list is empty."));
-    RunFrame(Range, [&](QStringList &lines) {
-        std::vector<char> picked(size_t(lines.size()), false);
+    DropPicked(Range, aInvertSelection, aKeepBlanks, [&](qsizetype, qsizetype aCount) {
+        std::vector<char> picked(size_t(aCount), false);
         // Positions are counted in 64 bits, so a sum past the 32-bit range just ends the walk.
         qint64 p = 0;
         size_t i = 0;
         while (true) {
             p += intervals[i];
-            if (p > lines.size() - 1)
+            if (p > aCount - 1)
                 break;
             picked[size_t(p)] = true;
             i = (i + 1) % intervals.size();
             ++p;
         }
-        actOnPicked(lines, picked, aInvertSelection, aKeepBlanks);
+        return picked;
     });
 }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,31 @@
 // for one that does not compile (the library's reason and the character it stopped at).
 QRegularExpression CheckedRegularExpression(const QString &aPattern,
                                             QRegularExpression::PatternOptions aOptions);
+
+// A pattern compiled for text stored as UTF-8 (see regex.cpp).
+class TBytePattern;
+
+// A search of stored lines by a TBytePattern, with the library's working space kept from one
+// line to the next; one for each thread.
+class TByteSearch
+{
+public:
+    // aPattern may be null: then no line is searched this way.
+    explicit TByteSearch(const TBytePattern *aPattern);
+    TByteSearch(TByteSearch &&aOther) noexcept;
+    TByteSearch(const TByteSearch &) = delete;
+    TByteSearch &operator=(const TByteSearch &) = delete;
+    ~TByteSearch();
+    // 1 when the text of aLine holds a match, 0 when it does not, -1 when it was not searched
+    // (no pattern, a line with a lone surrogate, or a search the library could not finish):
+    // the caller searches its decoded text instead.
+    int Find(const TStoredLine &aLine);
+
+private:
+    struct TState;
+    const TBytePattern *fpattern;
+    std::unique_ptr<TState> fstate;
+};
 
 // One run of an expression over the lines of a work list. The time budget is the whole run's:
 // an expression that backtracks heavily on every line stays under the library's limit for each
@@ -37,18 +63,65 @@ public:
     template <typename Lines, typename Match>
     void ForEachLine(const Lines &aLines, Match aMatch) const
     {
+        eachSlice(aLines,
+                  [&](TSlice &aSlice, qsizetype i) { return aMatch(aSlice.expression, i); });
+    }
+    // Whether each of lines aFirst.. (aCount) of a stored list holds a match: aFound(i, found)
+    // for the line aFirst + i, under the same budget and with the same messages as ForEachLine.
+    // A line stored as UTF-8 is searched where it lies, by the pattern compiled for UTF-8,
+    // which finds what the expression finds in its text; any other line, or one that search
+    // cannot take, is decoded and searched by the expression.
+    template <typename Found>
+    void FindInStoredLines(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
+                           Found aFound) const
+    {
+        eachSlice(TStoredLines{aLines, aFirst, aCount}, [&](TSlice &aSlice, qsizetype i) {
+            const TStoredLine line = aLines.Line(aFirst + i);
+            int found = aSlice.bytes.Find(line);
+            if (found < 0) {
+                DecodeLineInto(line, aSlice.text);
+                const QRegularExpressionMatch match = aSlice.expression.match(aSlice.text);
+                if (!match.isValid())
+                    return false;
+                found = match.hasMatch();
+            }
+            aFound(i, found > 0);
+            return true;
+        });
+    }
+
+private:
+    // Lines aFirst.. (aCount) of a stored list, as the messages read them.
+    struct TStoredLines {
+        const TStringList &list;
+        qsizetype first;
+        qsizetype count;
+        qsizetype size() const { return count; }
+        QString at(qsizetype aIndex) const { return list.at(first + aIndex); }
+    };
+
+    // What each slice works with: an expression object, a search over stored bytes and a
+    // string to decode lines into, all of its own.
+    struct TSlice {
+        QRegularExpression expression;
+        TByteSearch bytes;
+        QString text;
+    };
+    // The run itself: aMatch(slice, i) for each line, top down in each slice.
+    template <typename Lines, typename Match>
+    void eachSlice(const Lines &aLines, Match aMatch) const
+    {
         ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-            const QRegularExpression own(fpattern, foptions);
+            TSlice slice{QRegularExpression(fpattern, foptions), TByteSearch(fbytes.get()), {}};
             TSliceClock clock(*this, begin, end);
             for (qsizetype i = begin; i < end; ++i) {
                 clock.Check(i);
-                if (!aMatch(own, i))
+                if (!aMatch(slice, i))
                     Unsearchable(aLines.at(i), i);
             }
         });
     }
 
-private:
     // The clock of one slice: read every few lines while lines match quickly, and before every
     // line once a stretch took a millisecond or more.
     class TSliceClock
@@ -74,6 +147,7 @@ private:
 
     QString fpattern;
     QRegularExpression::PatternOptions foptions;
+    std::shared_ptr<const TBytePattern> fbytes; // none when the pattern has no UTF-8 form
     QElapsedTimer fclock;
     qint64 fbudget;
     qint64 ffirstLine;

@@ -240,37 +240,6 @@ public:
         }
         return keep;
     }
-    // Keeps the lines of aLines for which aKeep(index) holds, in their order. A list that
-    // shares its lines with another (the document, an undo step) is read into a new one; a
-    // list of its own closes up in place, once every line has been judged (a judgement may
-    // read the line before it).
-    template <typename Keep> static void KeepLines(QStringList &aLines, Keep aKeep)
-    {
-        const qsizetype n = aLines.size();
-        if (!aLines.isDetached()) {
-            QStringList kept;
-            kept.reserve(n);
-            for (qsizetype i = 0; i < n; ++i) {
-                CheckProgressAt(i, 0, n);
-                if (aKeep(i))
-                    kept.append(aLines.at(i));
-            }
-            aLines = std::move(kept);
-            return;
-        }
-        const std::vector<char> keep = KeepFlags(n, aKeep);
-        QString *data = aLines.data();
-        qsizetype out = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!keep[size_t(i)])
-                continue;
-            if (out != i)
-                data[out] = std::move(data[i]);
-            ++out;
-        }
-        aLines.resize(out);
-    }
-
     // The most lines and characters a result may have. Larger results are refused before
     // memory is spent on them: far beyond any real use, and small enough to be held and built
     // in seconds instead of freezing the program or ending it out of memory.
@@ -331,6 +300,11 @@ protected:
     // them here: aKeep reads the stored lines first.. itself.
     void FilterRange(TRange Range,
                      const std::function<std::vector<char>(qsizetype, qsizetype)> &aKeep);
+    // Deletes the lines of the range that aPick(first, count) flags, or with aInvert every
+    // other line; with aKeepBlanks they are cleared instead. aPick reads the stored lines
+    // first.. itself.
+    void DropPicked(TRange Range, bool aInvert, bool aKeepBlanks,
+                    const std::function<std::vector<char>(qsizetype, qsizetype)> &aPick);
     // Replaces the lines of the range by aLines(first, count), made from the stored lines.
     void ReplaceRange(TRange Range, const std::function<TStringList(qsizetype, qsizetype)> &aLines);
     // The whole frame: nothing on an empty document, else load, transform the work list, store.

@@ -1,6 +1,8 @@
 // Deleting lines by texts, regular expression and intervals.
 #include "../engineops.h"
 
+using namespace Qt::StringLiterals;
+
 class TestDeleteLines : public QObject
 {
     Q_OBJECT
@@ -109,6 +111,74 @@ private slots:
                      message);
             QCOMPARE(QStringList(doc), input);
         }
+    }
+
+    // Lines stored as UTF-8 are searched as they are stored; what is deleted is what the
+    // expression finds in their UTF-16 text, for patterns that read characters, code units,
+    // case and graphemes.
+    void regexFindsWhatTheTextHolds_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        for (const char16_t *pattern :
+             {u"\u00e9", u"^.$", u"^\\C\\C$", u"^\\C$", u"(?i)\u00c9", u"\\x{1F600}",
+              u"(?<=\u00e9)x", u"^\\X$", u"\\w{3}", u"(*UCP)^\\w+$", u"[^a-z]", u"^$",
+              u"(?i)^\u03c3\u03b1\u03c2$"})
+            QTest::newRow(QString::fromUtf16(pattern).toUtf8().constData())
+                << QString::fromUtf16(pattern);
+    }
+    void regexFindsWhatTheTextHolds()
+    {
+        QFETCH(QString, pattern);
+        const QStringList input{
+            "a",   u"\u00e9"_s, u"\U0001F600"_s, u"\u00e9x"_s,      u"\u00c9clair"_s,
+            "abc", "",          u"e\u0301"_s,    u"x\U0001F600y"_s, u"\u03a3\u0391\u03a3"_s};
+        const QRegularExpression expression(pattern,
+                                            QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY(expression.isValid());
+        QStringList kept;
+        for (const QString &line : input) {
+            if (!expression.match(line).hasMatch())
+                kept << line;
+        }
+        QVERIFY(kept.size() < input.size() && !kept.isEmpty()); // the row tells lines apart
+        TStringList doc(input);
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        engine.TTSDeleteLinesByRegEx({0, qint32(input.size()) - 1}, false, pattern, false);
+        QCOMPARE(QStringList(doc), kept);
+    }
+
+    // A range inside the document, with lines that are not ASCII: each line is judged by its
+    // own text, and the lines around the range stay.
+    void rangeInsideTheDocument_data()
+    {
+        QTest::addColumn<EngineOp>("op");
+        QTest::addColumn<QStringList>("expected");
+        const QString smile = u"\U0001F600"_s;
+        QTest::newRow("regex, delete") << EngineOp([](TTTSEngine &e, TRange r) {
+            e.TTSDeleteLinesByRegEx(r, false, "^#", false);
+        }) << QStringList{"#top", u"h\u00e9llo #"_s, "abc", "end"};
+        QTest::newRow("regex, negated, clear") << EngineOp([=](TTTSEngine &e, TRange r) {
+            e.TTSDeleteLinesByRegEx(r, true, smile + u"|\u00e9"_s, true);
+        }) << QStringList{"#top", u"h\u00e9llo #"_s, "#" + smile + "x", "", u"#\u00e9"_s, "end"};
+        QTest::newRow("texts, folded") << EngineOp([](TTTSEngine &e, TRange r) {
+            e.TTSDeleteLinesByMatch(r, false, lfContains, {u"H\u00e9"_s}, false, false);
+        }) << QStringList{"#top", "#" + smile + "x", "abc", u"#\u00e9"_s, "end"};
+        QTest::newRow("interval, clear") << EngineOp([](TTTSEngine &e, TRange r) {
+            QStringList iv{"1"};
+            e.TTSDeleteLinesByInterval(r, false, iv, true);
+        }) << QStringList{"#top", u"h\u00e9llo #"_s, "", "abc", "", "end"};
+    }
+    void rangeInsideTheDocument()
+    {
+        QFETCH(EngineOp, op);
+        QFETCH(QStringList, expected);
+        const QString smile = u"\U0001F600"_s;
+        TStringList doc{"#top", u"h\u00e9llo #"_s, "#" + smile + "x", "abc", u"#\u00e9"_s, "end"};
+        TTTSEngine engine;
+        engine.setStrings(&doc);
+        op(engine, TRange{1, 4});
+        QCOMPARE(QStringList(doc), expected);
     }
 
     void intervalsAreTrimmedInPlace()
