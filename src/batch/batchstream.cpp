@@ -131,7 +131,17 @@ void TStepsStream::Start(const TStreamFormat &aFormat)
     input.encoding = aFormat.encoding;
     input.hasMark = aFormat.hasMark;
     fEncoding = BatchOutputEncoding(fOutEncoding, input, fWithMark);
+    fFormat = aFormat;
     Open();
+}
+
+std::optional<TStringList::TByteRule> TStepsStream::BlockRule() const
+{
+    // Written as read: UTF-8 in and out, the mark as it came, each line's own break.
+    if (!fByteRule || !IsUtf8(fFormat.encoding) || fEncoding != fFormat.encoding ||
+        fWithMark != fFormat.hasMark || fLineEnd)
+        return std::nullopt;
+    return fByteRule;
 }
 
 QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFirst)
@@ -395,6 +405,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         };
     };
     const bool compares = aWork.ComparesRead();
+    const std::optional<TStringList::TByteRule> blockRule = aWork.BlockRule();
 
     auto readAll = [&] {
         TProgressScope scope(threadScope());
@@ -479,6 +490,26 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 break;
             clock.start();
             const qint64 size = block.bytes.size();
+            // Bytes read as UTF-8 are valid unless the encoding was forced on them; those that
+            // are not must be decoded, as the lines of the rest are.
+            if (blockRule && (!aForced || IsValidUtf8(block.bytes))) {
+                // Shared with the bytes read until the rule writes (then they are copied when
+                // Write compares, else changed where they lie). The lines are not counted: a
+                // byte rule never names a line.
+                QByteArray made = compares ? block.bytes : std::move(block.bytes);
+                if (*blockRule && size > 0)
+                    (*blockRule)(made.constData(), made.data(), size);
+                first = false;
+                bytesDone += size;
+                CheckProgress(bytesDone, total);
+                aTimes.workMs += clock.elapsed();
+                if (!madeQueue.Put(
+                        {compares ? block.bytes : QByteArray(), std::move(made), block.last},
+                        poll) ||
+                    block.last)
+                    break;
+                continue;
+            }
             TStringList lines;
             StoreTextLines(compares ? block.bytes : std::move(block.bytes), first ? markLength : 0,
                            format.encoding, TLineCut::Source, lines, format.lineEnd);

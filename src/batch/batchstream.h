@@ -75,6 +75,10 @@ public:
     // Whether Write wants the bytes read; without them, a block's text may be changed where it
     // was read.
     virtual bool ComparesRead() const { return false; }
+    // Set when what Process makes of any block is the block's own bytes run through a byte
+    // rule (a null rule: the bytes as read), so that blocks need not be cut into lines. Asked
+    // once, after Start.
+    virtual std::optional<TStringList::TByteRule> BlockRule() const { return std::nullopt; }
 };
 
 // The work of a job's steps: each block run through them, checked and encoded as the output
@@ -90,6 +94,11 @@ public:
 
     void Start(const TStreamFormat &aFormat) override;
     QByteArray Process(TStringList &aLines, qint64 aLineBase, bool aFirst) override;
+    // The steps are aRule run over the text's bytes, line breaks included (a null rule: they
+    // change nothing); see TOperation::byteRule. Blocks of UTF-8 written back in the encoding,
+    // byte-order mark and line ends they came with then go through the rule uncut.
+    void setByteRule(TStringList::TByteRule aRule) { fByteRule = aRule; }
+    std::optional<TStringList::TByteRule> BlockRule() const override;
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -102,6 +111,8 @@ private:
     std::optional<TLineEnd> fLineEnd;
     TFileEncoding fEncoding = TFileEncoding::Utf8NoBom;
     bool fWithMark = false;
+    TStreamFormat fFormat;
+    std::optional<TStringList::TByteRule> fByteRule;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };

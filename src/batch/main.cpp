@@ -505,7 +505,10 @@ struct RunData {
     TOperationContext context;
 };
 
-int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {})
+// aByteRule: set when the block steps are that rule over the text's bytes (a null rule: they
+// change nothing), see TStepsStream::setByteRule.
+int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {},
+        std::optional<TStringList::TByteRule> aByteRule = std::nullopt)
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -581,6 +584,8 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
+            if (aByteRule)
+                work.setByteRule(*aByteRule);
             QByteArray whole;
             TStreamTimes times;
             if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
@@ -841,7 +846,7 @@ int main(int argc, char *argv[])
         else
             code = run(
                 options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {},
-                [](TStringList &, TOperationContext &) {});
+                [](TStringList &, TOperationContext &) {}, TStringList::TByteRule(nullptr));
     } else {
         std::vector<TOperationValue> values;
         QString error;
@@ -877,7 +882,10 @@ int main(int argc, char *argv[])
             reason.isEmpty() ? BlockSteps([&](TStringList &aLines, TOperationContext &aContext) {
                 runOn(aLines, TRange{0, std::max(aLines.Count() - 1, 0)}, aContext);
             })
-                             : BlockSteps());
+                             : BlockSteps(),
+            options.operation->byteRule && !options.filter
+                ? std::optional<TStringList::TByteRule>(options.operation->byteRule)
+                : std::nullopt);
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

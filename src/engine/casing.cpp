@@ -51,22 +51,6 @@ uchar caseBit(uchar c, uchar aFirst)
     return uchar(uchar(c - aFirst) < 26) << 5;
 }
 
-bool upperBytes(const char *aIn, char *aOut, qsizetype aSize)
-{
-    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'a'); });
-}
-
-bool lowerBytes(const char *aIn, char *aOut, qsizetype aSize)
-{
-    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'A'); });
-}
-
-bool toggleBytes(const char *aIn, char *aOut, qsizetype aSize)
-{
-    return flipCase(aIn, aOut, aSize,
-                    [](quint64 w) { return lettersFrom(w, 'a') | lettersFrom(w, 'A'); });
-}
-
 // Splitting at every blank, capitalising each word and joining with blanks again comes to
 // this: a letter at the start of the line or right after a blank is upper-cased, every other
 // letter lower-cased. (The last byte of a character that is not ASCII is not a blank.)
@@ -88,19 +72,35 @@ bool mixedBytes(const char *aIn, char *aOut, qsizetype aSize)
 
 } // namespace
 
+bool TTTSEngine::UpperBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'a'); });
+}
+
+bool TTTSEngine::LowerBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    return flipCase(aIn, aOut, aSize, [](quint64 w) { return lettersFrom(w, 'A'); });
+}
+
+bool TTTSEngine::ToggleBytes(const char *aIn, char *aOut, qsizetype aSize)
+{
+    return flipCase(aIn, aOut, aSize,
+                    [](quint64 w) { return lettersFrom(w, 'a') | lettersFrom(w, 'A'); });
+}
+
 void TTTSEngine::TTSUpperCase(TRange Range)
 {
-    MapRangeBytes(Range, upperBytes);
+    MapRangeBytes(Range, UpperBytes);
 }
 
 void TTTSEngine::TTSLowerCase(TRange Range)
 {
-    MapRangeBytes(Range, lowerBytes);
+    MapRangeBytes(Range, LowerBytes);
 }
 
 void TTTSEngine::TTSToggleCase(TRange Range)
 {
-    MapRangeBytes(Range, toggleBytes);
+    MapRangeBytes(Range, ToggleBytes);
 }
 
 void TTTSEngine::TTSMixedCase(TRange Range)

@@ -225,9 +225,12 @@ std::vector<TOperation> buildOperations()
                         }
                     });
     b.family("Case");
-    b.add("uppercase", "Uppercase", {}, call(&TTTSEngine::TTSUpperCase));
-    b.add("lowercase", "Lowercase", {}, call(&TTTSEngine::TTSLowerCase));
-    b.add("togglecase", "Toggle Case", {}, call(&TTTSEngine::TTSToggleCase));
+    b.add("uppercase", "Uppercase", {}, call(&TTTSEngine::TTSUpperCase)).byteRule =
+        &TTTSEngine::UpperBytes;
+    b.add("lowercase", "Lowercase", {}, call(&TTTSEngine::TTSLowerCase)).byteRule =
+        &TTTSEngine::LowerBytes;
+    b.add("togglecase", "Toggle Case", {}, call(&TTTSEngine::TTSToggleCase)).byteRule =
+        &TTTSEngine::ToggleBytes;
     b.add("mixedcase", "Mixed Case", {}, call(&TTTSEngine::TTSMixedCase));
     b.family("Spacing");
     b.add("singlechar", "SingleSpace", character, call(&TTTSEngine::TTSSingleChar));

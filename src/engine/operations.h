@@ -144,6 +144,10 @@ struct TOperation {
     // line-local as soon as it is told how many lines come before the part it sees
     // (TTTSEngine::setLineBase), so it streams; parts done on their own each count from 1.
     bool countsLines = false;
+    // A rule that changes each byte by itself, whatever the bytes around it, and no line
+    // break: the operation on a whole text is this rule run over its stored bytes, the breaks
+    // included. Then a stream of text written back as it came needs no cutting into lines.
+    TStringList::TByteRule byteRule = nullptr;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).

@@ -107,6 +107,12 @@ public:
     void TTSLowerCase(TRange Range);
     void TTSToggleCase(TRange Range);
     void TTSMixedCase(TRange Range);
+    // The byte rules of Uppercase, Lowercase and Toggle Case (TStringList::TByteRule): each
+    // changes an ASCII letter by itself, whatever comes before or after it, and leaves every
+    // other byte as it is (a line break's too).
+    static bool UpperBytes(const char *aIn, char *aOut, qsizetype aSize);
+    static bool LowerBytes(const char *aIn, char *aOut, qsizetype aSize);
+    static bool ToggleBytes(const char *aIn, char *aOut, qsizetype aSize);
 
     // Parse, unparse and rotate. aQuoteAware is accepted and has no effect.
     void TTSParse(TRange Range, const QString &aDelimiter, bool aQuoteAware,

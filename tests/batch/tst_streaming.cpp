@@ -110,6 +110,22 @@ private slots:
             << mixedText(300);
         QTest::newRow("out-encoding utf-16le, crlf")
             << QStringList{"--out-encoding", "utf-16le", "--crlf", "uppercase"} << mixedText(200);
+        // Case changes and identity go through blocks uncut where the bytes come back in the
+        // encoding, mark and line ends they came in; the rest of these rows must not.
+        QTest::newRow("uppercase, UTF-8 with a mark")
+            << QStringList{"uppercase"} << QByteArray("\xef\xbb\xbf") + mixedText(300);
+        QTest::newRow("identity, CR LF text with LF lines")
+            << QStringList{"identity"} << mixedText(300, "\r\n");
+        QTest::newRow("togglecase, Windows-1252 from the first block")
+            << QStringList{"togglecase"}
+            << QByteArray("caf\xe9\n") + mixedText(300).replace("\xc3\xa9", "\xe9");
+        QTest::newRow("lowercase, UTF-8 forced on bytes that are not")
+            << QStringList{"--encoding", "utf-8", "lowercase"}
+            << mixedText(300) + "\ncaf\xe9\n" + mixedText(50);
+        QTest::newRow("uppercase, --lf")
+            << QStringList{"--lf", "uppercase"} << mixedText(300, "\r\n");
+        QTest::newRow("uppercase, --out-encoding windows-1252")
+            << QStringList{"--out-encoding", "windows-1252", "uppercase"} << mixedText(300);
         QTest::newRow("identity, CR only: read whole")
             << QStringList{"identity"} << mixedText(100).replace('\n', '\r');
     }
