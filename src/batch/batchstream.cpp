@@ -135,13 +135,13 @@ void TStepsStream::Start(const TStreamFormat &aFormat)
     Open();
 }
 
-std::optional<TStringList::TByteRule> TStepsStream::BlockRule() const
+TBlockRule TStepsStream::BlockRule() const
 {
     // Written as read: UTF-8 in and out, the mark as it came, each line's own break.
-    if (!fByteRule || !IsUtf8(fFormat.encoding) || fEncoding != fFormat.encoding ||
+    if (!IsUtf8(fFormat.encoding) || fEncoding != fFormat.encoding ||
         fWithMark != fFormat.hasMark || fLineEnd)
-        return std::nullopt;
-    return fByteRule;
+        return {};
+    return fBlockRule;
 }
 
 QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFirst)
@@ -405,7 +405,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         };
     };
     const bool compares = aWork.ComparesRead();
-    const std::optional<TStringList::TByteRule> blockRule = aWork.BlockRule();
+    const TBlockRule blockRule = aWork.BlockRule();
 
     auto readAll = [&] {
         TProgressScope scope(threadScope());
@@ -492,30 +492,22 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             const qint64 size = block.bytes.size();
             // Bytes read as UTF-8 are valid unless the encoding was forced on them; those that
             // are not must be decoded, as the lines of the rest are.
+            QByteArray made;
+            bool taken = false;
             if (blockRule && (!aForced || IsValidUtf8(block.bytes))) {
                 // Shared with the bytes read until the rule writes (then they are copied when
-                // Write compares, else changed where they lie). The lines are not counted: a
-                // byte rule never names a line.
-                QByteArray made = compares ? block.bytes : std::move(block.bytes);
-                if (*blockRule && size > 0)
-                    (*blockRule)(made.constData(), made.data(), size);
-                first = false;
-                bytesDone += size;
-                CheckProgress(bytesDone, total);
-                aTimes.workMs += clock.elapsed();
-                if (!madeQueue.Put(
-                        {compares ? block.bytes : QByteArray(), std::move(made), block.last},
-                        poll) ||
-                    block.last)
-                    break;
-                continue;
+                // Write compares, else changed where they lie).
+                made = compares ? block.bytes : std::move(block.bytes);
+                taken = blockRule(made, format.lineEnd);
+                if (!taken && !compares)
+                    block.bytes = std::move(made);
             }
-            TStringList lines;
-            StoreTextLines(compares ? block.bytes : std::move(block.bytes), first ? markLength : 0,
-                           format.encoding, TLineCut::Source, lines, format.lineEnd);
-            const qint64 count = lines.size();
-            QByteArray made;
-            {
+            if (!taken) {
+                TStringList lines;
+                StoreTextLines(compares ? block.bytes : std::move(block.bytes),
+                               first ? markLength : 0, format.encoding, TLineCut::Source, lines,
+                               format.lineEnd);
+                const qint64 count = lines.size(); // as read, before the steps change them
                 // The steps' own progress counts within the block.
                 TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
                     TProgressAdopt adopt(outer);
@@ -527,8 +519,10 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                     }
                 });
                 made = aWork.Process(lines, lineBase, first);
+                lineBase += count;
             }
-            lineBase += count;
+            // A block the rule took adds no lines to the count: no step that names a line ran
+            // on it, nor does any later.
             bytesDone += size;
             first = false;
             CheckProgress(bytesDone, total);

@@ -75,10 +75,9 @@ public:
     // Whether Write wants the bytes read; without them, a block's text may be changed where it
     // was read.
     virtual bool ComparesRead() const { return false; }
-    // Set when what Process makes of any block is the block's own bytes run through a byte
-    // rule (a null rule: the bytes as read), so that blocks need not be cut into lines. Asked
-    // once, after Start.
-    virtual std::optional<TStringList::TByteRule> BlockRule() const { return std::nullopt; }
+    // Set when Process may be skipped for a block the rule takes (see TBlockRule). Asked once,
+    // after Start.
+    virtual TBlockRule BlockRule() const { return {}; }
 };
 
 // The work of a job's steps: each block run through them, checked and encoded as the output
@@ -94,11 +93,11 @@ public:
 
     void Start(const TStreamFormat &aFormat) override;
     QByteArray Process(TStringList &aLines, qint64 aLineBase, bool aFirst) override;
-    // The steps are aRule run over the text's bytes, line breaks included (a null rule: they
-    // change nothing); see TOperation::byteRule. Blocks of UTF-8 written back in the encoding,
-    // byte-order mark and line ends they came with then go through the rule uncut.
-    void setByteRule(TStringList::TByteRule aRule) { fByteRule = aRule; }
-    std::optional<TStringList::TByteRule> BlockRule() const override;
+    // What the steps make of a block, where aRule takes it (see TOperation::blockRule): blocks
+    // of UTF-8 written back in the encoding, byte-order mark and line ends they came in then go
+    // through the rule uncut.
+    void setBlockRule(TBlockRule aRule) { fBlockRule = std::move(aRule); }
+    TBlockRule BlockRule() const override;
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -112,7 +111,7 @@ private:
     TFileEncoding fEncoding = TFileEncoding::Utf8NoBom;
     bool fWithMark = false;
     TStreamFormat fFormat;
-    std::optional<TStringList::TByteRule> fByteRule;
+    TBlockRule fBlockRule;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };

@@ -505,10 +505,10 @@ struct RunData {
     TOperationContext context;
 };
 
-// aByteRule: set when the block steps are that rule over the text's bytes (a null rule: they
-// change nothing), see TStepsStream::setByteRule.
+// aBlockRule: what the block steps make of a block they need not cut into lines, where it
+// takes the block (see TStepsStream::setBlockRule).
 int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {},
-        std::optional<TStringList::TByteRule> aByteRule = std::nullopt)
+        const TBlockRule &aBlockRule = {})
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -584,8 +584,7 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
-            if (aByteRule)
-                work.setByteRule(*aByteRule);
+            work.setBlockRule(aBlockRule);
             QByteArray whole;
             TStreamTimes times;
             if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
@@ -846,7 +845,8 @@ int main(int argc, char *argv[])
         else
             code = run(
                 options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {},
-                [](TStringList &, TOperationContext &) {}, TStringList::TByteRule(nullptr));
+                [](TStringList &, TOperationContext &) {},
+                [](QByteArray &, TLineEnd) { return true; });
     } else {
         std::vector<TOperationValue> values;
         QString error;
@@ -883,9 +883,9 @@ int main(int argc, char *argv[])
                 runOn(aLines, TRange{0, std::max(aLines.Count() - 1, 0)}, aContext);
             })
                              : BlockSteps(),
-            options.operation->byteRule && !options.filter
-                ? std::optional<TStringList::TByteRule>(options.operation->byteRule)
-                : std::nullopt);
+            options.operation->blockRule && !options.filter
+                ? options.operation->blockRule(arguments)
+                : TBlockRule());
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

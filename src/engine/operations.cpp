@@ -18,6 +18,19 @@ using Args = const TOperationArgs &;
 using Ctx = TOperationContext &;
 using K = TParamKind;
 
+// The block rule of an operation that is aRule run over the text's bytes: aRule changes each
+// byte by itself, whatever the bytes around it, and no line break.
+std::function<TBlockRule(Args)> eachByte(TStringList::TByteRule aRule)
+{
+    return [aRule](Args) -> TBlockRule {
+        return [aRule](QByteArray &aBytes, TLineEnd) {
+            if (!aBytes.isEmpty())
+                aRule(aBytes.constData(), aBytes.data(), aBytes.size());
+            return true;
+        };
+    };
+}
+
 // The values of a parameter that counts from aLow up.
 std::vector<TValueRange> orMore(qint32 aLow)
 {
@@ -225,12 +238,12 @@ std::vector<TOperation> buildOperations()
                         }
                     });
     b.family("Case");
-    b.add("uppercase", "Uppercase", {}, call(&TTTSEngine::TTSUpperCase)).byteRule =
-        &TTTSEngine::UpperBytes;
-    b.add("lowercase", "Lowercase", {}, call(&TTTSEngine::TTSLowerCase)).byteRule =
-        &TTTSEngine::LowerBytes;
-    b.add("togglecase", "Toggle Case", {}, call(&TTTSEngine::TTSToggleCase)).byteRule =
-        &TTTSEngine::ToggleBytes;
+    b.add("uppercase", "Uppercase", {}, call(&TTTSEngine::TTSUpperCase)).blockRule =
+        eachByte(&TTTSEngine::UpperBytes);
+    b.add("lowercase", "Lowercase", {}, call(&TTTSEngine::TTSLowerCase)).blockRule =
+        eachByte(&TTTSEngine::LowerBytes);
+    b.add("togglecase", "Toggle Case", {}, call(&TTTSEngine::TTSToggleCase)).blockRule =
+        eachByte(&TTTSEngine::ToggleBytes);
     b.add("mixedcase", "Mixed Case", {}, call(&TTTSEngine::TTSMixedCase));
     b.family("Spacing");
     b.add("singlechar", "SingleSpace", character, call(&TTTSEngine::TTSSingleChar));
@@ -246,7 +259,23 @@ std::vector<TOperation> buildOperations()
     b.add("undent", "Undent", number, call(&TTTSEngine::TTSUndent));
     b.family("Transformations");
     b.add("parse", "Parse", {{"DELIMITER", K::Text}, choice("ACTION", ParseActionNames())},
-          [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); });
+          [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); })
+        .blockRule = [](Args a) -> TBlockRule {
+        // Discarding a delimiter of one ASCII byte other than a line break turns each into
+        // an LF in a text whose line end is LF (where a CR is a character of its line): the new
+        // lines take the text's line end, and a line without a break gives its last field none.
+        const QString delimiter = a.Text(0);
+        if (a.Int(1) != paDiscard || delimiter.size() != 1 || delimiter[0].unicode() >= 0x80 ||
+            delimiter[0] == u'\n' || delimiter[0] == u'\r')
+            return {};
+        const char byte = char(delimiter[0].unicode());
+        return [byte](QByteArray &aBytes, TLineEnd aLineEnd) {
+            if (aLineEnd != TLineEnd::Lf)
+                return false;
+            std::replace(aBytes.begin(), aBytes.end(), byte, '\n');
+            return true;
+        };
+    };
     b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse));
     b.add("unparse2", "Unparse 2", delimiter, call(&TTTSEngine::TTSUnparse2));
     b.add("rotate", "Rotate", instance, call(&TTTSEngine::TTSRotate));

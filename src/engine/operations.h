@@ -121,6 +121,13 @@ enum TOperationSourceUse : unsigned {
     osWritesSource = 2, // writes the text source or the clipboard
 };
 
+// A rule for the bytes of a block of UTF-8 text (whole lines, line breaks included) that is
+// written back in the encoding, byte-order mark and line ends it came in: it rewrites aBytes
+// (its own) to what the operation makes of the block's lines, and returns true; or it returns
+// false, having changed nothing, for a block it cannot take, which is then cut into lines.
+// aLineEnd is the text's line end, which a line the operation adds would end with.
+using TBlockRule = std::function<bool(QByteArray &aBytes, TLineEnd aLineEnd)>;
+
 struct TOperation {
     QString name;    // on the command line, in lower case
     QString caption; // the caption of its command in the window; empty when it has none
@@ -144,10 +151,9 @@ struct TOperation {
     // line-local as soon as it is told how many lines come before the part it sees
     // (TTTSEngine::setLineBase), so it streams; parts done on their own each count from 1.
     bool countsLines = false;
-    // A rule that changes each byte by itself, whatever the bytes around it, and no line
-    // break: the operation on a whole text is this rule run over its stored bytes, the breaks
-    // included. Then a stream of text written back as it came needs no cutting into lines.
-    TStringList::TByteRule byteRule = nullptr;
+    // With these arguments, a rule that gives what the operation gives on a block of text
+    // without cutting it into lines (none: there is no such rule); see TBlockRule.
+    std::function<TBlockRule(const TOperationArgs &)> blockRule = nullptr;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).

@@ -126,6 +126,14 @@ private slots:
             << QStringList{"--lf", "uppercase"} << mixedText(300, "\r\n");
         QTest::newRow("uppercase, --out-encoding windows-1252")
             << QStringList{"--out-encoding", "windows-1252", "uppercase"} << mixedText(300);
+        const QByteArray lfText = mixedText(300).replace("\r\n", "\n");
+        QTest::newRow("parse at commas, LF text") << QStringList{"parse", ",", "0"} << lfText;
+        QTest::newRow("parse at commas, LF text with a final break, a mark")
+            << QStringList{"parse", ",", "0"} << QByteArray("\xef\xbb\xbf") + lfText + '\n';
+        QTest::newRow("parse at commas, CR LF text")
+            << QStringList{"parse", ",", "0"} << mixedText(300, "\r\n");
+        QTest::newRow("parse at commas kept on top, LF text")
+            << QStringList{"parse", ",", "1"} << lfText;
         QTest::newRow("identity, CR only: read whole")
             << QStringList{"identity"} << mixedText(100).replace('\n', '\r');
     }
