@@ -12,6 +12,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Args = const TOperationArgs &;
@@ -29,6 +33,28 @@ std::function<TBlockRule(Args)> eachByte(TStringList::TByteRule aRule)
             return true;
         };
     };
+}
+
+// Turns every aFrom byte of aBytes into aTo, sixteen bytes at a time where SSE2 is there.
+void replaceByte(QByteArray &aBytes, char aFrom, char aTo)
+{
+    char *p = aBytes.data();
+    const qsizetype n = aBytes.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i from = _mm_set1_epi8(aFrom);
+    const __m128i flip = _mm_set1_epi8(char(aFrom ^ aTo));
+    for (; n - i >= 16; i += 16) {
+        auto *at = reinterpret_cast<__m128i *>(p + i);
+        const __m128i bytes = _mm_loadu_si128(at);
+        const __m128i found = _mm_cmpeq_epi8(bytes, from);
+        _mm_storeu_si128(at, _mm_xor_si128(bytes, _mm_and_si128(found, flip)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == aFrom)
+            p[i] = aTo;
+    }
 }
 
 // The values of a parameter that counts from aLow up.
@@ -272,7 +298,7 @@ std::vector<TOperation> buildOperations()
         return [byte](QByteArray &aBytes, TLineEnd aLineEnd) {
             if (aLineEnd != TLineEnd::Lf)
                 return false;
-            std::replace(aBytes.begin(), aBytes.end(), byte, '\n');
+            replaceByte(aBytes, byte, '\n');
             return true;
         };
     };
