@@ -131,17 +131,21 @@ void TStepsStream::Start(const TStreamFormat &aFormat)
     input.encoding = aFormat.encoding;
     input.hasMark = aFormat.hasMark;
     fEncoding = BatchOutputEncoding(fOutEncoding, input, fWithMark);
-    fFormat = aFormat;
     Open();
 }
 
-TBlockRule TStepsStream::BlockRule() const
+TBlockRule TStepsStream::BlockRule(const TStreamFormat &aFormat) const
 {
+    TBatchDocument input;
+    input.encoding = aFormat.encoding;
+    input.hasMark = aFormat.hasMark;
+    bool withMark = false;
+    const TFileEncoding encoding = BatchOutputEncoding(fOutEncoding, input, withMark);
     // Written as read: UTF-8 in and out, the mark as it came, each line's own break.
-    if (!IsUtf8(fFormat.encoding) || fEncoding != fFormat.encoding ||
-        fWithMark != fFormat.hasMark || fLineEnd)
+    if (!fMakeBlockRule || !IsUtf8(aFormat.encoding) || encoding != aFormat.encoding ||
+        withMark != aFormat.hasMark || fLineEnd)
         return {};
-    return fBlockRule;
+    return fMakeBlockRule(aFormat.lineEnd);
 }
 
 QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFirst)
@@ -369,6 +373,11 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     }
     format.hasMark = markLength > 0;
     format.lineEnd = DetectLineEnd(QByteArrayView(head).sliced(markLength), TFileEncoding::Utf8);
+    // A work that goes only by its rule goes on every block or on none; bytes forced to be
+    // read as UTF-8 may not be, and a block that is not would need its lines.
+    const TBlockRule blockRule = aWork.BlockRule(format);
+    if (aWork.OnlyByRule() && (!blockRule || aForced))
+        return readWhole();
     aWork.Start(format);
 
     // The threads stop at the first failure anywhere; it is thrown here once all have ended.
@@ -405,7 +414,6 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         };
     };
     const bool compares = aWork.ComparesRead();
-    const TBlockRule blockRule = aWork.BlockRule();
 
     auto readAll = [&] {
         TProgressScope scope(threadScope());
@@ -493,16 +501,12 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             // Bytes read as UTF-8 are valid unless the encoding was forced on them; those that
             // are not must be decoded, as the lines of the rest are.
             QByteArray made;
-            bool taken = false;
             if (blockRule && (!aForced || IsValidUtf8(block.bytes))) {
                 // Shared with the bytes read until the rule writes (then they are copied when
                 // Write compares, else changed where they lie).
                 made = compares ? block.bytes : std::move(block.bytes);
-                taken = blockRule(made, format.lineEnd);
-                if (!taken && !compares)
-                    block.bytes = std::move(made);
-            }
-            if (!taken) {
+                blockRule(made, block.last);
+            } else {
                 TStringList lines;
                 StoreTextLines(compares ? block.bytes : std::move(block.bytes),
                                first ? markLength : 0, format.encoding, TLineCut::Source, lines,

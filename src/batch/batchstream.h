@@ -75,9 +75,12 @@ public:
     // Whether Write wants the bytes read; without them, a block's text may be changed where it
     // was read.
     virtual bool ComparesRead() const { return false; }
-    // Set when Process may be skipped for a block the rule takes (see TBlockRule). Asked once,
-    // after Start.
-    virtual TBlockRule BlockRule() const { return {}; }
+    // For a text read as aFormat, the rule that makes a block's bytes without Process, which
+    // then need not cut it into lines (see TBlockRule); none where there is none. Asked once,
+    // before Start.
+    virtual TBlockRule BlockRule(const TStreamFormat &) const { return {}; }
+    // Whether blocks may be worked on only by BlockRule: without one, the text is read whole.
+    virtual bool OnlyByRule() const { return false; }
 };
 
 // The work of a job's steps: each block run through them, checked and encoded as the output
@@ -93,11 +96,18 @@ public:
 
     void Start(const TStreamFormat &aFormat) override;
     QByteArray Process(TStringList &aLines, qint64 aLineBase, bool aFirst) override;
-    // What the steps make of a block, where aRule takes it (see TOperation::blockRule): blocks
-    // of UTF-8 written back in the encoding, byte-order mark and line ends they came in then go
-    // through the rule uncut.
-    void setBlockRule(TBlockRule aRule) { fBlockRule = std::move(aRule); }
-    TBlockRule BlockRule() const override;
+    // The rule of the steps for a text of a line end (see TOperation::blockRule): blocks of
+    // UTF-8 written back in the encoding, byte-order mark and line ends they came in go through
+    // the rule uncut. aOnlyByRule: for steps that are not line-local, which go through the rule
+    // or not at all.
+    using TMakeBlockRule = std::function<TBlockRule(TLineEnd)>;
+    void setBlockRule(TMakeBlockRule aMake, bool aOnlyByRule)
+    {
+        fMakeBlockRule = std::move(aMake);
+        fOnlyByRule = aOnlyByRule;
+    }
+    TBlockRule BlockRule(const TStreamFormat &aFormat) const override;
+    bool OnlyByRule() const override { return fOnlyByRule; }
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -110,8 +120,8 @@ private:
     std::optional<TLineEnd> fLineEnd;
     TFileEncoding fEncoding = TFileEncoding::Utf8NoBom;
     bool fWithMark = false;
-    TStreamFormat fFormat;
-    TBlockRule fBlockRule;
+    TMakeBlockRule fMakeBlockRule;
+    bool fOnlyByRule = false;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };

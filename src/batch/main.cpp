@@ -505,10 +505,10 @@ struct RunData {
     TOperationContext context;
 };
 
-// aBlockRule: what the block steps make of a block they need not cut into lines, where it
-// takes the block (see TStepsStream::setBlockRule).
+// aBlockRule: the rule of the block steps, or of a transform that has none, for a text of a
+// line end (see TStepsStream::setBlockRule).
 int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {},
-        const TBlockRule &aBlockRule = {})
+        const TStepsStream::TMakeBlockRule &aBlockRule = {})
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -578,13 +578,13 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
                 std::rethrow_exception(sourceFailure);
         };
         TBatchDocument &input = data.input;
-        if (aBlockSteps) {
+        if (aBlockSteps || aBlockRule) {
             // Every block reads the source, so it comes first.
             finishSource();
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
-            work.setBlockRule(aBlockRule);
+            work.setBlockRule(aBlockRule, !aBlockSteps);
             QByteArray whole;
             TStreamTimes times;
             if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
@@ -846,7 +846,7 @@ int main(int argc, char *argv[])
             code = run(
                 options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {},
                 [](TStringList &, TOperationContext &) {},
-                [](QByteArray &, TLineEnd) { return true; });
+                [](TLineEnd) -> TBlockRule { return [](QByteArray &, bool) {}; });
     } else {
         std::vector<TOperationValue> values;
         QString error;
@@ -883,9 +883,11 @@ int main(int argc, char *argv[])
                 runOn(aLines, TRange{0, std::max(aLines.Count() - 1, 0)}, aContext);
             })
                              : BlockSteps(),
-            options.operation->blockRule && !options.filter
-                ? options.operation->blockRule(arguments)
-                : TBlockRule());
+            options.operation->blockRule && !options.filter && !options.hasRange
+                ? TStepsStream::TMakeBlockRule([&](TLineEnd aLineEnd) {
+                      return options.operation->blockRule(arguments, aLineEnd);
+                  })
+                : TStepsStream::TMakeBlockRule());
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,22 +25,21 @@ using K = TParamKind;
 
 // The block rule of an operation that is aRule run over the text's bytes: aRule changes each
 // byte by itself, whatever the bytes around it, and no line break.
-std::function<TBlockRule(Args)> eachByte(TStringList::TByteRule aRule)
+std::function<TBlockRule(Args, TLineEnd)> eachByte(TStringList::TByteRule aRule)
 {
-    return [aRule](Args) -> TBlockRule {
-        return [aRule](QByteArray &aBytes, TLineEnd) {
+    return [aRule](Args, TLineEnd) -> TBlockRule {
+        return [aRule](QByteArray &aBytes, bool) {
             if (!aBytes.isEmpty())
                 aRule(aBytes.constData(), aBytes.data(), aBytes.size());
-            return true;
         };
     };
 }
 
-// Turns every aFrom byte of aBytes into aTo, sixteen bytes at a time where SSE2 is there.
-void replaceByte(QByteArray &aBytes, char aFrom, char aTo)
+// Turns every aFrom byte of the aSize bytes at p into aTo, sixteen at a time where SSE2 is
+// there.
+void replaceByte(char *p, qsizetype aSize, char aFrom, char aTo)
 {
-    char *p = aBytes.data();
-    const qsizetype n = aBytes.size();
+    const qsizetype n = aSize;
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i from = _mm_set1_epi8(aFrom);
@@ -286,23 +286,76 @@ std::vector<TOperation> buildOperations()
     b.family("Transformations");
     b.add("parse", "Parse", {{"DELIMITER", K::Text}, choice("ACTION", ParseActionNames())},
           [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); })
-        .blockRule = [](Args a) -> TBlockRule {
+        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
         // Discarding a delimiter of one ASCII byte other than a line break turns each into
         // an LF in a text whose line end is LF (where a CR is a character of its line): the new
         // lines take the text's line end, and a line without a break gives its last field none.
         const QString delimiter = a.Text(0);
-        if (a.Int(1) != paDiscard || delimiter.size() != 1 || delimiter[0].unicode() >= 0x80 ||
-            delimiter[0] == u'\n' || delimiter[0] == u'\r')
+        if (aLineEnd != TLineEnd::Lf || a.Int(1) != paDiscard || delimiter.size() != 1 ||
+            delimiter[0].unicode() >= 0x80 || delimiter[0] == u'\n' || delimiter[0] == u'\r')
             return {};
         const char byte = char(delimiter[0].unicode());
-        return [byte](QByteArray &aBytes, TLineEnd aLineEnd) {
-            if (aLineEnd != TLineEnd::Lf)
-                return false;
-            replaceByte(aBytes, byte, '\n');
-            return true;
+        return [byte](QByteArray &aBytes, bool) {
+            replaceByte(aBytes.data(), aBytes.size(), byte, '\n');
         };
     };
-    b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse));
+    b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse)).blockRule =
+        [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+        // In a text whose line end is LF the one line is the text with every LF but a last
+        // one turned into the delimiter (a CR is a character of its line), and it keeps the
+        // last line's break or lack of one.
+        const QString delimiter = a.Text(0);
+        if (aLineEnd != TLineEnd::Lf || FindLoneSurrogate(delimiter) >= 0 ||
+            delimiter.contains(u'\n') || delimiter.contains(u'\r'))
+            return {};
+        const QByteArray joint = delimiter.toUtf8();
+        // A block's last LF is held back: it is the text's last only if no bytes follow it.
+        struct TState {
+            qint64 characters = 0; // of the line so far, in UTF-16 units, for the size limit
+            bool held = false;
+        };
+        auto state = std::make_shared<TState>();
+        return [joint, units = delimiter.size(), state](QByteArray &aBytes, bool aLast) {
+            const bool held = std::exchange(state->held, false);
+            if (aBytes.isEmpty()) {
+                if (held)
+                    aBytes = aLast ? QByteArray(1, '\n') : joint;
+                return;
+            }
+            const bool ends = aBytes.endsWith('\n');
+            const qsizetype body = aBytes.size() - (ends ? 1 : 0);
+            qint64 inside = 0; // LFs inside the block, each to be the delimiter
+            const qint64 characters = Utf16Units(aBytes.first(body), &inside);
+            const qint64 breaks = inside + (held ? 1 : 0);
+            state->characters += characters - inside + breaks * units;
+            TTTSEngine::CheckResultSize(1, state->characters);
+            if (joint.size() == 1) {
+                replaceByte(aBytes.data(), body, '\n', joint[0]);
+            } else {
+                QByteArray made;
+                made.reserve(body + breaks * joint.size() + 1);
+                for (QByteArrayView rest = QByteArrayView(aBytes).first(body);;) {
+                    const qsizetype lf = rest.indexOf('\n');
+                    if (lf < 0) {
+                        made += rest;
+                        break;
+                    }
+                    made += rest.first(lf);
+                    made += joint;
+                    rest = rest.sliced(lf + 1);
+                }
+                if (ends)
+                    made += '\n';
+                aBytes = std::move(made);
+            }
+            if (ends && !aLast) {
+                aBytes.chop(1);
+                state->held = true;
+            }
+            if (held)
+                aBytes.prepend(joint);
+        };
+    };
     b.add("unparse2", "Unparse 2", delimiter, call(&TTTSEngine::TTSUnparse2));
     b.add("rotate", "Rotate", instance, call(&TTTSEngine::TTSRotate));
     const std::vector<TOperationParameter> unparseAdvanced{

@@ -123,10 +123,9 @@ enum TOperationSourceUse : unsigned {
 
 // A rule for the bytes of a block of UTF-8 text (whole lines, line breaks included) that is
 // written back in the encoding, byte-order mark and line ends it came in: it rewrites aBytes
-// (its own) to what the operation makes of the block's lines, and returns true; or it returns
-// false, having changed nothing, for a block it cannot take, which is then cut into lines.
-// aLineEnd is the text's line end, which a line the operation adds would end with.
-using TBlockRule = std::function<bool(QByteArray &aBytes, TLineEnd aLineEnd)>;
+// (its own) to what the operation makes of the block; aLast for the text's last block. It may
+// throw StrandloomError, as the operation would.
+using TBlockRule = std::function<void(QByteArray &aBytes, bool aLast)>;
 
 struct TOperation {
     QString name;    // on the command line, in lower case
@@ -151,9 +150,12 @@ struct TOperation {
     // line-local as soon as it is told how many lines come before the part it sees
     // (TTTSEngine::setLineBase), so it streams; parts done on their own each count from 1.
     bool countsLines = false;
-    // With these arguments, a rule that gives what the operation gives on a block of text
-    // without cutting it into lines (none: there is no such rule); see TBlockRule.
-    std::function<TBlockRule(const TOperationArgs &)> blockRule = nullptr;
+    // With these arguments, on a text whose line end is the second argument, a rule that
+    // gives what the operation gives on the text's blocks without cutting them into lines, or
+    // none; see TBlockRule. A line-local operation's rule gives what it gives on the block's
+    // lines; any other's rule is run on every block of the text, in order, and gives what the
+    // operation gives on the whole text.
+    std::function<TBlockRule(const TOperationArgs &, TLineEnd)> blockRule = nullptr;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 QStringList SplitLines(QStringView aText)
 {
     const qsizetype nul = aText.indexOf(QChar(0));
@@ -297,14 +301,40 @@ void DecodeLineInto(const TStoredLine &aLine, QString &aOut)
 
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
 {
-    if (aKind == TTextKind::Ascii)
-        return aBytes.size();
-    qsizetype units = 0;
-    for (const char b : aBytes) {
-        const auto c = uchar(b);
-        units += (c & 0xC0) != 0x80;
-        units += c >= 0xF0;
+    return aKind == TTextKind::Ascii ? aBytes.size() : qsizetype(Utf16Units(aBytes));
+}
+
+qint64 Utf16Units(QByteArrayView aBytes, qint64 *aLineFeeds)
+{
+    // A unit for each byte but those that continue a character, and one more for a character
+    // of four bytes (a lead byte from 0xF0), which takes two.
+    const char *p = aBytes.data();
+    const qsizetype size = aBytes.size();
+    qint64 units = size;
+    qint64 feeds = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i continuing = _mm_set1_epi8(char(0xC0)); // below it as signed: 0x80..0xBF
+    const __m128i beforeLead = _mm_set1_epi8(char(0xEF)); // above it as signed: 0xF0..0xFF
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; size - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int inside = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, continuing));
+        const int leads = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeLead), _mm_cmplt_epi8(bytes, zero)));
+        units += __builtin_popcount(unsigned(leads)) - __builtin_popcount(unsigned(inside));
+        if (aLineFeeds)
+            feeds += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
     }
+#endif
+    for (; i < size; ++i) {
+        const auto c = uchar(p[i]);
+        units += (c >= 0xF0) - ((c & 0xC0) == 0x80);
+        feeds += c == '\n';
+    }
+    if (aLineFeeds)
+        *aLineFeeds = feeds;
     return units;
 }
 

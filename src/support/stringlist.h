@@ -94,6 +94,9 @@ QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
 void DecodeLineInto(const TStoredLine &aLine, QString &aOut);
 // The number of UTF-16 units the text of stored bytes has.
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
+// The UTF-16 units that UTF-8 bytes (lone surrogates in them as EncodeLineText writes them)
+// decode to; with aLineFeeds, also how many LF bytes they hold.
+qint64 Utf16Units(QByteArrayView aBytes, qint64 *aLineFeeds = nullptr);
 // The code unit at aIndex of a text held as UTF-16, or as bytes (where an ASCII byte is the
 // character's unit and no byte of another character is ASCII).
 inline char16_t UnitAt(QStringView aText, qsizetype aIndex)

@@ -157,6 +157,58 @@ private slots:
         }
     }
 
+    // UnParse, which needs the whole text, streams a text of UTF-8 with LF line ends whole
+    // blocks at a time through its rule; anything else is read whole. Either way the bytes are
+    // those of the whole-document run.
+    void unparseStreamsByItsRule_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("streams");
+        const QByteArray lfText = mixedText(300).replace("\r\n", "\n");
+        QTest::newRow("comma") << QStringList{"unparse", ","} << lfText << true;
+        QTest::newRow("comma, a final break") << QStringList{"unparse", ","} << lfText + '\n'
+                                              << true;
+        QTest::newRow("comma, empty lines at the end")
+            << QStringList{"unparse", ","} << lfText + "\n\n\n"
+            << true;
+        QTest::newRow("comma, a mark")
+            << QStringList{"unparse", ","} << QByteArray("\xef\xbb\xbf") + lfText + '\n'
+            << true;
+        QTest::newRow("longer delimiter") << QStringList{"unparse", "\xc3\xa9 - "} << lfText + '\n'
+                                          << true;
+        QTest::newRow("no delimiter") << QStringList{"unparse", ""} << lfText << true;
+        QTest::newRow("CRs among LF lines")
+            << QStringList{"unparse", ","} << mixedText(300) << true;
+        QTest::newRow("CR LF text: read whole")
+            << QStringList{"unparse", ","} << mixedText(300, "\r\n") << false;
+        QTest::newRow("Windows-1252: read whole")
+            << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << false;
+        QTest::newRow("forced UTF-8: read whole")
+            << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << false;
+        QTest::newRow("out-encoding utf-16le: read whole")
+            << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << false;
+        QTest::newRow("--crlf: read whole")
+            << QStringList{"--crlf", "unparse", ","} << lfText << false;
+    }
+    void unparseStreamsByItsRule()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, streams);
+        const Result whole = runThrough(QStringList{"--times"} + args, input, Path::Redirect, 0);
+        QVERIFY2(whole.exitCode == 0, whole.err.constData());
+        QVERIFY2(!whole.err.contains("streamed"), whole.err.constData());
+        const std::pair<Path, qsizetype> runs[] = {
+            {Path::In, 1}, {Path::In, 64}, {Path::Redirect, 100}, {Path::Pipe, 333}};
+        for (const auto &[path, block] : runs) {
+            const Result streamed = runThrough(QStringList{"--times"} + args, input, path, block);
+            QVERIFY2(streamed.exitCode == 0, streamed.err.constData());
+            QCOMPARE(streamed.err.contains("streamed"), streams);
+            QCOMPARE(streamed.out, whole.out);
+        }
+    }
+
     // A file that streams is put in place once all of it is through, with the same bytes.
     void streamsIntoFiles()
     {

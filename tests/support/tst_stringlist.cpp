@@ -16,6 +16,19 @@
 Q_DECLARE_METATYPE(TFileEncoding)
 Q_DECLARE_METATYPE(TLineEnd)
 
+namespace {
+
+// Up to aMost - 1 of aPieces, picked by aRandom, one after the other.
+QByteArray randomBytes(std::mt19937 &aRandom, const QList<QByteArray> &aPieces, int aMost)
+{
+    QByteArray bytes;
+    for (int n = int(aRandom() % unsigned(aMost)); n > 0; --n)
+        bytes += aPieces[int(aRandom() % unsigned(aPieces.size()))];
+    return bytes;
+}
+
+} // namespace
+
 class TestStringList : public QObject
 {
     Q_OBJECT
@@ -279,10 +292,7 @@ private slots:
                                        "\x81"};
         std::mt19937 random(7);
         for (int round = 0; round < 3000; ++round) {
-            QByteArray bytes;
-            const int n = int(random() % 24);
-            for (int i = 0; i < n; ++i)
-                bytes += pieces[int(random() % pieces.size())];
+            QByteArray bytes = randomBytes(random, pieces, 24);
             // Most rounds stay valid UTF-8, so that both encodings are tried often.
             if (round % 3 != 0)
                 bytes = QString::fromUtf8(bytes).toUtf8();
@@ -299,6 +309,34 @@ private slots:
             WriteLines(buffer, list, encoding, mark > 0);
             QVERIFY2(buffer.data() == bytes,
                      (bytes.toHex() + " came back as " + buffer.data().toHex()).constData());
+        }
+    }
+
+    // The UTF-16 length read off stored bytes, sixteen at a time and one by one, against the
+    // decoded text; and the LF bytes among them.
+    void unitsOfStoredBytes()
+    {
+        const QList<QByteArray> pieces{"a",
+                                       "\n",
+                                       "\r",
+                                       QByteArray(1, '\0'),
+                                       "\x7f",
+                                       "\xc3\xa9",
+                                       "\xdf\xbf",
+                                       "\xe2\x82\xac",
+                                       "\xef\xbf\xbf",
+                                       "\xf0\x9f\x98\x80",
+                                       "\xf4\x8f\xbf\xbf",
+                                       "\xed\xa0\x80",
+                                       "\xed\xbf\xbf"};
+        std::mt19937 random(11);
+        for (int round = 0; round < 2000; ++round) {
+            const QByteArray bytes = randomBytes(random, pieces, 40);
+            qint64 feeds = -1;
+            const qint64 units = Utf16Units(bytes, &feeds);
+            QCOMPARE(units, DecodeLineText(bytes, TTextKind::Surrogates).size());
+            QCOMPARE(feeds, qint64(bytes.count('\n')));
+            QCOMPARE(Utf16Units(bytes), units);
         }
     }
 
