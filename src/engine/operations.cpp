@@ -7,6 +7,7 @@
 #include "support/texthelpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -554,7 +555,46 @@ std::vector<TOperation> buildOperations()
     b.add("shuffle", "Shuffle", {{"SEED", K::Int, orMore(0)}}, [](TTTSEngine &e, TRange r, Args a) {
          e.TTSShuffle(r, quint64(a.Int(0)));
      }).note = QStringLiteral("the same SEED gives the same order everywhere");
-    b.add("squeeze", "Squeeze Duplicates", matchCase, call(&TTTSEngine::TTSSqueezeDuplicates));
+    b.add("squeeze", "Squeeze Duplicates", matchCase, call(&TTTSEngine::TTSSqueezeDuplicates))
+        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+        // Matching case, in a text whose line end is LF (a CR is a character of its line), a
+        // line equal to the one before it is one with the same bytes; a line that stays keeps
+        // its own bytes and break. The last line of a block is the one before the next block's
+        // first.
+        if (aLineEnd != TLineEnd::Lf || !a.Bool(0))
+            return {};
+        struct TState {
+            QByteArray previous; // the text of the last line so far
+            bool any = false;
+        };
+        auto state = std::make_shared<TState>();
+        return [state](QByteArray &aBytes, bool) {
+            char *const data = aBytes.data();
+            const qsizetype size = aBytes.size();
+            QByteArrayView previous =
+                state->any ? QByteArrayView(state->previous) : QByteArrayView();
+            bool any = state->any;
+            qsizetype out = 0;
+            for (qsizetype start = 0; start < size;) {
+                const auto *lf = static_cast<const char *>(
+                    std::memchr(data + start, '\n', size_t(size - start)));
+                const qsizetype textEnd = lf ? lf - data : size;
+                const qsizetype next = lf ? textEnd + 1 : size;
+                const QByteArrayView text(data + start, textEnd - start);
+                if (!any || text != previous) {
+                    if (out != start)
+                        std::memmove(data + out, data + start, size_t(next - start));
+                    previous = QByteArrayView(data + out, text.size());
+                    out += next - start;
+                    any = true;
+                }
+                start = next;
+            }
+            state->previous = previous.toByteArray();
+            state->any = any;
+            aBytes.truncate(out);
+        };
+    };
     b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates));
     using TSourceMethod = void (TTTSEngine::*)(TRange, const QStringList &, bool);
     auto withSource = [&b, &matchCase](const char *aName, const char *aCaption,

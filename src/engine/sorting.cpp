@@ -10,6 +10,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -680,14 +682,39 @@ void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
             }
         }
         CheckResultSize(kept, characters);
-        TStringList result;
-        result.reserve(kept);
+        // Each line kept as its count, a tab and its stored bytes, all in one block; the
+        // digits and the tab are ASCII, so the line's kind stays.
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < aCount; ++i) {
+            if (classes[size_t(i)] == i)
+                bytes += QByteArray::number(counts[size_t(i)]).size() + 1 +
+                         fstrings->Line(aFirst + i).Size;
+        }
+        auto block = std::make_shared<TTextBlock>(bytes);
+        block->setUsed(bytes);
+        char *out = block->Data();
+        std::vector<TStoredLine> made;
+        made.reserve(size_t(kept));
         for (qsizetype i = 0; i < aCount; ++i) {
             CheckProgressAt(i, 0, aCount);
-            if (classes[size_t(i)] == i)
-                result.append(QString::number(counts[size_t(i)]) + QLatin1Char('\t') +
-                              fstrings->at(aFirst + i));
+            if (classes[size_t(i)] != i)
+                continue;
+            const TStoredLine line = fstrings->Line(aFirst + i);
+            TStoredLine counted;
+            counted.Text = out;
+            counted.Kind = line.Kind;
+            const auto [end, error] = std::to_chars(out, out + 10, counts[size_t(i)]);
+            out = end;
+            *out++ = '\t';
+            if (line.Size > 0)
+                std::memcpy(out, line.Text, line.Size);
+            out += line.Size;
+            counted.Size = quint32(out - counted.Text);
+            made.push_back(counted);
         }
+        TStringList result;
+        result.HoldBlock(std::move(block));
+        result.AdoptLines(std::move(made));
         return result;
     });
 }

@@ -157,41 +157,56 @@ private slots:
         }
     }
 
-    // UnParse, which needs the whole text, streams a text of UTF-8 with LF line ends whole
-    // blocks at a time through its rule; anything else is read whole. Either way the bytes are
-    // those of the whole-document run.
-    void unparseStreamsByItsRule_data()
+    // UnParse and Squeeze, which need the whole text, stream a text of UTF-8 with LF line ends
+    // whole blocks at a time through their rules; anything else is read whole. Either way the
+    // bytes are those of the whole-document run.
+    void wholeDocumentJobsStreamByTheirRules_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("streams");
         const QByteArray lfText = mixedText(300).replace("\r\n", "\n");
-        QTest::newRow("comma") << QStringList{"unparse", ","} << lfText << true;
-        QTest::newRow("comma, a final break") << QStringList{"unparse", ","} << lfText + '\n'
-                                              << true;
-        QTest::newRow("comma, empty lines at the end")
+        // Runs of equal lines, some across the blocks' edges, and a last line equal to the
+        // one before it without a break.
+        QByteArray runs;
+        for (int i = 0; i < 120; ++i)
+            runs += QByteArray(i % 4 + 1, char('a' + i % 3)) + '\n';
+        for (int i = 0; i < 40; ++i)
+            runs += (i % 7 == 0 ? QByteArray("\xc3\xa9\n") : QByteArray("\n")) + "x\nx\n";
+        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << true;
+        QTest::newRow("squeeze, CRs among LF lines")
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << true;
+        QTest::newRow("squeeze, any case: read whole")
+            << QStringList{"squeeze", "false"} << runs << false;
+        QTest::newRow("squeeze, CR LF text: read whole")
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("\n", "\r\n") << false;
+        QTest::newRow("unparse") << QStringList{"unparse", ","} << lfText << true;
+        QTest::newRow("unparse, a final break") << QStringList{"unparse", ","} << lfText + '\n'
+                                                << true;
+        QTest::newRow("unparse, empty lines at the end")
             << QStringList{"unparse", ","} << lfText + "\n\n\n"
             << true;
-        QTest::newRow("comma, a mark")
+        QTest::newRow("unparse, a mark")
             << QStringList{"unparse", ","} << QByteArray("\xef\xbb\xbf") + lfText + '\n'
             << true;
-        QTest::newRow("longer delimiter") << QStringList{"unparse", "\xc3\xa9 - "} << lfText + '\n'
-                                          << true;
-        QTest::newRow("no delimiter") << QStringList{"unparse", ""} << lfText << true;
-        QTest::newRow("CRs among LF lines")
+        QTest::newRow("unparse, a longer delimiter")
+            << QStringList{"unparse", "\xc3\xa9 - "} << lfText + '\n'
+            << true;
+        QTest::newRow("unparse, no delimiter") << QStringList{"unparse", ""} << lfText << true;
+        QTest::newRow("unparse, CRs among LF lines")
             << QStringList{"unparse", ","} << mixedText(300) << true;
-        QTest::newRow("CR LF text: read whole")
+        QTest::newRow("unparse, CR LF text: read whole")
             << QStringList{"unparse", ","} << mixedText(300, "\r\n") << false;
-        QTest::newRow("Windows-1252: read whole")
+        QTest::newRow("unparse, Windows-1252: read whole")
             << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << false;
-        QTest::newRow("forced UTF-8: read whole")
+        QTest::newRow("unparse, forced UTF-8: read whole")
             << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << false;
-        QTest::newRow("out-encoding utf-16le: read whole")
+        QTest::newRow("unparse, out-encoding utf-16le: read whole")
             << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << false;
-        QTest::newRow("--crlf: read whole")
+        QTest::newRow("unparse, --crlf: read whole")
             << QStringList{"--crlf", "unparse", ","} << lfText << false;
     }
-    void unparseStreamsByItsRule()
+    void wholeDocumentJobsStreamByTheirRules()
     {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
