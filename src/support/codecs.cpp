@@ -134,7 +134,12 @@ bool IsValidUtf8(QByteArrayView aBytes)
     const auto *p = reinterpret_cast<const uchar *>(aBytes.data());
     const auto *end = p + aBytes.size();
     while (p < end) {
-        // ASCII eight bytes at a time.
+        // ASCII sixteen bytes at a time where SSE2 is there, then eight.
+#if defined(__SSE2__)
+        while (end - p >= 16 &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) == 0)
+            p += 16;
+#endif
         while (end - p >= 8) {
             quint64 word;
             std::memcpy(&word, p, 8);
