@@ -14,7 +14,7 @@ if [ ! -x "$binary" ] || [ -n "$(find src/support src/engine fuzz -newer "$binar
     clang++ -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
         -Isrc $(pkg-config --cflags Qt6Core) \
         "fuzz/fuzz_$target.cpp" src/support/*.cpp src/engine/*.cpp \
-        $(pkg-config --libs Qt6Core) -o "$binary"
+        $(pkg-config --libs Qt6Core) -lpcre2-8 -o "$binary"
 fi
 QT_QPA_PLATFORM=offscreen "$binary" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=4096 -artifact_prefix=fuzz/artifacts/ "fuzz/corpus-$target"
