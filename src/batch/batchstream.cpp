@@ -373,10 +373,11 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     }
     format.hasMark = markLength > 0;
     format.lineEnd = DetectLineEnd(QByteArrayView(head).sliced(markLength), TFileEncoding::Utf8);
-    // A work that goes only by its rule goes on every block or on none; bytes forced to be
-    // read as UTF-8 may not be, and a block that is not would need its lines.
+    // A work that goes only by its rule goes on every block or on none: bytes forced to be
+    // read as UTF-8 may not be, and a block that is not would need its lines; a pipe that is
+    // UTF-8 at its start only may turn out to be Windows-1252, as a whole read finds it.
     const TBlockRule blockRule = aWork.BlockRule(format);
-    if (aWork.OnlyByRule() && (!blockRule || aForced))
+    if (aWork.OnlyByRule() && (!blockRule || aForced || checkBlocks))
         return readWhole();
     aWork.Start(format);
 
@@ -505,7 +506,13 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 // Shared with the bytes read until the rule writes (then they are copied when
                 // Write compares, else changed where they lie).
                 made = compares ? block.bytes : std::move(block.bytes);
+                // The rule sees the text without its byte-order mark, as the lines would.
+                const QByteArray mark = first ? made.first(markLength) : QByteArray();
+                if (!mark.isEmpty())
+                    made.remove(0, mark.size());
                 blockRule(made, block.last);
+                if (!mark.isEmpty())
+                    made.prepend(mark);
             } else {
                 TStringList lines;
                 StoreTextLines(compares ? block.bytes : std::move(block.bytes),
@@ -525,8 +532,8 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 made = aWork.Process(lines, lineBase, first);
                 lineBase += count;
             }
-            // A block the rule took adds no lines to the count: no step that names a line ran
-            // on it, nor does any later.
+            // A block the rule took adds no lines to the count, which only the messages of the
+            // steps read: the rules are those of steps that never name a line.
             bytesDone += size;
             first = false;
             CheckProgress(bytesDone, total);

@@ -22,10 +22,7 @@ QRegularExpression CheckedRegularExpression(const QString &aPattern,
     return expression;
 }
 
-// The expression's pattern compiled by the library's UTF-8 build, with the options the
-// expression compiles its UTF-16 form with: on valid text the two find the same matches. A
-// pattern with \C (one code unit, a byte here and a UTF-16 unit there) is refused, and so is
-// any option this does not know, so that such a pattern searches decoded text only.
+// See CompileForUtf8: the options are those QRegularExpression compiles its UTF-16 form with.
 class TBytePattern
 {
 public:
@@ -72,6 +69,12 @@ private:
     explicit TBytePattern(pcre2_code *aCode) : fcode(aCode) {}
     pcre2_code *fcode;
 };
+
+std::shared_ptr<const TBytePattern> CompileForUtf8(const QString &aPattern,
+                                                   QRegularExpression::PatternOptions aOptions)
+{
+    return TBytePattern::Compile(aPattern, aOptions);
+}
 
 struct TByteSearch::TState {
     pcre2_match_data *data = nullptr;
@@ -127,9 +130,8 @@ int TByteSearch::Find(const TStoredLine &aLine)
 
 TRegExRun::TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint64 aFirstLine,
                      const QString &aOutcome)
-    : fpattern(aExpression.pattern()), foptions(aExpression.patternOptions()),
-      fbytes(TBytePattern::Compile(fpattern, foptions)), fbudget(aBudget), ffirstLine(aFirstLine),
-      foutcome(aOutcome)
+    : fpattern(aExpression.pattern()), foptions(aExpression.patternOptions()), fbudget(aBudget),
+      ffirstLine(aFirstLine), foutcome(aOutcome)
 {
     fclock.start();
 }

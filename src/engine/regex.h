@@ -20,6 +20,12 @@ QRegularExpression CheckedRegularExpression(const QString &aPattern,
 
 // A pattern compiled for text stored as UTF-8 (see regex.cpp).
 class TBytePattern;
+// aPattern compiled with aOptions by the library's UTF-8 build, as QRegularExpression compiles
+// it for UTF-16: on valid text the two find the same matches. None for a pattern that reads
+// single code units (\C: a byte here, a UTF-16 unit there), for an option this does not know,
+// and for one that does not compile.
+std::shared_ptr<const TBytePattern> CompileForUtf8(const QString &aPattern,
+                                                   QRegularExpression::PatternOptions aOptions);
 
 // A search of stored lines by a TBytePattern, with the library's working space kept from one
 // line to the next; one for each thread.
@@ -63,7 +69,7 @@ public:
     template <typename Lines, typename Match>
     void ForEachLine(const Lines &aLines, Match aMatch) const
     {
-        eachSlice(aLines,
+        eachSlice(aLines, nullptr,
                   [&](TSlice &aSlice, qsizetype i) { return aMatch(aSlice.expression, i); });
     }
     // Whether each of lines aFirst.. (aCount) of a stored list holds a match: aFound(i, found)
@@ -75,19 +81,21 @@ public:
     void FindInStoredLines(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
                            Found aFound) const
     {
-        eachSlice(TStoredLines{aLines, aFirst, aCount}, [&](TSlice &aSlice, qsizetype i) {
-            const TStoredLine line = aLines.Line(aFirst + i);
-            int found = aSlice.bytes.Find(line);
-            if (found < 0) {
-                DecodeLineInto(line, aSlice.text);
-                const QRegularExpressionMatch match = aSlice.expression.match(aSlice.text);
-                if (!match.isValid())
-                    return false;
-                found = match.hasMatch();
-            }
-            aFound(i, found > 0);
-            return true;
-        });
+        const std::shared_ptr<const TBytePattern> bytes = CompileForUtf8(fpattern, foptions);
+        eachSlice(
+            TStoredLines{aLines, aFirst, aCount}, bytes.get(), [&](TSlice &aSlice, qsizetype i) {
+                const TStoredLine line = aLines.Line(aFirst + i);
+                int found = aSlice.bytes.Find(line);
+                if (found < 0) {
+                    DecodeLineInto(line, aSlice.text);
+                    const QRegularExpressionMatch match = aSlice.expression.match(aSlice.text);
+                    if (!match.isValid())
+                        return false;
+                    found = match.hasMatch();
+                }
+                aFound(i, found > 0);
+                return true;
+            });
     }
 
 private:
@@ -107,12 +115,13 @@ private:
         TByteSearch bytes;
         QString text;
     };
-    // The run itself: aMatch(slice, i) for each line, top down in each slice.
+    // The run itself: aMatch(slice, i) for each line, top down in each slice; aBytes, the
+    // pattern for stored UTF-8 the slices search with, may be null.
     template <typename Lines, typename Match>
-    void eachSlice(const Lines &aLines, Match aMatch) const
+    void eachSlice(const Lines &aLines, const TBytePattern *aBytes, Match aMatch) const
     {
         ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
-            TSlice slice{QRegularExpression(fpattern, foptions), TByteSearch(fbytes.get()), {}};
+            TSlice slice{QRegularExpression(fpattern, foptions), TByteSearch(aBytes), {}};
             TSliceClock clock(*this, begin, end);
             for (qsizetype i = begin; i < end; ++i) {
                 clock.Check(i);
@@ -147,7 +156,6 @@ private:
 
     QString fpattern;
     QRegularExpression::PatternOptions foptions;
-    std::shared_ptr<const TBytePattern> fbytes; // none when the pattern has no UTF-8 form
     QElapsedTimer fclock;
     qint64 fbudget;
     qint64 ffirstLine;

@@ -157,9 +157,10 @@ private slots:
         }
     }
 
-    // UnParse and Squeeze, which need the whole text, stream a text of UTF-8 with LF line ends
-    // whole blocks at a time through their rules; anything else is read whole. Either way the
-    // bytes are those of the whole-document run.
+    // UnParse and Squeeze, which need the whole text, stream a file of UTF-8 with LF line ends
+    // whole blocks at a time through their rules; anything else, and a pipe, which might turn
+    // out not to be UTF-8 after its start, is read whole. Either way the bytes are those of the
+    // whole-document run.
     void wholeDocumentJobsStreamByTheirRules_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -176,6 +177,8 @@ private slots:
         QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << true;
         QTest::newRow("squeeze, CRs among LF lines")
             << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << true;
+        QTest::newRow("squeeze, a mark before two equal lines")
+            << QStringList{"squeeze", "true"} << QByteArray("\xef\xbb\xbfx\nx\n") + runs << true;
         QTest::newRow("squeeze, any case: read whole")
             << QStringList{"squeeze", "false"} << runs << false;
         QTest::newRow("squeeze, CR LF text: read whole")
@@ -219,7 +222,7 @@ private slots:
         for (const auto &[path, block] : runs) {
             const Result streamed = runThrough(QStringList{"--times"} + args, input, path, block);
             QVERIFY2(streamed.exitCode == 0, streamed.err.constData());
-            QCOMPARE(streamed.err.contains("streamed"), streams);
+            QCOMPARE(streamed.err.contains("streamed"), streams && path != Path::Pipe);
             QCOMPARE(streamed.out, whole.out);
         }
     }
@@ -410,6 +413,15 @@ private slots:
             runThrough({"--encoding", "windows-1252", "lshave", "1"}, input, Path::Pipe, 64);
         QCOMPARE(chosen.exitCode, 0);
         QCOMPARE(chosen.out, whole.out);
+        // Jobs that need the whole text read a pipe whole, as Windows-1252 here, although
+        // their rules could stream its start.
+        for (const QStringList &job :
+             {QStringList{"squeeze", "true"}, QStringList{"unparse", ","}}) {
+            const Result read = runThrough(job, input, Path::Redirect, 0);
+            const Result piped = runThrough(job, input, Path::Pipe, 64);
+            QCOMPARE(piped.exitCode, 0);
+            QCOMPARE(piped.out, read.out);
+        }
     }
 
     // A job that drops the last line of a text without a final break leaves the line before it

@@ -1,5 +1,6 @@
 // Deleting lines by texts, regular expression and intervals.
 #include "../engineops.h"
+#include "engine/regex.h"
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +143,16 @@ private slots:
         }
         QVERIFY(kept.size() < input.size() && !kept.isEmpty()); // the row tells lines apart
         TStringList doc(input);
+        // The search over the stored bytes itself: it takes every line, and finds what the
+        // expression finds; a pattern that reads code units has no UTF-8 form.
+        const auto bytes = CompileForUtf8(pattern, expression.patternOptions());
+        QCOMPARE(bool(bytes), !pattern.contains(u"\\C"));
+        if (bytes) {
+            TByteSearch search(bytes.get());
+            for (qsizetype i = 0; i < doc.size(); ++i)
+                QCOMPARE(search.Find(doc.Line(i)),
+                         expression.match(input.at(i)).hasMatch() ? 1 : 0);
+        }
         TTTSEngine engine;
         engine.setStrings(&doc);
         engine.TTSDeleteLinesByRegEx({0, qint32(input.size()) - 1}, false, pattern, false);
