@@ -125,22 +125,24 @@ TStepsStream::TStepsStream(TSteps aSteps, const TOperationContext &aContext,
     : fSteps(std::move(aSteps)), fContext(aContext), fOutEncoding(aOutEncoding), fLineEnd(aLineEnd)
 {}
 
-void TStepsStream::Start(const TStreamFormat &aFormat)
+TFileEncoding TStepsStream::outputEncoding(const TStreamFormat &aFormat, bool &aWithMark) const
 {
     TBatchDocument input;
     input.encoding = aFormat.encoding;
     input.hasMark = aFormat.hasMark;
-    fEncoding = BatchOutputEncoding(fOutEncoding, input, fWithMark);
+    return BatchOutputEncoding(fOutEncoding, input, aWithMark);
+}
+
+void TStepsStream::Start(const TStreamFormat &aFormat)
+{
+    fEncoding = outputEncoding(aFormat, fWithMark);
     Open();
 }
 
 TBlockRule TStepsStream::BlockRule(const TStreamFormat &aFormat) const
 {
-    TBatchDocument input;
-    input.encoding = aFormat.encoding;
-    input.hasMark = aFormat.hasMark;
     bool withMark = false;
-    const TFileEncoding encoding = BatchOutputEncoding(fOutEncoding, input, withMark);
+    const TFileEncoding encoding = outputEncoding(aFormat, withMark);
     // Written as read: UTF-8 in and out, the mark as it came, each line's own break.
     if (!fMakeBlockRule || !IsUtf8(aFormat.encoding) || encoding != aFormat.encoding ||
         withMark != aFormat.hasMark || fLineEnd)

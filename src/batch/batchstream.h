@@ -114,6 +114,9 @@ protected:
     virtual void Open() = 0;
 
 private:
+    // The encoding the output of a text read as aFormat is written in, and whether with a mark.
+    TFileEncoding outputEncoding(const TStreamFormat &aFormat, bool &aWithMark) const;
+
     TSteps fSteps;
     const TOperationContext &fContext;
     std::optional<TFileEncoding> fOutEncoding;

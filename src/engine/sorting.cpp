@@ -673,23 +673,21 @@ void TTTSEngine::TTSCountDuplicates(TRange Range, bool aMatchCase)
         std::vector<quint32> counts(classes.size(), 0);
         for (qsizetype c : classes)
             ++counts[size_t(c)];
-        qint64 kept = 0, characters = 0;
-        for (qsizetype i = 0; i < aCount; ++i) {
-            if (classes[size_t(i)] == i) {
-                ++kept;
-                characters += fstrings->LineLength(aFirst + i) +
-                              QString::number(counts[size_t(i)]).size() + 1;
-            }
-        }
-        CheckResultSize(kept, characters);
         // Each line kept as its count, a tab and its stored bytes, all in one block; the
         // digits and the tab are ASCII, so the line's kind stays.
+        qint64 kept = 0, characters = 0;
         qsizetype bytes = 0;
         for (qsizetype i = 0; i < aCount; ++i) {
-            if (classes[size_t(i)] == i)
-                bytes += QByteArray::number(counts[size_t(i)]).size() + 1 +
-                         fstrings->Line(aFirst + i).Size;
+            if (classes[size_t(i)] != i)
+                continue;
+            char digits[10];
+            const qsizetype prefix =
+                std::to_chars(digits, digits + sizeof digits, counts[size_t(i)]).ptr - digits + 1;
+            ++kept;
+            characters += fstrings->LineLength(aFirst + i) + prefix;
+            bytes += prefix + fstrings->Line(aFirst + i).Size;
         }
+        CheckResultSize(kept, characters);
         auto block = std::make_shared<TTextBlock>(bytes);
         block->setUsed(bytes);
         char *out = block->Data();
