@@ -256,6 +256,54 @@ bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom, qsizetype aBlock)
     return true;
 }
 
+// Bytes [aBegin, aEnd) of a regular file cut into blocks from its end: each starts right after
+// an LF (the last one where the bytes begin), at least aBlock bytes long or a whole line when
+// that is longer.
+class TBlockCutterFromTheEnd
+{
+public:
+    // Reads aSize bytes at an offset to a place; fewer only where the bytes end.
+    using TReader = std::function<qsizetype(qint64, char *, qsizetype)>;
+    TBlockCutterFromTheEnd(QString aDescribed, TReader aReadAt, qsizetype aBlock, qint64 aBegin,
+                           qint64 aEnd)
+        : fDescribed(std::move(aDescribed)), fReadAt(std::move(aReadAt)), fBlock(aBlock),
+          fBegin(aBegin), fEnd(aEnd)
+    {}
+
+    bool AtEnd() const { return fEnd <= fBegin; }
+
+    // The next block, the one before the last given; empty once the start is reached.
+    QByteArray Next()
+    {
+        for (qint64 want = fBlock; !AtEnd(); want *= 2) {
+            const qint64 from = std::max(fBegin, fEnd - want);
+            QByteArray bytes(qsizetype(fEnd - from), Qt::Uninitialized);
+            if (fReadAt(from, bytes.data(), bytes.size()) != bytes.size())
+                throw StrandloomError(fDescribed +
+                                      QStringLiteral(" got shorter while it was read."));
+            qsizetype start = 0;
+            if (from > fBegin) {
+                // Looked for short of the last byte: a block holds at least one line.
+                const auto *lf = static_cast<const char *>(
+                    std::memchr(bytes.constData(), '\n', size_t(bytes.size() - 1)));
+                if (!lf)
+                    continue;
+                start = lf - bytes.constData() + 1;
+            }
+            fEnd = from + start;
+            return start > 0 ? bytes.sliced(start) : bytes;
+        }
+        return {};
+    }
+
+private:
+    QString fDescribed;
+    TReader fReadAt;
+    qsizetype fBlock;
+    qint64 fBegin;
+    qint64 fEnd;
+};
+
 // A queue of blocks between two threads, holding at most two.
 template <typename T> class THandOver
 {
@@ -341,6 +389,21 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     if (ended)
         return readWhole();
 
+    // A rule from the end reads a file backwards; its blocks cannot be compared as read. Any
+    // other input is read whole first, and the blocks are taken from memory.
+    const bool compares = aWork.ComparesRead();
+    const bool fromTheEnd = aWork.RuleFromTheEnd();
+    if (fromTheEnd && compares)
+        return readWhole();
+    const bool inMemory = fromTheEnd && !aInput.Regular();
+    if (inMemory) {
+        QElapsedTimer clock;
+        clock.start();
+        aInput.ReadRest(head);
+        ended = true;
+        aTimes.readMs += clock.elapsed();
+    }
+
     TStreamFormat format;
     qsizetype markLength = 0;
     bool checkBlocks = false; // a pipe read as UTF-8 on the strength of its start
@@ -365,6 +428,8 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         bool utf8 = IsValidUtf8(QByteArrayView(head).first(headEnd));
         if (utf8 && aInput.Regular())
             utf8 = fileIsUtf8(aInput, headEnd, blockBytes);
+        else if (utf8 && inMemory)
+            utf8 = IsValidUtf8(QByteArrayView(head).sliced(headEnd));
         else if (utf8)
             checkBlocks = true;
         if (!utf8)
@@ -416,12 +481,32 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             }
         };
     };
-    const bool compares = aWork.ComparesRead();
+    // Read from the end, the blocks leave the byte-order mark out: it is written first.
+    const QByteArray mark = head.first(markLength);
 
     auto readAll = [&] {
         TProgressScope scope(threadScope());
         QElapsedTimer clock;
         clock.start();
+        if (fromTheEnd) {
+            auto readAt = [&](qint64 aOffset, char *aTo, qsizetype aSize) -> qsizetype {
+                if (!inMemory)
+                    return aInput.ReadAt(aOffset, aTo, aSize);
+                aSize = qsizetype(std::clamp<qint64>(head.size() - aOffset, 0, aSize));
+                std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
+                return aSize;
+            };
+            TBlockCutterFromTheEnd cutter(aInput.Described(), readAt, blockBytes, markLength,
+                                          inMemory ? head.size() : aInput.Size());
+            for (;;) {
+                QByteArray block = cutter.Next();
+                const bool last = cutter.AtEnd();
+                aTimes.readMs += clock.restart();
+                if (!readQueue.Put({std::move(block), last}) || last)
+                    return;
+                clock.restart();
+            }
+        }
         TBlockCutter cutter(blockBytes,
                             [&](char *aTo, qsizetype aMax) { return aInput.Read(aTo, aMax); });
         cutter.Begin(std::move(head));
@@ -509,11 +594,10 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 // Write compares, else changed where they lie).
                 made = compares ? block.bytes : std::move(block.bytes);
                 // The rule sees the text without its byte-order mark, as the lines would.
-                const QByteArray mark = first ? made.first(markLength) : QByteArray();
-                if (!mark.isEmpty())
-                    made.remove(0, mark.size());
+                if (first && !fromTheEnd)
+                    made.remove(0, markLength);
                 blockRule(made, block.last);
-                if (!mark.isEmpty())
+                if (first)
                     made.prepend(mark);
             } else {
                 TStringList lines;

@@ -81,6 +81,10 @@ public:
     virtual TBlockRule BlockRule(const TStreamFormat &) const { return {}; }
     // Whether blocks may be worked on only by BlockRule: without one, the text is read whole.
     virtual bool OnlyByRule() const { return false; }
+    // Whether BlockRule takes the blocks from the text's end to its start (see
+    // TOperation::ruleFromTheEnd): only a regular file is read so, from its end; any other
+    // input is read whole.
+    virtual bool RuleFromTheEnd() const { return false; }
 };
 
 // The work of a job's steps: each block run through them, checked and encoded as the output
@@ -99,15 +103,17 @@ public:
     // The rule of the steps for a text of a line end (see TOperation::blockRule): blocks of
     // UTF-8 written back in the encoding, byte-order mark and line ends they came in go through
     // the rule uncut. aOnlyByRule: for steps that are not line-local, which go through the rule
-    // or not at all.
+    // or not at all; aFromTheEnd: for a rule that takes the blocks from the end.
     using TMakeBlockRule = std::function<TBlockRule(TLineEnd)>;
-    void setBlockRule(TMakeBlockRule aMake, bool aOnlyByRule)
+    void setBlockRule(TMakeBlockRule aMake, bool aOnlyByRule, bool aFromTheEnd = false)
     {
         fMakeBlockRule = std::move(aMake);
         fOnlyByRule = aOnlyByRule;
+        fFromTheEnd = aFromTheEnd;
     }
     TBlockRule BlockRule(const TStreamFormat &aFormat) const override;
     bool OnlyByRule() const override { return fOnlyByRule; }
+    bool RuleFromTheEnd() const override { return fFromTheEnd; }
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -125,6 +131,7 @@ private:
     bool fWithMark = false;
     TMakeBlockRule fMakeBlockRule;
     bool fOnlyByRule = false;
+    bool fFromTheEnd = false;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };

@@ -506,9 +506,10 @@ struct RunData {
 };
 
 // aBlockRule: the rule of the block steps, or of a transform that has none, for a text of a
-// line end (see TStepsStream::setBlockRule).
+// line end, taking the blocks from the end with aRuleFromTheEnd (see
+// TStepsStream::setBlockRule).
 int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {},
-        const TStepsStream::TMakeBlockRule &aBlockRule = {})
+        const TStepsStream::TMakeBlockRule &aBlockRule = {}, bool aRuleFromTheEnd = false)
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -584,7 +585,7 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
-            work.setBlockRule(aBlockRule, !aBlockSteps);
+            work.setBlockRule(aBlockRule, !aBlockSteps, aRuleFromTheEnd);
             QByteArray whole;
             TStreamTimes times;
             if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
@@ -887,7 +888,8 @@ int main(int argc, char *argv[])
                 ? TStepsStream::TMakeBlockRule([&](TLineEnd aLineEnd) {
                       return options.operation->blockRule(arguments, aLineEnd);
                   })
-                : TStepsStream::TMakeBlockRule());
+                : TStepsStream::TMakeBlockRule(),
+            options.operation->ruleFromTheEnd);
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

@@ -229,7 +229,42 @@ std::vector<TOperation> buildOperations()
     TCatalogueBuilder b;
     b.family("Line Order");
     b.add("sort", "Sort", {}, call(&TTTSEngine::TTSSort));
-    b.add("reverse", "Reverse", {}, call(&TTTSEngine::TTSReverse));
+    TOperation &reverse = b.add("reverse", "Reverse", {}, call(&TTTSEngine::TTSReverse));
+    reverse.blockRule = [](Args, TLineEnd aLineEnd) -> TBlockRule {
+        // Lines end at their LFs, and each moves with its own break (a CR before the LF goes
+        // with it, whether it is a part of the break or of the text). A last line without a
+        // break takes the text's line end, and the line that comes last instead goes without
+        // its own.
+        if (aLineEnd == TLineEnd::Cr)
+            return {};
+        const QByteArray end = aLineEnd == TLineEnd::CrLf ? QByteArray("\r\n") : QByteArray("\n");
+        struct TState {
+            bool started = false;
+            bool unbroken = false; // the text's last line has no break
+        };
+        auto state = std::make_shared<TState>();
+        return [end, state](QByteArray &aBytes, bool aLast) {
+            if (!std::exchange(state->started, true) && !aBytes.isEmpty() &&
+                !aBytes.endsWith('\n')) {
+                state->unbroken = true;
+                aBytes += end;
+            }
+            QByteArray out(aBytes.size(), Qt::Uninitialized);
+            const char *const data = aBytes.constData();
+            char *to = out.data();
+            for (qsizetype lineEnd = aBytes.size(); lineEnd > 0;) {
+                const void *lf = lineEnd > 1 ? memrchr(data, '\n', size_t(lineEnd - 1)) : nullptr;
+                const qsizetype start = lf ? static_cast<const char *>(lf) - data + 1 : 0;
+                std::memcpy(to, data + start, size_t(lineEnd - start));
+                to += lineEnd - start;
+                lineEnd = start;
+            }
+            if (aLast && state->unbroken)
+                out.chop(end.size() == 2 && out.endsWith(end) ? 2 : 1);
+            aBytes = std::move(out);
+        };
+    };
+    reverse.ruleFromTheEnd = true;
     b.add("swap", "Swap", {}, call(&TTTSEngine::TTSSwap));
     b.family("Manage Lines");
     b.add("compact", "Compact", {}, call(&TTTSEngine::TTSCompact));

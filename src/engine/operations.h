@@ -156,6 +156,10 @@ struct TOperation {
     // lines; any other's rule is run on every block of the text, in order, and gives what the
     // operation gives on the whole text.
     std::function<TBlockRule(const TOperationArgs &, TLineEnd)> blockRule = nullptr;
+    // Whether that rule, of an operation that is not line-local, takes the text's blocks from
+    // the last to the first (aLast then for the one the text starts with): what it makes of
+    // each, written in that order, is what the operation gives on the whole text.
+    bool ruleFromTheEnd = false;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).

@@ -1146,7 +1146,7 @@ private slots:
         QProcess p;
         p.setReadChannel(QProcess::StandardError);
         p.setChildProcessModifier(defaultStopSignals);
-        p.start(QStringLiteral(STRANDLOOM_BATCH), {"--progress", "--out", out, "reverse"});
+        p.start(QStringLiteral(STRANDLOOM_BATCH), {"--progress", "--out", out, "sort"});
         QVERIFY(p.waitForStarted());
         // Standard input stays open, so the runner waits for more until the signal comes.
         p.write(QByteArray(100000, 'x') + "\n");

@@ -61,6 +61,9 @@ const QStringList kFiveSteps{"-e", "trim",
                              "-e", "replace A a_ true",
                              "-e", "deletelinesbyregex false '^> X' false"};
 
+// Through which paths a job streams: none, files (--in and < FILE), or a pipe too.
+constexpr int kWhole = 0, kFiles = 1, kAllPaths = 2;
+
 } // namespace
 
 class TestStreaming : public QObject
@@ -165,7 +168,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
-        QTest::addColumn<bool>("streams");
+        QTest::addColumn<int>("streams"); // through which paths it streams
         const QByteArray lfText = mixedText(300).replace("\r\n", "\n");
         // Runs of equal lines, some across the blocks' edges, and a last line equal to the
         // one before it without a break.
@@ -174,46 +177,65 @@ private slots:
             runs += QByteArray(i % 4 + 1, char('a' + i % 3)) + '\n';
         for (int i = 0; i < 40; ++i)
             runs += (i % 7 == 0 ? QByteArray("\xc3\xa9\n") : QByteArray("\n")) + "x\nx\n";
-        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << true;
+        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << kFiles;
         QTest::newRow("squeeze, CRs among LF lines")
-            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << true;
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << kFiles;
         QTest::newRow("squeeze, a mark before two equal lines")
-            << QStringList{"squeeze", "true"} << QByteArray("\xef\xbb\xbfx\nx\n") + runs << true;
+            << QStringList{"squeeze", "true"} << QByteArray("\xef\xbb\xbfx\nx\n") + runs << kFiles;
         QTest::newRow("squeeze, any case: read whole")
-            << QStringList{"squeeze", "false"} << runs << false;
+            << QStringList{"squeeze", "false"} << runs << kWhole;
         QTest::newRow("squeeze, CR LF text: read whole")
-            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("\n", "\r\n") << false;
-        QTest::newRow("unparse") << QStringList{"unparse", ","} << lfText << true;
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("\n", "\r\n") << kWhole;
+        QTest::newRow("unparse") << QStringList{"unparse", ","} << lfText << kFiles;
         QTest::newRow("unparse, a final break") << QStringList{"unparse", ","} << lfText + '\n'
-                                                << true;
+                                                << kFiles;
         QTest::newRow("unparse, empty lines at the end")
             << QStringList{"unparse", ","} << lfText + "\n\n\n"
-            << true;
+            << kFiles;
         QTest::newRow("unparse, a mark")
             << QStringList{"unparse", ","} << QByteArray("\xef\xbb\xbf") + lfText + '\n'
-            << true;
+            << kFiles;
         QTest::newRow("unparse, a longer delimiter")
             << QStringList{"unparse", "\xc3\xa9 - "} << lfText + '\n'
-            << true;
-        QTest::newRow("unparse, no delimiter") << QStringList{"unparse", ""} << lfText << true;
+            << kFiles;
+        QTest::newRow("unparse, no delimiter") << QStringList{"unparse", ""} << lfText << kFiles;
         QTest::newRow("unparse, CRs among LF lines")
-            << QStringList{"unparse", ","} << mixedText(300) << true;
+            << QStringList{"unparse", ","} << mixedText(300) << kFiles;
         QTest::newRow("unparse, CR LF text: read whole")
-            << QStringList{"unparse", ","} << mixedText(300, "\r\n") << false;
+            << QStringList{"unparse", ","} << mixedText(300, "\r\n") << kWhole;
         QTest::newRow("unparse, Windows-1252: read whole")
-            << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << false;
+            << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << kWhole;
         QTest::newRow("unparse, forced UTF-8: read whole")
-            << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << false;
+            << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << kWhole;
         QTest::newRow("unparse, out-encoding utf-16le: read whole")
-            << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << false;
+            << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << kWhole;
         QTest::newRow("unparse, --crlf: read whole")
-            << QStringList{"--crlf", "unparse", ","} << lfText << false;
+            << QStringList{"--crlf", "unparse", ","} << lfText << kWhole;
+        // Reverse reads a file from its end, and the blocks of a pipe from memory.
+        QTest::newRow("reverse, CRs among LF lines, no final break")
+            << QStringList{"reverse"} << mixedText(300) << kAllPaths;
+        QTest::newRow("reverse, a final break") << QStringList{"reverse"} << lfText + '\n'
+                                                << kAllPaths;
+        QTest::newRow("reverse, CR LF text without a final break")
+            << QStringList{"reverse"} << mixedText(300, "\r\n") << kAllPaths;
+        QTest::newRow("reverse, CR LF text, empty lines at the end")
+            << QStringList{"reverse"} << mixedText(300, "\r\n") + "\r\n\r\n\n"
+            << kAllPaths;
+        QTest::newRow("reverse, a mark, lines longer than a block")
+            << QStringList{"reverse"}
+            << QByteArray("\xef\xbb\xbf") + QByteArray(700, 'x') + '\n' + lfText + '\n' +
+                   QByteArray(400, 'y')
+            << kAllPaths;
+        QTest::newRow("reverse, Windows-1252: read whole")
+            << QStringList{"reverse"} << QByteArray("caf\xe9\n") + lfText << kWhole;
+        QTest::newRow("reverse, --lf: read whole")
+            << QStringList{"--lf", "reverse"} << mixedText(300) << kWhole;
     }
     void wholeDocumentJobsStreamByTheirRules()
     {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
-        QFETCH(bool, streams);
+        QFETCH(int, streams);
         const Result whole = runThrough(QStringList{"--times"} + args, input, Path::Redirect, 0);
         QVERIFY2(whole.exitCode == 0, whole.err.constData());
         QVERIFY2(!whole.err.contains("streamed"), whole.err.constData());
@@ -222,7 +244,8 @@ private slots:
         for (const auto &[path, block] : runs) {
             const Result streamed = runThrough(QStringList{"--times"} + args, input, path, block);
             QVERIFY2(streamed.exitCode == 0, streamed.err.constData());
-            QCOMPARE(streamed.err.contains("streamed"), streams && path != Path::Pipe);
+            QCOMPARE(streamed.err.contains("streamed"),
+                     streams == kAllPaths || (streams == kFiles && path != Path::Pipe));
             QCOMPARE(streamed.out, whole.out);
         }
     }
