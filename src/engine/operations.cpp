@@ -7,6 +7,7 @@
 #include "support/texthelpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -57,6 +58,134 @@ void replaceByte(char *p, qsizetype aSize, char aFrom, char aTo)
             p[i] = aTo;
     }
 }
+
+// The distinct lines of an LF text given block by block (a CR is a character of its line),
+// each with how many times it came: what Count Duplicates matching case makes of the text.
+class TLineTally
+{
+public:
+    void Add(QByteArrayView aBlock)
+    {
+        const char *const data = aBlock.data();
+        const qsizetype size = aBlock.size();
+        if (size == 0)
+            return;
+        fFinalBreak = data[size - 1] == '\n';
+        fLines.clear();
+        for (qsizetype start = 0; start < size;) {
+            const auto *lf =
+                static_cast<const char *>(std::memchr(data + start, '\n', size_t(size - start)));
+            const qsizetype end = lf ? lf - data : size;
+            const QByteArrayView text(data + start, end - start);
+            fLines.push_back({text, qHash(text)});
+            start = end + 1;
+        }
+        if ((fEntries.size() + fLines.size()) * 2 > fTable.size())
+            grow(fEntries.size() + fLines.size());
+        const size_t mask = fTable.size() - 1;
+        // The table, the entries and their texts are far apart in memory: each lookup asks for
+        // what it will read some lines ahead, in three stages (the slot; then the entry it
+        // holds; then the entry's text), so that it is in the cache when it comes to it.
+        constexpr size_t kAhead = 24;
+        const size_t count = fLines.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                __builtin_prefetch(&fTable[fLines[i + kAhead].hash & mask]);
+            if (i + kAhead / 2 < count) {
+                const qint32 at = fTable[fLines[i + kAhead / 2].hash & mask];
+                if (at >= 0)
+                    __builtin_prefetch(&fEntries[size_t(at)]);
+            }
+            if (i + kAhead / 4 < count) {
+                const qint32 at = fTable[fLines[i + kAhead / 4].hash & mask];
+                if (at >= 0)
+                    __builtin_prefetch(fText.constData() + fEntries[size_t(at)].offset);
+            }
+            const TLine &line = fLines[i];
+            size_t slot = line.hash & mask;
+            for (;; slot = (slot + 1) & mask) {
+                const qint32 at = fTable[slot];
+                if (at < 0) {
+                    fTable[slot] = qint32(fEntries.size());
+                    fEntries.push_back({line.hash, fText.size(), line.text.size(), 1});
+                    fText.append(line.text.data(), line.text.size());
+                    break;
+                }
+                TEntry &entry = fEntries[size_t(at)];
+                if (entry.hash == line.hash && textOf(entry) == line.text) {
+                    ++entry.count;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Each distinct line after its count and a tab, in the order they first came; the last
+    // has a break when the text's last line had one.
+    QByteArray Made() const
+    {
+        qint64 characters = 0;
+        qsizetype bytes = 0;
+        char digits[24];
+        for (const TEntry &entry : fEntries) {
+            const qsizetype prefix =
+                std::to_chars(digits, digits + sizeof digits, entry.count).ptr - digits + 1;
+            characters += Utf16Units(textOf(entry)) + prefix;
+            bytes += prefix + entry.size + 1;
+        }
+        TTTSEngine::CheckResultSize(qint64(fEntries.size()), characters);
+        QByteArray made(bytes, Qt::Uninitialized);
+        char *out = made.data();
+        for (const TEntry &entry : fEntries) {
+            out = std::to_chars(out, out + sizeof digits, entry.count).ptr;
+            *out++ = '\t';
+            std::memcpy(out, fText.constData() + entry.offset, size_t(entry.size));
+            out += entry.size;
+            *out++ = '\n';
+        }
+        if (!fFinalBreak && !made.isEmpty())
+            made.chop(1);
+        return made;
+    }
+
+private:
+    struct TLine {
+        QByteArrayView text;
+        size_t hash;
+    };
+    struct TEntry {
+        size_t hash;
+        qsizetype offset; // into fText
+        qsizetype size;
+        qint64 count;
+    };
+
+    QByteArrayView textOf(const TEntry &aEntry) const
+    {
+        return QByteArrayView(fText.constData() + aEntry.offset, aEntry.size);
+    }
+
+    void grow(size_t aEntries)
+    {
+        size_t capacity = 1024;
+        while (capacity < aEntries * 2)
+            capacity *= 2;
+        fTable.assign(capacity, -1);
+        const size_t mask = capacity - 1;
+        for (size_t e = 0; e < fEntries.size(); ++e) {
+            size_t slot = fEntries[e].hash & mask;
+            while (fTable[slot] >= 0)
+                slot = (slot + 1) & mask;
+            fTable[slot] = qint32(e);
+        }
+    }
+
+    std::vector<TLine> fLines; // of the block being added
+    std::vector<TEntry> fEntries;
+    std::vector<qint32> fTable; // the number of an entry, or -1
+    QByteArray fText;           // the entries' texts, one after the other
+    bool fFinalBreak = false;
+};
 
 // The values of a parameter that counts from aLow up.
 std::vector<TValueRange> orMore(qint32 aLow)
@@ -630,7 +759,19 @@ std::vector<TOperation> buildOperations()
             aBytes.truncate(out);
         };
     };
-    b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates));
+    b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates))
+        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+        // Matching case, in a text whose line end is LF, lines are equal when their bytes are
+        // (see TLineTally); every break of the result is an LF. The lines are tallied block by
+        // block, and the last block gives them all.
+        if (aLineEnd != TLineEnd::Lf || !a.Bool(0))
+            return {};
+        auto tally = std::make_shared<TLineTally>();
+        return [tally](QByteArray &aBytes, bool aLast) {
+            tally->Add(aBytes);
+            aBytes = aLast ? tally->Made() : QByteArray();
+        };
+    };
     using TSourceMethod = void (TTTSEngine::*)(TRange, const QStringList &, bool);
     auto withSource = [&b, &matchCase](const char *aName, const char *aCaption,
                                        TSourceMethod aMethod) {

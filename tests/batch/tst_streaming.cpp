@@ -211,6 +211,18 @@ private slots:
             << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << kWhole;
         QTest::newRow("unparse, --crlf: read whole")
             << QStringList{"--crlf", "unparse", ","} << lfText << kWhole;
+        QTest::newRow("countdupes") << QStringList{"countdupes", "true"} << runs + "x" << kFiles;
+        QTest::newRow("countdupes, a final break, CRs among LF lines")
+            << QStringList{"countdupes", "true"} << QByteArray(runs).replace("b\n", "b\r\n")
+            << kFiles;
+        QTest::newRow("countdupes, a mark, empty lines at the end")
+            << QStringList{"countdupes", "true"} << QByteArray("\xef\xbb\xbf") + runs + "\n\n"
+            << kFiles;
+        QTest::newRow("countdupes, any case: read whole")
+            << QStringList{"countdupes", "false"} << runs << kWhole;
+        QTest::newRow("countdupes, CR LF text: read whole")
+            << QStringList{"countdupes", "true"} << QByteArray(runs).replace("\n", "\r\n")
+            << kWhole;
         // Reverse reads a file from its end, and the blocks of a pipe from memory.
         QTest::newRow("reverse, CRs among LF lines, no final break")
             << QStringList{"reverse"} << mixedText(300) << kAllPaths;
