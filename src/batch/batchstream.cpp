@@ -389,13 +389,14 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     if (ended)
         return readWhole();
 
-    // A rule from the end reads a file backwards; its blocks cannot be compared as read. Any
-    // other input is read whole first, and the blocks are taken from memory.
+    // A rule from the end reads a file backwards; its blocks cannot be compared as read. A
+    // work that goes only by its rule reads any other input than a file whole first (it may
+    // turn out not to be UTF-8 after its start), and takes the blocks from memory.
     const bool compares = aWork.ComparesRead();
     const bool fromTheEnd = aWork.RuleFromTheEnd();
     if (fromTheEnd && compares)
         return readWhole();
-    const bool inMemory = fromTheEnd && !aInput.Regular();
+    const bool inMemory = (fromTheEnd || aWork.OnlyByRule()) && !aInput.Regular();
     if (inMemory) {
         QElapsedTimer clock;
         clock.start();
@@ -488,31 +489,42 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         TProgressScope scope(threadScope());
         QElapsedTimer clock;
         clock.start();
+        auto readAt = [&](qint64 aOffset, char *aTo, qsizetype aSize) -> qsizetype {
+            if (!inMemory)
+                return aInput.ReadAt(aOffset, aTo, aSize);
+            aSize = qsizetype(std::clamp<qint64>(head.size() - aOffset, 0, aSize));
+            std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
+            return aSize;
+        };
         if (fromTheEnd) {
-            auto readAt = [&](qint64 aOffset, char *aTo, qsizetype aSize) -> qsizetype {
-                if (!inMemory)
-                    return aInput.ReadAt(aOffset, aTo, aSize);
-                aSize = qsizetype(std::clamp<qint64>(head.size() - aOffset, 0, aSize));
-                std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
-                return aSize;
-            };
             TBlockCutterFromTheEnd cutter(aInput.Described(), readAt, blockBytes, markLength,
                                           inMemory ? head.size() : aInput.Size());
             for (;;) {
                 QByteArray block = cutter.Next();
                 const bool last = cutter.AtEnd();
+                if (last)
+                    head = QByteArray(); // a text in memory, all of it cut
                 aTimes.readMs += clock.restart();
                 if (!readQueue.Put({std::move(block), last}) || last)
                     return;
                 clock.restart();
             }
         }
-        TBlockCutter cutter(blockBytes,
-                            [&](char *aTo, qsizetype aMax) { return aInput.Read(aTo, aMax); });
-        cutter.Begin(std::move(head));
+        qint64 offset = 0; // in memory
+        TBlockCutter cutter(blockBytes, [&](char *aTo, qsizetype aMax) {
+            if (!inMemory)
+                return aInput.Read(aTo, aMax);
+            const qsizetype got = readAt(offset, aTo, aMax);
+            offset += got;
+            return got;
+        });
+        if (!inMemory)
+            cutter.Begin(std::move(head));
         for (;;) {
             QByteArray block = cutter.Next();
             const bool last = cutter.AtEnd();
+            if (last)
+                head = QByteArray(); // a text in memory, all of it cut
             if (checkBlocks && !IsValidUtf8(block))
                 throw StrandloomError(
                     aInput.Described() +

@@ -61,9 +61,6 @@ const QStringList kFiveSteps{"-e", "trim",
                              "-e", "replace A a_ true",
                              "-e", "deletelinesbyregex false '^> X' false"};
 
-// Through which paths a job streams: none, files (--in and < FILE), or a pipe too.
-constexpr int kWhole = 0, kFiles = 1, kAllPaths = 2;
-
 } // namespace
 
 class TestStreaming : public QObject
@@ -160,15 +157,16 @@ private slots:
         }
     }
 
-    // UnParse and Squeeze, which need the whole text, stream a file of UTF-8 with LF line ends
-    // whole blocks at a time through their rules; anything else, and a pipe, which might turn
-    // out not to be UTF-8 after its start, is read whole. Either way the bytes are those of the
-    // whole-document run.
+    // Jobs that need the whole text (UnParse, Squeeze and Count Duplicates on UTF-8 with LF
+    // line ends, Reverse on UTF-8) stream whole blocks at a time through their rules: a file as
+    // it is read (Reverse's from its end), a pipe once it is read whole, since it might turn
+    // out not to be UTF-8 after its start. Anything else is read whole. Either way the bytes
+    // are those of the whole-document run.
     void wholeDocumentJobsStreamByTheirRules_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
-        QTest::addColumn<int>("streams"); // through which paths it streams
+        QTest::addColumn<bool>("streams");
         const QByteArray lfText = mixedText(300).replace("\r\n", "\n");
         // Runs of equal lines, some across the blocks' edges, and a last line equal to the
         // one before it without a break.
@@ -177,77 +175,75 @@ private slots:
             runs += QByteArray(i % 4 + 1, char('a' + i % 3)) + '\n';
         for (int i = 0; i < 40; ++i)
             runs += (i % 7 == 0 ? QByteArray("\xc3\xa9\n") : QByteArray("\n")) + "x\nx\n";
-        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << kFiles;
+        QTest::newRow("squeeze") << QStringList{"squeeze", "true"} << runs + "x" << true;
         QTest::newRow("squeeze, CRs among LF lines")
-            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << kFiles;
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("b\n", "b\r\n") << true;
         QTest::newRow("squeeze, a mark before two equal lines")
-            << QStringList{"squeeze", "true"} << QByteArray("\xef\xbb\xbfx\nx\n") + runs << kFiles;
+            << QStringList{"squeeze", "true"} << QByteArray("\xef\xbb\xbfx\nx\n") + runs << true;
         QTest::newRow("squeeze, any case: read whole")
-            << QStringList{"squeeze", "false"} << runs << kWhole;
+            << QStringList{"squeeze", "false"} << runs << false;
         QTest::newRow("squeeze, CR LF text: read whole")
-            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("\n", "\r\n") << kWhole;
-        QTest::newRow("unparse") << QStringList{"unparse", ","} << lfText << kFiles;
+            << QStringList{"squeeze", "true"} << QByteArray(runs).replace("\n", "\r\n") << false;
+        QTest::newRow("unparse") << QStringList{"unparse", ","} << lfText << true;
         QTest::newRow("unparse, a final break") << QStringList{"unparse", ","} << lfText + '\n'
-                                                << kFiles;
+                                                << true;
         QTest::newRow("unparse, empty lines at the end")
             << QStringList{"unparse", ","} << lfText + "\n\n\n"
-            << kFiles;
+            << true;
         QTest::newRow("unparse, a mark")
             << QStringList{"unparse", ","} << QByteArray("\xef\xbb\xbf") + lfText + '\n'
-            << kFiles;
+            << true;
         QTest::newRow("unparse, a longer delimiter")
             << QStringList{"unparse", "\xc3\xa9 - "} << lfText + '\n'
-            << kFiles;
-        QTest::newRow("unparse, no delimiter") << QStringList{"unparse", ""} << lfText << kFiles;
+            << true;
+        QTest::newRow("unparse, no delimiter") << QStringList{"unparse", ""} << lfText << true;
         QTest::newRow("unparse, CRs among LF lines")
-            << QStringList{"unparse", ","} << mixedText(300) << kFiles;
+            << QStringList{"unparse", ","} << mixedText(300) << true;
         QTest::newRow("unparse, CR LF text: read whole")
-            << QStringList{"unparse", ","} << mixedText(300, "\r\n") << kWhole;
+            << QStringList{"unparse", ","} << mixedText(300, "\r\n") << false;
         QTest::newRow("unparse, Windows-1252: read whole")
-            << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << kWhole;
+            << QStringList{"unparse", ","} << QByteArray("caf\xe9\n") + lfText << false;
         QTest::newRow("unparse, forced UTF-8: read whole")
-            << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << kWhole;
+            << QStringList{"--encoding", "utf-8", "unparse", ","} << lfText << false;
         QTest::newRow("unparse, out-encoding utf-16le: read whole")
-            << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << kWhole;
+            << QStringList{"--out-encoding", "utf-16le", "unparse", ","} << lfText << false;
         QTest::newRow("unparse, --crlf: read whole")
-            << QStringList{"--crlf", "unparse", ","} << lfText << kWhole;
-        QTest::newRow("countdupes") << QStringList{"countdupes", "true"} << runs + "x" << kFiles;
+            << QStringList{"--crlf", "unparse", ","} << lfText << false;
+        QTest::newRow("countdupes") << QStringList{"countdupes", "true"} << runs + "x" << true;
         QTest::newRow("countdupes, a final break, CRs among LF lines")
             << QStringList{"countdupes", "true"} << QByteArray(runs).replace("b\n", "b\r\n")
-            << kFiles;
+            << true;
         QTest::newRow("countdupes, a mark, empty lines at the end")
             << QStringList{"countdupes", "true"} << QByteArray("\xef\xbb\xbf") + runs + "\n\n"
-            << kFiles;
+            << true;
         QTest::newRow("countdupes, any case: read whole")
-            << QStringList{"countdupes", "false"} << runs << kWhole;
+            << QStringList{"countdupes", "false"} << runs << false;
         QTest::newRow("countdupes, CR LF text: read whole")
-            << QStringList{"countdupes", "true"} << QByteArray(runs).replace("\n", "\r\n")
-            << kWhole;
-        // Reverse reads a file from its end, and the blocks of a pipe from memory.
+            << QStringList{"countdupes", "true"} << QByteArray(runs).replace("\n", "\r\n") << false;
+        // Reverse reads a file from its end.
         QTest::newRow("reverse, CRs among LF lines, no final break")
-            << QStringList{"reverse"} << mixedText(300) << kAllPaths;
-        QTest::newRow("reverse, a final break") << QStringList{"reverse"} << lfText + '\n'
-                                                << kAllPaths;
+            << QStringList{"reverse"} << mixedText(300) << true;
+        QTest::newRow("reverse, a final break") << QStringList{"reverse"} << lfText + '\n' << true;
         QTest::newRow("reverse, CR LF text without a final break")
-            << QStringList{"reverse"} << mixedText(300, "\r\n") << kAllPaths;
+            << QStringList{"reverse"} << mixedText(300, "\r\n") << true;
         QTest::newRow("reverse, CR LF text, empty lines at the end")
             << QStringList{"reverse"} << mixedText(300, "\r\n") + "\r\n\r\n\n"
-            << kAllPaths;
+            << true;
         QTest::newRow("reverse, a mark, lines longer than a block")
             << QStringList{"reverse"}
             << QByteArray("\xef\xbb\xbf") + QByteArray(700, 'x') + '\n' + lfText + '\n' +
                    QByteArray(400, 'y')
-            << kAllPaths;
+            << true;
         QTest::newRow("reverse, Windows-1252: read whole")
-            << QStringList{"reverse"} << QByteArray("caf\xe9\n") + lfText << kWhole;
+            << QStringList{"reverse"} << QByteArray("caf\xe9\n") + lfText << false;
         QTest::newRow("reverse, --lf: read whole")
-            << QStringList{"--lf", "reverse"} << mixedText(300) << kWhole;
+            << QStringList{"--lf", "reverse"} << mixedText(300) << false;
     }
     void wholeDocumentJobsStreamByTheirRules()
     {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
-        QFETCH(int, streams);
+        QFETCH(bool, streams);
         const Result whole = runThrough(QStringList{"--times"} + args, input, Path::Redirect, 0);
         QVERIFY2(whole.exitCode == 0, whole.err.constData());
         QVERIFY2(!whole.err.contains("streamed"), whole.err.constData());
@@ -256,8 +252,7 @@ private slots:
         for (const auto &[path, block] : runs) {
             const Result streamed = runThrough(QStringList{"--times"} + args, input, path, block);
             QVERIFY2(streamed.exitCode == 0, streamed.err.constData());
-            QCOMPARE(streamed.err.contains("streamed"),
-                     streams == kAllPaths || (streams == kFiles && path != Path::Pipe));
+            QCOMPARE(streamed.err.contains("streamed"), streams);
             QCOMPARE(streamed.out, whole.out);
         }
     }
@@ -448,13 +443,14 @@ private slots:
             runThrough({"--encoding", "windows-1252", "lshave", "1"}, input, Path::Pipe, 64);
         QCOMPARE(chosen.exitCode, 0);
         QCOMPARE(chosen.out, whole.out);
-        // Jobs that need the whole text read a pipe whole, as Windows-1252 here, although
-        // their rules could stream its start.
-        for (const QStringList &job :
-             {QStringList{"squeeze", "true"}, QStringList{"unparse", ","}}) {
+        // Jobs that need the whole text read a pipe whole, and here, as Windows-1252, cut it
+        // into lines, although their rules could stream its start.
+        for (const QStringList &job : {QStringList{"squeeze", "true"}, QStringList{"unparse", ","},
+                                       QStringList{"countdupes", "true"}, QStringList{"reverse"}}) {
             const Result read = runThrough(job, input, Path::Redirect, 0);
-            const Result piped = runThrough(job, input, Path::Pipe, 64);
+            const Result piped = runThrough(QStringList{"--times"} + job, input, Path::Pipe, 64);
             QCOMPARE(piped.exitCode, 0);
+            QVERIFY2(!piped.err.contains("streamed"), piped.err.constData());
             QCOMPARE(piped.out, read.out);
         }
     }
