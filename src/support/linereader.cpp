@@ -116,6 +116,35 @@ struct TCutter {
         }
         qsizetype start = aBegin;
         qsizetype count = 0;
+#ifdef __SSE2__
+        // Lines that only LFs end: one pass sixteen bytes at a time finds the LFs and whether
+        // a line holds a byte that is not ASCII; the rest, shorter than sixteen bytes or a line
+        // not yet ended, goes on as below.
+        if (!crOnly && !noLf && noCr) {
+            const __m128i lfs = _mm_set1_epi8('\n');
+            bool high = false; // the line so far holds a byte that is not ASCII
+            for (qsizetype i = aBegin; aEnd - i >= 16; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+                unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+                const unsigned hi = unsigned(_mm_movemask_epi8(v));
+                while (lf) {
+                    const int bit = __builtin_ctz(lf);
+                    const qsizetype at = i + bit;
+                    // The bits of this line: from its start, if that is in these bytes, to its LF.
+                    const unsigned from = start > i ? ~0u << (start - i) : ~0u;
+                    const bool lineHigh = high || (hi & from & ((1u << bit) - 1)) != 0;
+                    addLfLine(start, at, !lineHigh, aSlice);
+                    start = at + 1;
+                    high = false;
+                    lf &= lf - 1;
+                    if (++count % kProgressLines == 0)
+                        CheckProgress(start - aBegin, aEnd - aBegin);
+                }
+                const unsigned from = start > i ? (start - i < 16 ? ~0u << (start - i) : 0u) : ~0u;
+                high = high || (hi & from) != 0;
+            }
+        }
+#endif
         while (start < aEnd) {
             // The next byte that may end a line.
             const char *lf = noLf && !crOnly
@@ -155,7 +184,18 @@ struct TCutter {
         }
     }
 
-    void AddLine(qsizetype aFrom, qsizetype aTo, TLineBreak aBreak, TSlice &aSlice) const
+    // The line [aFrom, aLf) ended by the LF at aLf (or a CR LF, in a CR LF text).
+    void addLfLine(qsizetype aFrom, qsizetype aLf, bool aAscii, TSlice &aSlice) const
+    {
+        if (listEnd == TLineEnd::CrLf && aLf > aFrom && text[aLf - 1] == '\r')
+            AddLine(aFrom, aLf - 1, TLineBreak::List, aSlice, aAscii);
+        else
+            AddLine(aFrom, aLf, breakOf(TLineEnd::Lf, listEnd), aSlice, aAscii);
+    }
+
+    // aAscii: the bytes are known to be ASCII.
+    void AddLine(qsizetype aFrom, qsizetype aTo, TLineBreak aBreak, TSlice &aSlice,
+                 bool aAscii = false) const
     {
         TStoredLine line;
         line.Break = aBreak;
@@ -163,7 +203,7 @@ struct TCutter {
         const char *at = text + aFrom;
         line.Size = quint32(length);
         line.Text = length > 0 ? at : nullptr;
-        if (AsciiBytes(at, length) == length) {
+        if (aAscii || AsciiBytes(at, length) == length) {
             aSlice.out[aSlice.count++] = line;
             return;
         }
