@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -602,6 +603,31 @@ std::vector<qsizetype> orderWithRuns(qsizetype aCount, std::vector<bool> &aStart
 // the lines at k - 1 and k compare equal. Lines of printable ASCII are compared by the rank
 // table; any other text through sort keys made once per line, as comparing keys bytewise is
 // far cheaper than collating at every comparison.
+// The order of n texts by the sort keys of the collation locale: aTextOf(i, scratch) gives
+// text i, and may make it in scratch, a thread's own string used again from text to text.
+template <typename TextOf>
+std::vector<qsizetype> orderByKeys(qsizetype n, bool aCaseSensitive,
+                                   const NeighbourVisit &aVisitNeighbours, TextOf aTextOf)
+{
+    // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
+    auto compare = [&keys](qsizetype a, qsizetype b) {
+        return keys[size_t(a)]->compare(*keys[size_t(b)]);
+    };
+    std::vector<qsizetype> order =
+        ParallelStableOrder(n, false, compare, [&](qsizetype begin, qsizetype end) {
+            const QCollator collator = makeCollator(aCaseSensitive);
+            QString scratch;
+            for (qsizetype i = begin; i < end; ++i) {
+                CheckProgressAt(i, begin, end);
+                keys[size_t(i)].emplace(collator.sortKey(aTextOf(i, scratch)));
+            }
+        });
+    visitNeighbours(order, aVisitNeighbours,
+                    [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
+    return order;
+}
+
 std::vector<qsizetype> sortedOrder(const TextViews &aLines, bool aCaseSensitive,
                                    const NeighbourVisit &aVisitNeighbours, bool aDistinct = false)
 {
@@ -642,22 +668,8 @@ std::vector<qsizetype> sortedOrder(const TextViews &aLines, bool aCaseSensitive,
                         [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
         return order;
     }
-    // QCollatorSortKey has no empty state; each slice fills its own part of the vector.
-    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
-    auto compare = [&keys](qsizetype a, qsizetype b) {
-        return keys[size_t(a)]->compare(*keys[size_t(b)]);
-    };
-    std::vector<qsizetype> order =
-        ParallelStableOrder(n, false, compare, [&](qsizetype begin, qsizetype end) {
-            const QCollator collator = makeCollator(aCaseSensitive);
-            for (qsizetype i = begin; i < end; ++i) {
-                CheckProgressAt(i, begin, end);
-                keys[size_t(i)].emplace(collator.sortKey(aLines[size_t(i)].toString()));
-            }
-        });
-    visitNeighbours(order, aVisitNeighbours,
-                    [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
-    return order;
+    return orderByKeys(n, aCaseSensitive, aVisitNeighbours,
+                       [&aLines](qsizetype i, QString &) { return aLines[size_t(i)].toString(); });
 }
 
 // Whether bytes are printable ASCII (0x20 to 0x7E) only.
@@ -735,17 +747,70 @@ bool allPrintableAscii(const StoredLines &aLines)
     return !other;
 }
 
-QStringList decodedTexts(const StoredLines &aLines)
+// Whether a line holds a lone surrogate, which its bytes do not put in code point order.
+bool holdsSurrogates(const StoredLines &aLines)
 {
-    QStringList texts(aLines.size());
-    QString *out = texts.data();
-    ParallelFor(aLines.size(), kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+    for (qsizetype i = 0; i < aLines.size(); ++i) {
+        if (aLines.line(i).Kind == TTextKind::Surrogates)
+            return true;
+    }
+    return false;
+}
+
+// CodePointCompare for UTF-8 bytes.
+int codePointCompare(QByteArrayView a, QByteArrayView b, bool aCaseSensitive)
+{
+    auto rank = [aCaseSensitive](uchar c) -> int {
+        return !aCaseSensitive && c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar x = uchar(a[i]);
+        const uchar y = uchar(b[i]);
+        if (x != y) {
+            const int d = rank(x) - rank(y);
+            if (d != 0)
+                return d;
+        }
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// The lines' texts decoded one after the other into one buffer, and a view of each: a
+// string of its own for each would take more than twice the room.
+struct DecodedTexts {
+    std::vector<char16_t> text;
+    TextViews views;
+};
+
+DecodedTexts decodedTexts(const StoredLines &aLines)
+{
+    const qsizetype n = aLines.size();
+    std::vector<qsizetype> starts(static_cast<size_t>(n) + 1);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        starts[size_t(i)] = total;
+        const TStoredLine line = aLines.line(i);
+        total += LineTextLength(line.Bytes(), line.Kind);
+    }
+    starts[size_t(n)] = total;
+    DecodedTexts result;
+    result.text.resize(size_t(total));
+    result.views.resize(size_t(n));
+    char16_t *const text = result.text.data();
+    ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                        QStringConverter::Flag::ConvertInitialBom);
         for (qsizetype i = begin; i < end; ++i) {
             CheckProgressAt(i, begin, end);
-            out[i] = aLines.text(i);
+            const qsizetype from = starts[size_t(i)];
+            const qsizetype length = starts[size_t(i) + 1] - from;
+            if (length > 0)
+                DecodeLineTo(aLines.line(i), text + from, utf8);
+            result.views[size_t(i)] = QStringView(text + from, length);
         }
     });
-    return texts;
+    return result;
 }
 
 // sortedOrder for stored lines: lines of printable ASCII are compared by their bytes, and
@@ -763,8 +828,27 @@ std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitiv
         });
         return order;
     }
+    if (aDistinct && collationLocale()) {
+        // Each text is decoded only to make its key.
+        return orderByKeys(n, aCaseSensitive, aVisitNeighbours,
+                           [&aLines](qsizetype i, QString &aScratch) -> const QString & {
+                               DecodeLineInto(aLines.line(i), aScratch);
+                               return aScratch;
+                           });
+    }
+    if (aDistinct && !collationLocale() && !holdsSurrogates(aLines)) {
+        // UTF-8 bytes are in the order of their code points, and the case of ASCII letters
+        // is in single bytes: the texts are compared where they lie.
+        auto compare = [&](qsizetype a, qsizetype b) {
+            return codePointCompare(bytesOf(a), bytesOf(b), aCaseSensitive);
+        };
+        std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
+        visitNeighbours(order, aVisitNeighbours,
+                        [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
+        return order;
+    }
     if (aDistinct)
-        return sortedOrder(viewsOf(decodedTexts(aLines)), aCaseSensitive, aVisitNeighbours, true);
+        return sortedOrder(decodedTexts(aLines).views, aCaseSensitive, aVisitNeighbours, true);
     // Equal bytes are equal texts: the different texts are found without decoding any.
     const DistinctLines distinct = distinctLines(n, bytesOf);
     std::vector<bool> startsRun;

@@ -248,8 +248,9 @@ char16_t *decodeSurrogates(QByteArrayView aBytes, char16_t *aOut)
     return aOut;
 }
 
-// Decodes a stored line's text at aOut (LineTextLength units of room).
-void decodeTo(const TStoredLine &aLine, char16_t *aOut, QStringDecoder &aUtf8)
+} // namespace
+
+void DecodeLineTo(const TStoredLine &aLine, char16_t *aOut, QStringDecoder &aUtf8)
 {
     switch (aLine.Kind) {
     case TTextKind::Ascii:
@@ -264,8 +265,6 @@ void decodeTo(const TStoredLine &aLine, char16_t *aOut, QStringDecoder &aUtf8)
         break;
     }
 }
-
-} // namespace
 
 QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind)
 {
@@ -296,7 +295,7 @@ void DecodeLineInto(const TStoredLine &aLine, QString &aOut)
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                     QStringConverter::Flag::ConvertInitialBom);
-    decodeTo(aLine, out, utf8);
+    DecodeLineTo(aLine, out, utf8);
 }
 
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind)
@@ -797,7 +796,7 @@ void TStringList::Decode(qsizetype aFirst, qsizetype aCount, QStringList &aOut,
             text[from - 1] = char16_t(quint32(i) >> 16);
             const qsizetype length = starts[size_t(i) + 1] - TDecodedRange::kIndexUnits - from;
             if (length > 0)
-                decodeTo(lineAt(i), text + from, utf8);
+                DecodeLineTo(lineAt(i), text + from, utf8);
             out[i] = QString(QString::DataPointer(header, text + from, length));
         }
     });

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class QStringDecoder;
+
 // Splits a text into lines at CR LF, at a lone LF and at a lone CR; a break at the very end
 // adds no empty line, and a NUL character ends the text.
 QStringList SplitLines(QStringView aText);
@@ -92,6 +94,9 @@ TTextKind EncodeLineTextTo(QStringView aText, char *aOut);
 QString DecodeLineText(QByteArrayView aBytes, TTextKind aKind);
 // The text of a stored line, into aOut (whose room is used again).
 void DecodeLineInto(const TStoredLine &aLine, QString &aOut);
+// The text of a stored line, at aOut (LineTextLength units of room); aUtf8 is a stateless
+// UTF-8 decoder that keeps an initial U+FEFF.
+void DecodeLineTo(const TStoredLine &aLine, char16_t *aOut, QStringDecoder &aUtf8);
 // The number of UTF-16 units the text of stored bytes has.
 qsizetype LineTextLength(QByteArrayView aBytes, TTextKind aKind);
 // The UTF-16 units that UTF-8 bytes (lone surrogates in them as EncodeLineText writes them)

@@ -590,6 +590,30 @@ private slots:
         QCOMPARE(theirs.exitCode, 0);
         QCOMPARE(r.out, theirs.out);
     }
+
+    // Lines that hold a lone surrogate (from UTF-16) are put in code point order by their
+    // code units, a lone surrogate after the rest of the BMP and before what lies beyond it.
+    void cLocaleSortsLoneSurrogates()
+    {
+        auto utf16 = [](std::initializer_list<std::vector<char16_t>> aLines) {
+            QByteArray bytes("\xff\xfe");
+            for (const std::vector<char16_t> &line : aLines) {
+                for (char16_t unit : line)
+                    bytes += char(unit & 0xFF) + QByteArray(1, char(unit >> 8));
+                bytes += QByteArray("\n\0", 2);
+            }
+            return bytes;
+        };
+        const QByteArray input =
+            utf16({{u'b'}, {u'A'}, {0xD800}, {u'a'}, {0xD83D, 0xDE00}, {0xE000}, {u'\u00e9'}});
+        const QByteArray expected =
+            utf16({{u'A'}, {u'a'}, {u'b'}, {u'\u00e9'}, {0xE000}, {0xD800}, {0xD83D, 0xDE00}});
+        QProcess p;
+        startRunner(p, QStringLiteral(STRANDLOOM_BATCH), {"sort"}, {"LC_ALL=C"});
+        const Result r = finishBatch(p, input);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreaming)
