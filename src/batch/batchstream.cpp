@@ -9,10 +9,12 @@
 #include "support/error.h"
 #include "support/filereading.h"
 #include "support/linereader.h"
+#include "support/parallel.h"
 #include "support/progress.h"
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -239,21 +241,43 @@ QByteArray readHead(TBatchInput &aInput, qsizetype aBlock, bool &aEnded)
     return head;
 }
 
-// Whether the whole of a regular file is UTF-8 from aFrom on, read again a block at a time.
+// Whether the whole of a regular file is UTF-8 from aFrom on, read again a block at a time,
+// in parts on all cores, each starting right after an LF.
 bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom, qsizetype aBlock)
 {
-    qint64 offset = aFrom;
-    TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
-        const qsizetype got = aInput.ReadAt(offset, aTo, aMax);
-        offset += got;
-        CheckProgress(0, 0);
-        return got;
+    const qint64 size = aInput.Size();
+    // The first place at or after aAt that follows an LF (aFrom and the end count as such).
+    auto lineStart = [&](qint64 aAt) -> qint64 {
+        if (aAt <= aFrom)
+            return aFrom;
+        char piece[4096];
+        for (qint64 at = aAt - 1; at < size;) {
+            const qsizetype got = aInput.ReadAt(at, piece, sizeof piece);
+            if (got <= 0)
+                break;
+            if (const void *lf = std::memchr(piece, '\n', size_t(got)))
+                return at + (static_cast<const char *>(lf) - piece) + 1;
+            at += got;
+        }
+        return size;
+    };
+    std::atomic<bool> utf8{true};
+    ParallelFor(size - aFrom, kParallelUnits, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        qint64 offset = lineStart(aFrom + aBegin);
+        const qint64 end = lineStart(aFrom + aEnd);
+        TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
+            const qsizetype got =
+                aInput.ReadAt(offset, aTo, qsizetype(std::min<qint64>(aMax, end - offset)));
+            offset += got;
+            CheckProgress(0, 0);
+            return got;
+        });
+        for (QByteArray block = cutter.Next(); utf8 && !block.isEmpty(); block = cutter.Next()) {
+            if (!IsValidUtf8(block))
+                utf8 = false;
+        }
     });
-    for (QByteArray block = cutter.Next(); !block.isEmpty(); block = cutter.Next()) {
-        if (!IsValidUtf8(block))
-            return false;
-    }
-    return true;
+    return utf8;
 }
 
 // Bytes [aBegin, aEnd) of a regular file cut into blocks from its end: each starts right after

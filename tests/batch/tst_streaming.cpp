@@ -455,6 +455,47 @@ private slots:
         }
     }
 
+    // A file is looked at whole in parts on all cores (two here: the parts meet at the first
+    // line start past the middle of what follows the first block): a byte that is not UTF-8
+    // in any of them, on either side of where they meet, makes all of the file Windows-1252.
+    void notUtf8AnywhereInALargeFile_data()
+    {
+        QTest::addColumn<QString>("at");
+        for (const char *at : {"none", "early", "before the meeting", "after the meeting", "end"})
+            QTest::newRow(at) << QString::fromLatin1(at);
+    }
+    void notUtf8AnywhereInALargeFile()
+    {
+        QFETCH(QString, at);
+        // Lines that start with a letter of two bytes, which shaving a character cuts apart
+        // as Windows-1252 and takes whole as UTF-8.
+        QByteArray input;
+        for (int i = 0; input.size() < (3 << 20); ++i)
+            input += "\xc3\xa9" + QByteArray::number(i) + " line\n";
+        constexpr qsizetype kBlock = 1 << 16;
+        const qsizetype headEnd = input.lastIndexOf('\n', kBlock - 1) + 1;
+        const qsizetype middle = headEnd + (input.size() - headEnd) / 2;
+        qsizetype place = -1;
+        if (at == "early")
+            place = input.indexOf('\n', headEnd + 1000) - 1;
+        else if (at == "before the meeting") // the last byte of the first part
+            place = input.indexOf('\n', middle - 1) - 1;
+        else if (at == "after the meeting") // the first byte of the second
+            place = input.indexOf('\n', middle - 1) + 1;
+        else if (at == "end")
+            place = input.size() - 2;
+        if (place >= 0)
+            input[place] = '\xff';
+        const Result read = runThrough({"--times", "lshave", "1"}, input, Path::In, kBlock);
+        QVERIFY2(read.exitCode == 0, read.err.constData());
+        QVERIFY2(read.err.contains("streamed"), read.err.constData());
+        const Result forced =
+            runThrough({"--encoding", place >= 0 ? "windows-1252" : "utf-8", "lshave", "1"}, input,
+                       Path::In, 0);
+        QCOMPARE(forced.exitCode, 0);
+        QCOMPARE(read.out, forced.out);
+    }
+
     // A job that drops the last line of a text without a final break leaves the line before it
     // its break, as the same job on the text cut before that line does.
     void droppedLastLineTakesItsLackOfBreak_data()
