@@ -29,6 +29,16 @@ bool isDigitUnit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// The code unit at aIndex: of UTF-16, or a byte of UTF-8.
+char16_t unitOf(QStringView aText, qsizetype aIndex)
+{
+    return aText[aIndex].unicode();
+}
+char16_t unitOf(QUtf8StringView aText, qsizetype aIndex)
+{
+    return uchar(aText.data()[aIndex]);
+}
+
 // The different texts among some keys, by the first key of each, and which of them each key
 // is.
 struct DistinctKeys {
@@ -110,10 +120,12 @@ private:
 // digits, so that values of any size compare right. A text run is coded by its rank in the
 // collation order of all the different text runs. Digit runs come before text runs, and a key
 // that ends first before a longer one.
-class NaturalKeys
+// View: QStringView, or QUtf8StringView for keys of UTF-8 bytes, which need no decoding (runs of
+// ASCII digits cut UTF-8 only between characters).
+template <typename View> class NaturalKeys
 {
 public:
-    NaturalKeys(const std::vector<QStringView> &aKeys, bool aMatchCase) : fKeys(aKeys)
+    NaturalKeys(const std::vector<View> &aKeys, bool aMatchCase) : fKeys(aKeys)
     {
         const qsizetype n = qsizetype(aKeys.size());
         fStart.assign(size_t(n) + 1, 0);
@@ -131,11 +143,11 @@ public:
         ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             for (qsizetype k = begin; k < end; ++k) {
                 CheckProgressAt(k, begin, end);
-                const QStringView key = aKeys[size_t(k)];
+                const View key = aKeys[size_t(k)];
                 size_t t = size_t(fStart[size_t(k)]);
                 forEachRun(key, [&](bool aDigits, qsizetype aFrom, qsizetype aEnd) {
                     if (aDigits) {
-                        while (aFrom < aEnd && key[aFrom] == QLatin1Char('0'))
+                        while (aFrom < aEnd && unitOf(key, aFrom) == u'0')
                             ++aFrom;
                         fTokens[t] = digitsToken(key, aFrom, aEnd);
                     } else {
@@ -161,11 +173,13 @@ public:
             if (x->code == kLongDigits) {
                 if (x->length != y->length)
                     return x->length < y->length ? -1 : 1;
-                const int c = fKeys[size_t(a)]
-                                  .mid(x->from, x->length)
-                                  .compare(fKeys[size_t(b)].mid(y->from, y->length));
-                if (c != 0)
-                    return sign(c);
+                // Digits of the same length: their units compare as the values do.
+                for (qint32 i = 0; i < x->length; ++i) {
+                    const char16_t p = unitOf(fKeys[size_t(a)], x->from + i);
+                    const char16_t q = unitOf(fKeys[size_t(b)], y->from + i);
+                    if (p != q)
+                        return p < q ? -1 : 1;
+                }
             }
         }
         return int(x != xEnd) - int(y != yEnd);
@@ -190,13 +204,13 @@ private:
     };
 
     // Calls aRun(digits, from, end) for each run of aKey; returns how many there are.
-    template <typename Run> static qsizetype forEachRun(QStringView aKey, Run aRun)
+    template <typename Run> static qsizetype forEachRun(View aKey, Run aRun)
     {
         qsizetype count = 0;
         for (qsizetype i = 0; i < aKey.size(); ++count) {
-            const bool digits = isDigitUnit(aKey[i].unicode());
+            const bool digits = isDigitUnit(unitOf(aKey, i));
             qsizetype j = i + 1;
-            while (j < aKey.size() && isDigitUnit(aKey[j].unicode()) == digits)
+            while (j < aKey.size() && isDigitUnit(unitOf(aKey, j)) == digits)
                 ++j;
             aRun(digits, i, j);
             i = j;
@@ -204,13 +218,13 @@ private:
         return count;
     }
 
-    static Token digitsToken(QStringView aKey, qsizetype aFrom, qsizetype aEnd)
+    static Token digitsToken(View aKey, qsizetype aFrom, qsizetype aEnd)
     {
         if (aEnd - aFrom > kValueDigits)
             return {kLongDigits, qint32(aFrom), qint32(aEnd - aFrom)};
         quint64 value = 0;
         for (qsizetype i = aFrom; i < aEnd; ++i)
-            value = value * 10 + (aKey[i].unicode() - u'0');
+            value = value * 10 + (unitOf(aKey, i) - u'0');
         return {1 + value, 0, 0};
     }
 
@@ -221,7 +235,7 @@ private:
         const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
         std::vector<qint32> table(mask + 1, -1); // the number of a different run
         std::vector<size_t> runTokens;           // the first token of each different run
-        std::vector<QStringView> runs;
+        std::vector<View> runs;
         const qsizetype n = qsizetype(fKeys.size());
         for (qsizetype k = 0; k < n; ++k) {
             CheckProgressAt(k, 0, n);
@@ -229,7 +243,7 @@ private:
                 Token &token = fTokens[size_t(t)];
                 if (token.code != kText)
                     continue;
-                const QStringView run = fKeys[size_t(k)].mid(token.from, token.length);
+                const View run = fKeys[size_t(k)].mid(token.from, token.length);
                 size_t slot = aHashes[size_t(t)] & mask;
                 for (; table[slot] >= 0; slot = (slot + 1) & mask) {
                     const size_t other = runTokens[size_t(table[slot])];
@@ -251,7 +265,7 @@ private:
         }
     }
 
-    const std::vector<QStringView> &fKeys;
+    const std::vector<View> &fKeys;
     std::vector<Token> fTokens;
     std::vector<qsizetype> fStart; // the first token of each key, and the end of the last
 };
@@ -259,10 +273,11 @@ private:
 // The ranks of different texts in the natural order; texts that it finds equal (a2 and A02)
 // go by the plain collation of the whole texts, and share a rank only when that finds them
 // equal too.
-std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool aMatchCase)
+template <typename View>
+std::vector<qsizetype> naturalRanks(const std::vector<View> &aTexts, bool aMatchCase)
 {
     const qsizetype n = qsizetype(aTexts.size());
-    const NaturalKeys natural(aTexts, aMatchCase);
+    const NaturalKeys<View> natural(aTexts, aMatchCase);
     // The codes of the first two runs of each text travel with it, so that most comparisons
     // are settled without looking the texts up.
     struct Item {
@@ -303,7 +318,7 @@ std::vector<qsizetype> naturalRanks(const std::vector<QStringView> &aTexts, bool
     }
     std::vector<qsizetype> plain(static_cast<size_t>(n), 0);
     if (!ties.empty()) {
-        std::vector<QStringView> tied;
+        std::vector<View> tied;
         for (const auto &[begin, end] : ties) {
             for (qsizetype k = begin; k < end; ++k)
                 tied.push_back(aTexts[size_t(order[size_t(k)])]);
@@ -429,13 +444,26 @@ std::vector<qsizetype> keyOrder(const TStringList &aKeys, qsizetype aFirst, qsiz
     if (aMode != sfmNatural && aMode != sfmText)
         throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
     const DistinctKeys distinct(ExactClasses(aKeys, aFirst, aCount));
-    const DecodedKeys texts(
-        qsizetype(distinct.firstKeys.size()),
-        [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); });
-    const std::vector<qsizetype> ranks = aMode == sfmNatural
-                                             ? naturalRanks(texts.keys(), aMatchCase)
-                                             : CollationRanks(texts.keys(), aMatchCase);
-    return distinct.order(ranks, aDescending);
+    const qsizetype m = qsizetype(distinct.firstKeys.size());
+    auto keyAt = [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); };
+    auto ranksOf = [&](const auto &aTexts) {
+        return aMode == sfmNatural ? naturalRanks(aTexts, aMatchCase)
+                                   : CollationRanks(aTexts, aMatchCase);
+    };
+    // Keys of UTF-8 are read where they lie; those with a lone surrogate are decoded.
+    std::vector<QUtf8StringView> utf8;
+    utf8.reserve(size_t(m));
+    for (qsizetype k = 0; k < m; ++k) {
+        const TStoredLine key = keyAt(k);
+        if (key.Kind == TTextKind::Surrogates)
+            break;
+        utf8.emplace_back(key.Text, qsizetype(key.Size));
+    }
+    if (qsizetype(utf8.size()) == m)
+        return distinct.order(ranksOf(utf8), aDescending);
+    utf8 = {};
+    const DecodedKeys texts(m, keyAt);
+    return distinct.order(ranksOf(texts.keys()), aDescending);
 }
 
 // The keys of lines aFirst.. (aCount) of aLines, as a list of one key a line. aPiece(bytes,

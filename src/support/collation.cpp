@@ -970,17 +970,17 @@ std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFir
     return sortedOrder(StoredLines(aLines, aFirst, aCount), false, {});
 }
 
-std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bool aCaseSensitive)
+namespace {
+
+// The ranks of n texts from aSortedOrder(NeighbourVisit), which sorts them and visits the
+// neighbours in the order.
+template <typename SortedOrder> std::vector<qsizetype> ranksOf(qsizetype n, SortedOrder aSorted)
 {
-    const qsizetype n = qsizetype(aLines.size());
     std::vector<qsizetype> ranks(static_cast<size_t>(n));
     if (n == 0)
         return ranks;
     std::vector<bool> startsRun;
-    const std::vector<qsizetype> order =
-        orderWithRuns(n, startsRun, [&](const NeighbourVisit &aRuns) {
-            return sortedOrder(aLines, aCaseSensitive, aRuns);
-        });
+    const std::vector<qsizetype> order = orderWithRuns(n, startsRun, aSorted);
     qsizetype rank = -1;
     for (qsizetype k = 0; k < n; ++k) {
         if (startsRun[size_t(k)])
@@ -988,6 +988,48 @@ std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bo
         ranks[size_t(order[size_t(k)])] = rank;
     }
     return ranks;
+}
+
+} // namespace
+
+std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bool aCaseSensitive)
+{
+    return ranksOf(qsizetype(aLines.size()), [&](const NeighbourVisit &aRuns) {
+        return sortedOrder(aLines, aCaseSensitive, aRuns);
+    });
+}
+
+std::vector<qsizetype> CollationRanks(const std::vector<QUtf8StringView> &aLines,
+                                      bool aCaseSensitive)
+{
+    const qsizetype n = qsizetype(aLines.size());
+    const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
+    auto bytesOf = [&aLines](qsizetype i) {
+        return QByteArrayView(aLines[size_t(i)].data(), aLines[size_t(i)].size());
+    };
+    bool printable = ascii.usable() && n <= std::numeric_limits<qint32>::max();
+    for (qsizetype i = 0; printable && i < n; ++i)
+        printable = isPrintableAsciiBytes(bytesOf(i));
+    return ranksOf(n, [&](const NeighbourVisit &aRuns) {
+        if (printable) {
+            std::vector<qsizetype> order = AsciiSorter<QByteArrayView>(ascii).order(n, bytesOf);
+            visitNeighbours(order, aRuns, [&](qsizetype a, qsizetype b) {
+                return ascii.compare(bytesOf(a), bytesOf(b)) == 0;
+            });
+            return order;
+        }
+        if (collationLocale()) {
+            return orderByKeys(n, aCaseSensitive, aRuns, [&](qsizetype i, QString &) {
+                return DecodeLineText(bytesOf(i), TTextKind::Utf8);
+            });
+        }
+        auto compare = [&](qsizetype a, qsizetype b) {
+            return codePointCompare(bytesOf(a), bytesOf(b), aCaseSensitive);
+        };
+        std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
+        visitNeighbours(order, aRuns, [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
+        return order;
+    });
 }
 
 std::vector<bool> EqualToPrevious(const QStringList &aLines, bool aCaseSensitive)

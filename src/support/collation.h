@@ -44,6 +44,10 @@ std::vector<qsizetype> EqualityClasses(const QStringList &aLines, bool aCaseSens
 // The place of each line in the collation order, with or without case: lines that compare
 // equal share a rank, a smaller rank sorts first, and the ranks run from 0 without gaps.
 std::vector<qsizetype> CollationRanks(const std::vector<QStringView> &aLines, bool aCaseSensitive);
+// The same for texts of UTF-8 without lone surrogates, compared by their bytes where they are
+// printable ASCII or go in code point order, and decoded only where the collation needs them.
+std::vector<qsizetype> CollationRanks(const std::vector<QUtf8StringView> &aLines,
+                                      bool aCaseSensitive);
 
 // Whether each line compares equal to the line before it by the locale collation, with or
 // without case; the first line has none before it. Each pair is compared on its own, so no

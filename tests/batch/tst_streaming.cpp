@@ -594,6 +594,8 @@ private slots:
         QTest::newRow("ignoring case") << QStringList{"sort"} << QStringList{"-f", "-s"};
         QTest::newRow("with case")
             << QStringList{"sortnatural", "true", "false"} << QStringList{"-s"};
+        QTest::newRow("naturally, ignoring case")
+            << QStringList{"sortnatural", "false", "false"} << QStringList{"-f", "-s"};
     }
 
     void cLocaleSortsAsSortDoes()
