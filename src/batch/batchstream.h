@@ -153,6 +153,8 @@ qsizetype StreamBlockBytes();
 // blocks are read, worked on and written at once on three threads. Whatever fails stops all
 // three and is thrown here; what was written by then stays written. Input from a pipe that
 // turns out not to be UTF-8 after its first block, which read whole would have been read as
-// Windows-1252, fails saying so: its start was already worked on as UTF-8.
+// Windows-1252, fails saying so: its start was already worked on as UTF-8. A work that goes
+// only by its rule (OnlyByRule) reads such input whole first and takes its blocks from memory;
+// a rule from the end (RuleFromTheEnd) reads a file backwards.
 bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStreamWork &aWork,
                  QByteArray &aWhole, TStreamTimes &aTimes);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -77,7 +78,7 @@ public:
                 static_cast<const char *>(std::memchr(data + start, '\n', size_t(size - start)));
             const qsizetype end = lf ? lf - data : size;
             const QByteArrayView text(data + start, end - start);
-            fLines.push_back({text, qHash(text)});
+            fLines.push_back({text, quint32(qHash(text))});
             start = end + 1;
         }
         if ((fEntries.size() + fLines.size()) * 2 > fTable.size())
@@ -99,7 +100,7 @@ public:
             if (i + kAhead / 4 < count) {
                 const qint32 at = fTable[fLines[i + kAhead / 4].hash & mask];
                 if (at >= 0)
-                    __builtin_prefetch(fText.constData() + fEntries[size_t(at)].offset);
+                    __builtin_prefetch(fEntries[size_t(at)].text);
             }
             const TLine &line = fLines[i];
             size_t slot = line.hash & mask;
@@ -107,12 +108,11 @@ public:
                 const qint32 at = fTable[slot];
                 if (at < 0) {
                     fTable[slot] = qint32(fEntries.size());
-                    fEntries.push_back({line.hash, fText.size(), line.text.size(), 1});
-                    fText.append(line.text.data(), line.text.size());
+                    fEntries.push_back({keep(line.text), quint32(line.text.size()), line.hash, 1});
                     break;
                 }
                 TEntry &entry = fEntries[size_t(at)];
-                if (entry.hash == line.hash && textOf(entry) == line.text) {
+                if (entry.hash == line.hash && textAt(size_t(at)) == line.text) {
                     ++entry.count;
                     break;
                 }
@@ -127,20 +127,22 @@ public:
         qint64 characters = 0;
         qsizetype bytes = 0;
         char digits[24];
-        for (const TEntry &entry : fEntries) {
+        for (size_t e = 0; e < fEntries.size(); ++e) {
             const qsizetype prefix =
-                std::to_chars(digits, digits + sizeof digits, entry.count).ptr - digits + 1;
-            characters += Utf16Units(textOf(entry)) + prefix;
-            bytes += prefix + entry.size + 1;
+                std::to_chars(digits, digits + sizeof digits, fEntries[e].count).ptr - digits + 1;
+            const QByteArrayView text = textAt(e);
+            characters += Utf16Units(text) + prefix;
+            bytes += prefix + text.size() + 1;
         }
         TTTSEngine::CheckResultSize(qint64(fEntries.size()), characters);
         QByteArray made(bytes, Qt::Uninitialized);
         char *out = made.data();
-        for (const TEntry &entry : fEntries) {
-            out = std::to_chars(out, out + sizeof digits, entry.count).ptr;
+        for (size_t e = 0; e < fEntries.size(); ++e) {
+            out = std::to_chars(out, out + sizeof digits, fEntries[e].count).ptr;
             *out++ = '\t';
-            std::memcpy(out, fText.constData() + entry.offset, size_t(entry.size));
-            out += entry.size;
+            const QByteArrayView text = textAt(e);
+            std::memcpy(out, text.data(), size_t(text.size()));
+            out += text.size();
             *out++ = '\n';
         }
         if (!fFinalBreak && !made.isEmpty())
@@ -151,18 +153,33 @@ public:
 private:
     struct TLine {
         QByteArrayView text;
-        size_t hash;
+        quint32 hash;
     };
     struct TEntry {
-        size_t hash;
-        qsizetype offset; // into fText
-        qsizetype size;
-        qint64 count;
+        const char *text; // in one of fTexts
+        quint32 size;
+        quint32 hash;
+        quint32 count;
     };
 
-    QByteArrayView textOf(const TEntry &aEntry) const
+    QByteArrayView textAt(size_t aEntry) const
     {
-        return QByteArrayView(fText.constData() + aEntry.offset, aEntry.size);
+        return QByteArrayView(fEntries[aEntry].text, fEntries[aEntry].size);
+    }
+
+    // A copy of aText that stays where it is: the texts go into pieces of memory that are
+    // never moved, so that growing never holds two copies of them.
+    const char *keep(QByteArrayView aText)
+    {
+        constexpr qsizetype kPiece = 1 << 20;
+        if (fTexts.empty() || fTexts.back().capacity() - fTexts.back().size() < aText.size()) {
+            fTexts.emplace_back();
+            fTexts.back().reserve(std::max(kPiece, aText.size()));
+        }
+        QByteArray &piece = fTexts.back();
+        const qsizetype at = piece.size();
+        piece.append(aText.data(), aText.size());
+        return piece.constData() + at;
     }
 
     void grow(size_t aEntries)
@@ -183,7 +200,7 @@ private:
     std::vector<TLine> fLines; // of the block being added
     std::vector<TEntry> fEntries;
     std::vector<qint32> fTable; // the number of an entry, or -1
-    QByteArray fText;           // the entries' texts, one after the other
+    std::deque<QByteArray> fTexts; // the entries' texts, in pieces
     bool fFinalBreak = false;
 };
 
