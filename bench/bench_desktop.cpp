@@ -77,16 +77,25 @@ qint64 residentBytes(const char *aField)
     return 0;
 }
 
-// "resident X MB (Yx the file), peak Z MB (Wx)" for a file of aFileSize bytes.
+// "resident X MB (Yx the file), peak Z MB (Wx); private X MB (Yx), mapped from files X MB" for a
+// file of aFileSize bytes: the resident size holds the pages of the shared libraries that this
+// process touched, which other processes share; the private part
+// ("RssAnon") is what the program allocated itself.
 QString memoryReport(qint64 aFileSize)
 {
     const qint64 resident = residentBytes("VmRSS:");
     const qint64 peak = residentBytes("VmHWM:");
-    return QString("resident %1 MB (%2x the file), peak %3 MB (%4x)")
+    const qint64 own = residentBytes("RssAnon:");
+    const qint64 mapped = residentBytes("RssFile:");
+    return QString("resident %1 MB (%2x the file), peak %3 MB (%4x); private %5 MB (%6x), "
+                   "mapped from files %7 MB")
         .arg(resident / 1e6, 0, 'f', 1)
         .arg(double(resident) / aFileSize, 0, 'f', 2)
         .arg(peak / 1e6, 0, 'f', 1)
-        .arg(double(peak) / aFileSize, 0, 'f', 2);
+        .arg(double(peak) / aFileSize, 0, 'f', 2)
+        .arg(own / 1e6, 0, 'f', 1)
+        .arg(double(own) / aFileSize, 0, 'f', 2)
+        .arg(mapped / 1e6, 0, 'f', 1);
 }
 
 double paintMicroseconds(Tfrmmain &aWindow)
