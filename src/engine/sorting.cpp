@@ -158,7 +158,7 @@ public:
                 });
             }
         });
-        rankTextRuns(hashes, aMatchCase);
+        rankTextRuns(std::move(hashes), aMatchCase);
     }
 
     int compare(qsizetype a, qsizetype b) const
@@ -230,12 +230,17 @@ private:
 
     // Numbers the different text runs in an open-addressing table, ranks them by the collation
     // and puts each run's rank into its code.
-    void rankTextRuns(const std::vector<size_t> &aHashes, bool aMatchCase)
+    void rankTextRuns(std::vector<size_t> aHashes, bool aMatchCase)
     {
         const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
         std::vector<qint32> table(mask + 1, -1); // the number of a different run
         std::vector<size_t> runTokens;           // the first token of each different run
         std::vector<View> runs;
+        // Room for as many runs as there may be, so that growing never holds two copies.
+        const size_t textRuns = size_t(std::count_if(
+            fTokens.cbegin(), fTokens.cend(), [](const Token &t) { return t.code == kText; }));
+        runTokens.reserve(textRuns);
+        runs.reserve(textRuns);
         const qsizetype n = qsizetype(fKeys.size());
         for (qsizetype k = 0; k < n; ++k) {
             CheckProgressAt(k, 0, n);
@@ -258,6 +263,10 @@ private:
                 token.code = kText + quint64(table[slot]);
             }
         }
+        // Only the runs are needed from here on: the rest goes before they are ranked.
+        aHashes = std::vector<size_t>();
+        table = std::vector<qint32>();
+        runTokens = std::vector<size_t>();
         const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
         for (Token &token : fTokens) {
             if (token.code >= kText)
