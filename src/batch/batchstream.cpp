@@ -261,28 +261,38 @@ bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom, qsizetype aBlock)
         }
         return size;
     };
+    // Where the parts meet, each found once (a long line may make several of them one).
+    const qsizetype parts = ParallelSlices(size - aFrom, kParallelUnits);
+    std::vector<qint64> bounds{aFrom};
+    for (qsizetype p = 1; p < parts; ++p)
+        bounds.push_back(
+            std::max(bounds.back(), lineStart(aFrom + (size - aFrom) * qint64(p) / parts)));
+    bounds.push_back(size);
     std::atomic<bool> utf8{true};
-    ParallelFor(size - aFrom, kParallelUnits, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
-        qint64 offset = lineStart(aFrom + aBegin);
-        const qint64 end = lineStart(aFrom + aEnd);
-        TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
-            const qsizetype got =
-                aInput.ReadAt(offset, aTo, qsizetype(std::min<qint64>(aMax, end - offset)));
-            offset += got;
-            CheckProgress(0, 0);
-            return got;
-        });
-        for (QByteArray block = cutter.Next(); utf8 && !block.isEmpty(); block = cutter.Next()) {
-            if (!IsValidUtf8(block))
-                utf8 = false;
+    ParallelFor(parts, 1, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        for (qsizetype part = aBegin; part < aEnd && utf8; ++part) {
+            qint64 offset = bounds[size_t(part)];
+            const qint64 end = bounds[size_t(part) + 1];
+            TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
+                const qsizetype got =
+                    aInput.ReadAt(offset, aTo, qsizetype(std::min<qint64>(aMax, end - offset)));
+                offset += got;
+                CheckProgress(0, 0);
+                return got;
+            });
+            for (QByteArray block = cutter.Next(); utf8 && !block.isEmpty();
+                 block = cutter.Next()) {
+                if (!IsValidUtf8(block))
+                    utf8 = false;
+            }
         }
     });
     return utf8;
 }
 
 // Bytes [aBegin, aEnd) of a regular file cut into blocks from its end: each starts right after
-// an LF (the last one where the bytes begin), at least aBlock bytes long or a whole line when
-// that is longer.
+// an LF (the last one where the bytes begin), at most aBlock bytes long, or a whole line when
+// one is longer.
 class TBlockCutterFromTheEnd
 {
 public:
@@ -300,6 +310,7 @@ public:
     QByteArray Next()
     {
         for (qint64 want = fBlock; !AtEnd(); want *= 2) {
+            CheckProgress(0, 0);
             const qint64 from = std::max(fBegin, fEnd - want);
             QByteArray bytes(qsizetype(fEnd - from), Qt::Uninitialized);
             if (fReadAt(from, bytes.data(), bytes.size()) != bytes.size())

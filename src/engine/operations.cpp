@@ -4,6 +4,7 @@
 #include "engine/regex.h"
 #include "engine/textentries.h"
 #include "support/error.h"
+#include "support/progress.h"
 #include "support/texthelpers.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ public:
             fLines.push_back({text, quint32(qHash(text))});
             start = end + 1;
         }
+        // The result has a line for each entry; the table numbers them in 32 bits.
+        TTTSEngine::CheckResultSize(qint64(fEntries.size() + fLines.size()));
         if ((fEntries.size() + fLines.size()) * 2 > fTable.size())
             grow(fEntries.size() + fLines.size());
         const size_t mask = fTable.size() - 1;
@@ -128,6 +131,7 @@ public:
         qsizetype bytes = 0;
         char digits[24];
         for (size_t e = 0; e < fEntries.size(); ++e) {
+            CheckProgressAt(qsizetype(e), 0, qsizetype(fEntries.size()));
             const qsizetype prefix =
                 std::to_chars(digits, digits + sizeof digits, fEntries[e].count).ptr - digits + 1;
             const QByteArrayView text = textAt(e);
@@ -159,7 +163,7 @@ private:
         const char *text; // in one of fTexts
         quint32 size;
         quint32 hash;
-        quint32 count;
+        quint64 count; // a file of empty lines may hold more than 2^32
     };
 
     QByteArrayView textAt(size_t aEntry) const

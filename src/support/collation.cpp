@@ -1019,9 +1019,15 @@ std::vector<qsizetype> CollationRanks(const std::vector<QUtf8StringView> &aLines
             return order;
         }
         if (collationLocale()) {
-            return orderByKeys(n, aCaseSensitive, aRuns, [&](qsizetype i, QString &) {
-                return DecodeLineText(bytesOf(i), TTextKind::Utf8);
-            });
+            return orderByKeys(n, aCaseSensitive, aRuns,
+                               [&](qsizetype i, QString &aScratch) -> const QString & {
+                                   TStoredLine line;
+                                   line.Text = aLines[size_t(i)].data();
+                                   line.Size = quint32(aLines[size_t(i)].size());
+                                   line.Kind = TTextKind::Utf8;
+                                   DecodeLineInto(line, aScratch);
+                                   return aScratch;
+                               });
         }
         auto compare = [&](qsizetype a, qsizetype b) {
             return codePointCompare(bytesOf(a), bytesOf(b), aCaseSensitive);
