@@ -776,6 +776,42 @@ int codePointCompare(QByteArrayView a, QByteArrayView b, bool aCaseSensitive)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// The order of n printable ASCII texts, aBytesOf(i) the bytes of text i, by the rank table.
+template <typename BytesOf>
+std::vector<qsizetype> asciiByteOrder(const AsciiCollation &aAscii, qsizetype n,
+                                      const NeighbourVisit &aVisitNeighbours, BytesOf aBytesOf)
+{
+    std::vector<qsizetype> order = AsciiSorter<QByteArrayView>(aAscii).order(n, aBytesOf);
+    visitNeighbours(order, aVisitNeighbours, [&](qsizetype a, qsizetype b) {
+        return aAscii.compare(aBytesOf(a), aBytesOf(b)) == 0;
+    });
+    return order;
+}
+
+// The order of n stored texts (aLineAt(i) gives text i) without decoding them as a whole: by
+// the keys of the collation locale, each text decoded only to make its key, or else by their
+// UTF-8 bytes, which are in the order of their code points (the case of ASCII letters is in
+// single bytes). Without a collation, none of the texts may hold a lone surrogate.
+template <typename LineAt>
+std::vector<qsizetype> storedOrder(qsizetype n, bool aCaseSensitive,
+                                   const NeighbourVisit &aVisitNeighbours, LineAt aLineAt)
+{
+    if (collationLocale()) {
+        return orderByKeys(n, aCaseSensitive, aVisitNeighbours,
+                           [&](qsizetype i, QString &aScratch) -> const QString & {
+                               DecodeLineInto(aLineAt(i), aScratch);
+                               return aScratch;
+                           });
+    }
+    auto compare = [&](qsizetype a, qsizetype b) {
+        return codePointCompare(aLineAt(a).Bytes(), aLineAt(b).Bytes(), aCaseSensitive);
+    };
+    std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
+    visitNeighbours(order, aVisitNeighbours,
+                    [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
+    return order;
+}
+
 // The lines' texts decoded one after the other into one buffer, and a view of each: a
 // string of its own for each would take more than twice the room.
 struct DecodedTexts {
@@ -821,31 +857,11 @@ std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitiv
     const qsizetype n = aLines.size();
     const AsciiCollation &ascii = asciiCollation(aCaseSensitive);
     auto bytesOf = [&aLines](qsizetype i) { return aLines.bytes(i); };
-    if (ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines)) {
-        std::vector<qsizetype> order = AsciiSorter<QByteArrayView>(ascii).order(n, bytesOf);
-        visitNeighbours(order, aVisitNeighbours, [&](qsizetype a, qsizetype b) {
-            return ascii.compare(bytesOf(a), bytesOf(b)) == 0;
-        });
-        return order;
-    }
-    if (aDistinct && collationLocale()) {
-        // Each text is decoded only to make its key.
-        return orderByKeys(n, aCaseSensitive, aVisitNeighbours,
-                           [&aLines](qsizetype i, QString &aScratch) -> const QString & {
-                               DecodeLineInto(aLines.line(i), aScratch);
-                               return aScratch;
-                           });
-    }
-    if (aDistinct && !collationLocale() && !holdsSurrogates(aLines)) {
-        // UTF-8 bytes are in the order of their code points, and the case of ASCII letters
-        // is in single bytes: the texts are compared where they lie.
-        auto compare = [&](qsizetype a, qsizetype b) {
-            return codePointCompare(bytesOf(a), bytesOf(b), aCaseSensitive);
-        };
-        std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
-        visitNeighbours(order, aVisitNeighbours,
-                        [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
-        return order;
+    if (ascii.usable() && n <= std::numeric_limits<qint32>::max() && allPrintableAscii(aLines))
+        return asciiByteOrder(ascii, n, aVisitNeighbours, bytesOf);
+    if (aDistinct && (collationLocale() || !holdsSurrogates(aLines))) {
+        return storedOrder(n, aCaseSensitive, aVisitNeighbours,
+                           [&aLines](qsizetype i) { return aLines.line(i); });
     }
     if (aDistinct)
         return sortedOrder(decodedTexts(aLines).views, aCaseSensitive, aVisitNeighbours, true);
@@ -1011,30 +1027,15 @@ std::vector<qsizetype> CollationRanks(const std::vector<QUtf8StringView> &aLines
     for (qsizetype i = 0; printable && i < n; ++i)
         printable = isPrintableAsciiBytes(bytesOf(i));
     return ranksOf(n, [&](const NeighbourVisit &aRuns) {
-        if (printable) {
-            std::vector<qsizetype> order = AsciiSorter<QByteArrayView>(ascii).order(n, bytesOf);
-            visitNeighbours(order, aRuns, [&](qsizetype a, qsizetype b) {
-                return ascii.compare(bytesOf(a), bytesOf(b)) == 0;
-            });
-            return order;
-        }
-        if (collationLocale()) {
-            return orderByKeys(n, aCaseSensitive, aRuns,
-                               [&](qsizetype i, QString &aScratch) -> const QString & {
-                                   TStoredLine line;
-                                   line.Text = aLines[size_t(i)].data();
-                                   line.Size = quint32(aLines[size_t(i)].size());
-                                   line.Kind = TTextKind::Utf8;
-                                   DecodeLineInto(line, aScratch);
-                                   return aScratch;
-                               });
-        }
-        auto compare = [&](qsizetype a, qsizetype b) {
-            return codePointCompare(bytesOf(a), bytesOf(b), aCaseSensitive);
-        };
-        std::vector<qsizetype> order = ParallelStableOrder(n, false, compare);
-        visitNeighbours(order, aRuns, [&](qsizetype a, qsizetype b) { return compare(a, b) == 0; });
-        return order;
+        if (printable)
+            return asciiByteOrder(ascii, n, aRuns, bytesOf);
+        return storedOrder(n, aCaseSensitive, aRuns, [&aLines](qsizetype i) {
+            TStoredLine line;
+            line.Text = aLines[size_t(i)].data();
+            line.Size = quint32(aLines[size_t(i)].size());
+            line.Kind = TTextKind::Utf8;
+            return line;
+        });
     });
 }
 
