@@ -531,18 +531,22 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
             return aSize;
         };
+        // Hands a block over to the work; false once the last is handed or the stream failed.
+        auto handOver = [&](QByteArray aBlock, bool aLast) {
+            if (aLast)
+                head = QByteArray(); // a text in memory, all of it cut
+            aTimes.readMs += clock.restart();
+            const bool more = readQueue.Put({std::move(aBlock), aLast}) && !aLast;
+            clock.restart();
+            return more;
+        };
         if (fromTheEnd) {
             TBlockCutterFromTheEnd cutter(aInput.Described(), readAt, blockBytes, markLength,
                                           inMemory ? head.size() : aInput.Size());
             for (;;) {
-                QByteArray block = cutter.Next();
-                const bool last = cutter.AtEnd();
-                if (last)
-                    head = QByteArray(); // a text in memory, all of it cut
-                aTimes.readMs += clock.restart();
-                if (!readQueue.Put({std::move(block), last}) || last)
+                QByteArray block = cutter.Next(); // before AtEnd, which it moves
+                if (!handOver(std::move(block), cutter.AtEnd()))
                     return;
-                clock.restart();
             }
         }
         qint64 offset = 0; // in memory
@@ -557,9 +561,6 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             cutter.Begin(std::move(head));
         for (;;) {
             QByteArray block = cutter.Next();
-            const bool last = cutter.AtEnd();
-            if (last)
-                head = QByteArray(); // a text in memory, all of it cut
             if (checkBlocks && !IsValidUtf8(block))
                 throw StrandloomError(
                     aInput.Described() +
@@ -567,10 +568,8 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                                    "start, which was already read and written as UTF-8. Give "
                                    "--encoding windows-1252 to read all of it byte for byte, "
                                    "or --encoding utf-8."));
-            aTimes.readMs += clock.restart();
-            if (!readQueue.Put({std::move(block), last}) || last)
+            if (!handOver(std::move(block), cutter.AtEnd()))
                 return;
-            clock.restart();
         }
     };
     bool writerDone = false;
