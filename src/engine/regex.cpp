@@ -128,10 +128,10 @@ int TByteSearch::Find(const TStoredLine &aLine)
     return result == PCRE2_ERROR_NOMATCH ? 0 : -1;
 }
 
-TRegExRun::TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint64 aFirstLine,
+TRegExRun::TRegExRun(const QRegularExpression &aExpression, TRegExBudget aBudget, qint64 aFirstLine,
                      const QString &aOutcome)
-    : fpattern(aExpression.pattern()), foptions(aExpression.patternOptions()), fbudget(aBudget),
-      ffirstLine(aFirstLine), foutcome(aOutcome)
+    : fpattern(aExpression.pattern()), foptions(aExpression.patternOptions()),
+      fbudget(std::move(aBudget)), ffirstLine(aFirstLine), foutcome(aOutcome)
 {
     fclock.start();
 }
@@ -153,6 +153,17 @@ void TRegExRun::Unsearchable(const QString &aLine, qsizetype aIndex) const
                               .arg(foutcome));
 }
 
+bool TRegExRun::spent(qint64 aElapsed) const
+{
+    if (aElapsed <= fbudget.base)
+        return false;
+    std::call_once(fallowed, [this] {
+        if (fbudget.allowance)
+            fallowance = fbudget.allowance();
+    });
+    return aElapsed > fbudget.base + fallowance;
+}
+
 TRegExRun::TSliceClock::TSliceClock(const TRegExRun &aRun, qsizetype aBegin, qsizetype aEnd)
     : frun(aRun), fbegin(aBegin), fend(aEnd), flastClock(aRun.fclock.elapsed()),
       flastProgress(flastClock)
@@ -164,7 +175,7 @@ void TRegExRun::TSliceClock::Check(qsizetype aIndex)
     if (++fsinceClock < fstride)
         return;
     const qint64 now = frun.fclock.elapsed();
-    if (now > frun.fbudget)
+    if (frun.spent(now))
         throw StrandloomError(QStringLiteral("The regular expression takes too long on this text "
                                              "(stopped at line %1); %2.")
                                   .arg(frun.ffirstLine + aIndex + 1)

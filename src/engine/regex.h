@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,16 +51,23 @@ private:
     std::unique_ptr<TState> fstate;
 };
 
+// The time a run may take: aBase milliseconds, and what aAllowance() adds, asked only once a run
+// has taken aBase.
+struct TRegExBudget {
+    qint64 base;
+    std::function<qint64()> allowance;
+};
+
 // One run of an expression over the lines of a work list. The time budget is the whole run's:
 // an expression that backtracks heavily on every line stays under the library's limit for each
 // line and would still take minutes over many lines.
 class TRegExRun
 {
 public:
-    // aBudget: the milliseconds the run may take from now; aFirstLine: where the work list
+    // aBudget: how long the run may take from now; aFirstLine: where the work list
     // starts in the document, for the line numbers of the messages; aOutcome ends every
     // message that stops the run ("nothing was deleted").
-    TRegExRun(const QRegularExpression &aExpression, qint64 aBudget, qint64 aFirstLine,
+    TRegExRun(const QRegularExpression &aExpression, TRegExBudget aBudget, qint64 aFirstLine,
               const QString &aOutcome);
 
     // Calls aMatch(expression, i) for each line i of aLines, top down in each slice; many lines
@@ -153,11 +162,15 @@ private:
     // Throws why line aIndex could not be searched: half of a surrogate pair, or the library's
     // match limit.
     [[noreturn]] void Unsearchable(const QString &aLine, qsizetype aIndex) const;
+    // Whether aElapsed milliseconds are past the whole budget.
+    bool spent(qint64 aElapsed) const;
 
     QString fpattern;
     QRegularExpression::PatternOptions foptions;
     QElapsedTimer fclock;
-    qint64 fbudget;
+    TRegExBudget fbudget;
+    mutable std::once_flag fallowed;
+    mutable qint64 fallowance = 0;
     qint64 ffirstLine;
     QString foutcome;
 };

@@ -2,6 +2,7 @@
 // work list, transforms it, and splices the result back into Strings in place of the range.
 #pragma once
 
+#include "engine/regex.h"
 #include "support/integerlist.h"
 #include "support/parallel.h"
 #include "support/stringlist.h"
@@ -357,12 +358,14 @@ protected:
         return sum;
     }
 
-    // The milliseconds a regular expression may take over the range: RegExBudget() and the
-    // allowance for its characters.
-    qint64 RegExBudgetFor(TRange Range) const
+    // The milliseconds a regular expression may take over the range: RegExBudget() and an
+    // allowance for its characters, which is counted only if a run takes that long.
+    TRegExBudget RegExBudgetFor(TRange Range) const
     {
-        return fregexbudget +
-               SumOverRange(Range, [](qsizetype length, qint64) { return length; }) / 1000;
+        return {fregexbudget, [this, Range] {
+                    return SumOverRange(Range, [](qsizetype length, qint64) { return length; }) /
+                           1000;
+                }};
     }
 
     TStringList *fstrings = nullptr;
