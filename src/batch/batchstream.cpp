@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/stat.h>
@@ -241,50 +242,64 @@ QByteArray readHead(TBatchInput &aInput, qsizetype aBlock, bool &aEnded)
     return head;
 }
 
-// Whether the whole of a regular file is UTF-8 from aFrom on, read again a block at a time,
-// in parts on all cores, each starting right after an LF.
-bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom, qsizetype aBlock)
+// How many bytes at the end of aBytes start a UTF-8 sequence that goes on past them.
+qsizetype openSequence(QByteArrayView aBytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= aBytes.size(); ++back) {
+        const uchar c = uchar(aBytes[aBytes.size() - back]);
+        if (c < 0x80)
+            return 0;
+        if (c >= 0xC0)
+            return (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2) > back ? back : 0;
+    }
+    return 0;
+}
+
+// Whether the whole of a regular file is UTF-8 from aFrom on (where a sequence starts), read
+// again in parts on all cores. Each part starts where a sequence starts and is read a small
+// piece at a time, so that its bytes are looked at while they are still in the cache.
+bool fileIsUtf8(const TBatchInput &aInput, qint64 aFrom)
 {
     const qint64 size = aInput.Size();
-    // The first place at or after aAt that follows an LF (aFrom and the end count as such).
-    auto lineStart = [&](qint64 aAt) -> qint64 {
-        if (aAt <= aFrom)
-            return aFrom;
-        char piece[4096];
-        for (qint64 at = aAt - 1; at < size;) {
-            const qsizetype got = aInput.ReadAt(at, piece, sizeof piece);
-            if (got <= 0)
-                break;
-            if (const void *lf = std::memchr(piece, '\n', size_t(got)))
-                return at + (static_cast<const char *>(lf) - piece) + 1;
-            at += got;
-        }
-        return size;
+    // The first place at or after aAt that is not a continuation byte, or three on from it
+    // (four continuation bytes in a row are not UTF-8, which the part after them then finds).
+    auto sequenceStart = [&](qint64 aAt) {
+        char next[3];
+        const qsizetype got = aInput.ReadAt(aAt, next, sizeof next);
+        for (qsizetype i = 0; i < got && (uchar(next[i]) & 0xC0) == 0x80; ++i)
+            ++aAt;
+        return aAt;
     };
-    // Where the parts meet, each found once (a long line may make several of them one).
     const qsizetype parts = ParallelSlices(size - aFrom, kParallelUnits);
     std::vector<qint64> bounds{aFrom};
     for (qsizetype p = 1; p < parts; ++p)
         bounds.push_back(
-            std::max(bounds.back(), lineStart(aFrom + (size - aFrom) * qint64(p) / parts)));
+            std::max(bounds.back(), sequenceStart(aFrom + (size - aFrom) * qint64(p) / parts)));
     bounds.push_back(size);
     std::atomic<bool> utf8{true};
     ParallelFor(parts, 1, [&](qsizetype, qsizetype aBegin, qsizetype aEnd) {
+        constexpr qsizetype kPiece = qsizetype(256) << 10;
+        std::unique_ptr<char[]> buffer(new char[kPiece + 3]);
         for (qsizetype part = aBegin; part < aEnd && utf8; ++part) {
-            qint64 offset = bounds[size_t(part)];
+            qint64 at = bounds[size_t(part)];
             const qint64 end = bounds[size_t(part) + 1];
-            TBlockCutter cutter(aBlock, [&](char *aTo, qsizetype aMax) {
-                const qsizetype got =
-                    aInput.ReadAt(offset, aTo, qsizetype(std::min<qint64>(aMax, end - offset)));
-                offset += got;
-                CheckProgress(0, 0);
-                return got;
-            });
-            for (QByteArray block = cutter.Next(); utf8 && !block.isEmpty();
-                 block = cutter.Next()) {
-                if (!IsValidUtf8(block))
+            qsizetype carried = 0; // the start of a sequence the last piece cut off
+            while (utf8 && at < end) {
+                const qsizetype got = aInput.ReadAt(at, buffer.get() + carried,
+                                                    qsizetype(std::min<qint64>(kPiece, end - at)));
+                if (got <= 0)
+                    break; // the file got shorter: reading it to work on it tells
+                at += got;
+                QByteArrayView piece(buffer.get(), carried + got);
+                carried = at < end ? openSequence(piece) : 0;
+                piece.chop(carried);
+                if (!IsValidUtf8(piece))
                     utf8 = false;
+                std::memmove(buffer.get(), piece.end(), size_t(carried));
+                CheckProgress(0, 0);
             }
+            if (carried > 0 && !IsValidUtf8(QByteArrayView(buffer.get(), carried)))
+                utf8 = false;
         }
     });
     return utf8;
@@ -426,12 +441,16 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
 
     // A rule from the end reads a file backwards; its blocks cannot be compared as read. A
     // work that goes only by its rule reads any other input than a file whole first (it may
-    // turn out not to be UTF-8 after its start), and takes the blocks from memory.
+    // turn out not to be UTF-8 after its start), and takes the blocks from memory; unless the
+    // rule sees only bytes, which makes the same of it either way.
     const bool compares = aWork.ComparesRead();
     const bool fromTheEnd = aWork.RuleFromTheEnd();
     if (fromTheEnd && compares)
         return readWhole();
-    const bool inMemory = (fromTheEnd || aWork.OnlyByRule()) && !aInput.Regular();
+    const bool markedUtf8 = head.startsWith(ByteOrderMark(TFileEncoding::Utf8));
+    const bool inMemory =
+        (fromTheEnd || (aWork.OnlyByRule() && !(aWork.RuleSeesBytes() && !markedUtf8))) &&
+        !aInput.Regular();
     if (inMemory) {
         QElapsedTimer clock;
         clock.start();
@@ -463,7 +482,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         const qsizetype headEnd = head.lastIndexOf('\n') + 1;
         bool utf8 = IsValidUtf8(QByteArrayView(head).first(headEnd));
         if (utf8 && aInput.Regular())
-            utf8 = fileIsUtf8(aInput, headEnd, blockBytes);
+            utf8 = fileIsUtf8(aInput, headEnd);
         else if (utf8 && inMemory)
             utf8 = IsValidUtf8(QByteArrayView(head).sliced(headEnd));
         else if (utf8)
@@ -480,6 +499,10 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
     // read as UTF-8 may not be, and a block that is not would need its lines; a pipe that is
     // UTF-8 at its start only may turn out to be Windows-1252, as a whole read finds it.
     const TBlockRule blockRule = aWork.BlockRule(format);
+    // Unless a UTF-8 byte-order mark starts the text (which read as Windows-1252 is a part of
+    // its first line), a rule that sees only bytes needs no blocks checked.
+    if (checkBlocks && blockRule && aWork.RuleSeesBytes() && markLength == 0)
+        checkBlocks = false;
     if (aWork.OnlyByRule() && (!blockRule || aForced || checkBlocks))
         return readWhole();
     aWork.Start(format);

@@ -85,6 +85,16 @@ public:
     // TOperation::ruleFromTheEnd): only a regular file is read so, from its end; any other
     // input is read whole.
     virtual bool RuleFromTheEnd() const { return false; }
+    // Whether BlockRule gives the same bytes on a text that is read as Windows-1252 (see
+    // TOperation::ruleSeesBytes): a pipe need not be known to be UTF-8 throughout to go
+    // through it.
+    virtual bool RuleSeesBytes() const { return false; }
+};
+
+// How a rule of TStepsStream::setBlockRule takes the blocks of a text (see TOperation).
+struct TRuleWay {
+    bool fromTheEnd = false; // TOperation::ruleFromTheEnd
+    bool seesBytes = false;  // TOperation::ruleSeesBytes
 };
 
 // The work of a job's steps: each block run through them, checked and encoded as the output
@@ -103,17 +113,18 @@ public:
     // The rule of the steps for a text of a line end (see TOperation::blockRule): blocks of
     // UTF-8 written back in the encoding, byte-order mark and line ends they came in go through
     // the rule uncut. aOnlyByRule: for steps that are not line-local, which go through the rule
-    // or not at all; aFromTheEnd: for a rule that takes the blocks from the end.
+    // or not at all; aWay: how the rule takes the blocks.
     using TMakeBlockRule = std::function<TBlockRule(TLineEnd)>;
-    void setBlockRule(TMakeBlockRule aMake, bool aOnlyByRule, bool aFromTheEnd = false)
+    void setBlockRule(TMakeBlockRule aMake, bool aOnlyByRule, TRuleWay aWay = {})
     {
         fMakeBlockRule = std::move(aMake);
         fOnlyByRule = aOnlyByRule;
-        fFromTheEnd = aFromTheEnd;
+        fWay = aWay;
     }
     TBlockRule BlockRule(const TStreamFormat &aFormat) const override;
     bool OnlyByRule() const override { return fOnlyByRule; }
-    bool RuleFromTheEnd() const override { return fFromTheEnd; }
+    bool RuleFromTheEnd() const override { return fWay.fromTheEnd; }
+    bool RuleSeesBytes() const override { return fWay.seesBytes; }
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -131,7 +142,7 @@ private:
     bool fWithMark = false;
     TMakeBlockRule fMakeBlockRule;
     bool fOnlyByRule = false;
-    bool fFromTheEnd = false;
+    TRuleWay fWay;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };
@@ -153,8 +164,9 @@ qsizetype StreamBlockBytes();
 // blocks are read, worked on and written at once on three threads. Whatever fails stops all
 // three and is thrown here; what was written by then stays written. Input from a pipe that
 // turns out not to be UTF-8 after its first block, which read whole would have been read as
-// Windows-1252, fails saying so: its start was already worked on as UTF-8. A work that goes
-// only by its rule (OnlyByRule) reads such input whole first and takes its blocks from memory;
-// a rule from the end (RuleFromTheEnd) reads a file backwards.
+// Windows-1252, fails saying so: its start was already worked on as UTF-8; unless a rule that
+// sees only bytes (RuleSeesBytes) takes it, which gives the same either way. Any other work
+// that goes only by its rule (OnlyByRule) reads such input whole first and takes its blocks
+// from memory; a rule from the end (RuleFromTheEnd) reads a file backwards.
 bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStreamWork &aWork,
                  QByteArray &aWhole, TStreamTimes &aTimes);

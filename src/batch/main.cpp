@@ -506,10 +506,9 @@ struct RunData {
 };
 
 // aBlockRule: the rule of the block steps, or of a transform that has none, for a text of a
-// line end, taking the blocks from the end with aRuleFromTheEnd (see
-// TStepsStream::setBlockRule).
+// line end, taking the blocks as aRuleWay says (see TStepsStream::setBlockRule).
 int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &aBlockSteps = {},
-        const TStepsStream::TMakeBlockRule &aBlockRule = {}, bool aRuleFromTheEnd = false)
+        const TStepsStream::TMakeBlockRule &aBlockRule = {}, TRuleWay aRuleWay = {})
 {
     // Never freed, see RunData.
     RunData &data = *new RunData;
@@ -585,7 +584,7 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             progress.setStep(QStringLiteral("streaming"));
             TBatchInput stream(aOptions.in);
             RunStream work(aOptions, aBlockSteps, context);
-            work.setBlockRule(aBlockRule, !aBlockSteps, aRuleFromTheEnd);
+            work.setBlockRule(aBlockRule, !aBlockSteps, aRuleWay);
             QByteArray whole;
             TStreamTimes times;
             if (StreamLines(stream, aOptions.encoding, work, whole, times)) {
@@ -847,7 +846,8 @@ int main(int argc, char *argv[])
             code = run(
                 options, [](TBatchDocument &, TOperationContext &, ProgressLine &) {},
                 [](TStringList &, TOperationContext &) {},
-                [](TLineEnd) -> TBlockRule { return [](QByteArray &, bool) {}; });
+                [](TLineEnd) -> TBlockRule { return [](QByteArray &, bool) {}; },
+                TRuleWay{false, true});
     } else {
         std::vector<TOperationValue> values;
         QString error;
@@ -889,7 +889,9 @@ int main(int argc, char *argv[])
                       return options.operation->blockRule(arguments, aLineEnd);
                   })
                 : TStepsStream::TMakeBlockRule(),
-            options.operation->ruleFromTheEnd);
+            TRuleWay{options.operation->ruleFromTheEnd,
+                     options.operation->ruleSeesBytes &&
+                         options.operation->ruleSeesBytes(arguments)});
     }
     // Everything is written and closed by now; freeing millions of lines one by one would only
     // delay the exit.

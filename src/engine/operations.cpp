@@ -470,9 +470,11 @@ std::vector<TOperation> buildOperations()
     b.add("fixedindent", "", count, call(&TTTSEngine::TTSFixedIndent));
     b.add("undent", "Undent", number, call(&TTTSEngine::TTSUndent));
     b.family("Transformations");
-    b.add("parse", "Parse", {{"DELIMITER", K::Text}, choice("ACTION", ParseActionNames())},
-          [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); })
-        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+    TOperation &parse =
+        b.add("parse", "Parse", {{"DELIMITER", K::Text}, choice("ACTION", ParseActionNames())},
+              [](TTTSEngine &e, TRange r, Args a) { e.TTSParse(r, a.Text(0), false, a.Int(1)); });
+    parse.ruleSeesBytes = [](Args) { return true; };
+    parse.blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
         // Discarding a delimiter of one ASCII byte other than a line break turns each into
         // an LF in a text whose line end is LF (where a CR is a character of its line): the new
         // lines take the text's line end, and a line without a break gives its last field none.
@@ -485,8 +487,13 @@ std::vector<TOperation> buildOperations()
             replaceByte(aBytes.data(), aBytes.size(), byte, '\n');
         };
     };
-    b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse)).blockRule =
-        [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+    TOperation &unparse = b.add("unparse", "UnParse", delimiter, call(&TTTSEngine::TTSUnParse));
+    unparse.ruleSeesBytes = [](Args a) {
+        const QString delimiter = a.Text(0);
+        return std::all_of(delimiter.begin(), delimiter.end(),
+                           [](QChar c) { return c.unicode() < 0x80; });
+    };
+    unparse.blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
         // In a text whose line end is LF the one line is the text with every LF but a last
         // one turned into the delimiter (a CR is a character of its line), and it keeps the
         // last line's break or lack of one.
@@ -740,8 +747,10 @@ std::vector<TOperation> buildOperations()
     b.add("shuffle", "Shuffle", {{"SEED", K::Int, orMore(0)}}, [](TTTSEngine &e, TRange r, Args a) {
          e.TTSShuffle(r, quint64(a.Int(0)));
      }).note = QStringLiteral("the same SEED gives the same order everywhere");
-    b.add("squeeze", "Squeeze Duplicates", matchCase, call(&TTTSEngine::TTSSqueezeDuplicates))
-        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+    TOperation &squeeze =
+        b.add("squeeze", "Squeeze Duplicates", matchCase, call(&TTTSEngine::TTSSqueezeDuplicates));
+    squeeze.ruleSeesBytes = [](Args) { return true; };
+    squeeze.blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
         // Matching case, in a text whose line end is LF (a CR is a character of its line), a
         // line equal to the one before it is one with the same bytes; a line that stays keeps
         // its own bytes and break. The last line of a block is the one before the next block's
@@ -780,8 +789,10 @@ std::vector<TOperation> buildOperations()
             aBytes.truncate(out);
         };
     };
-    b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates))
-        .blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
+    TOperation &countDupes =
+        b.add("countdupes", "Count Duplicates", matchCase, call(&TTTSEngine::TTSCountDuplicates));
+    countDupes.ruleSeesBytes = [](Args) { return true; };
+    countDupes.blockRule = [](Args a, TLineEnd aLineEnd) -> TBlockRule {
         // Matching case, in a text whose line end is LF, lines are equal when their bytes are
         // (see TLineTally); every break of the result is an LF. The lines are tallied block by
         // block, and the last block gives them all.

@@ -160,6 +160,11 @@ struct TOperation {
     // the last to the first (aLast then for the one the text starts with): what it makes of
     // each, written in that order, is what the operation gives on the whole text.
     bool ruleFromTheEnd = false;
+    // Whether that rule, with these arguments, also gives what the operation gives on the text
+    // read as Windows-1252: it tells lines apart by their bytes alone and adds only ASCII. A
+    // text that may turn out not to be UTF-8 after its start (a pipe) can then go through the
+    // rule before the whole of it is known.
+    std::function<bool(const TOperationArgs &)> ruleSeesBytes = nullptr;
 };
 
 // Whether aOperation with aArgs is line-local (see TOperation::lineLocal).

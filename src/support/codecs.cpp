@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define STRANDLOOM_UTF8_AVX2 1
+#endif
 
 namespace {
 
@@ -129,6 +133,139 @@ QString DecodeText(QByteArrayView aBytes, TFileEncoding aEncoding)
     return QString();
 }
 
+#if defined(STRANDLOOM_UTF8_AVX2)
+namespace {
+
+// UTF-8 checked 32 bytes at a time. Every byte is looked at beside the byte before it: three
+// tables, indexed by the high and low nibble of the earlier byte and the high nibble of the
+// later one, each give the faults that pair could be; a fault is there only where all three
+// agree. A continuation after a continuation is right only two or three bytes after a lead of
+// three or four bytes, which the bytes two and three places back tell.
+#define STRANDLOOM_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+enum : uchar {
+    kTooShort = 1 << 0,     // a lead, then no continuation
+    kTooLong = 1 << 1,      // a continuation after ASCII
+    kOverlong3 = 1 << 2,    // E0 80..9F
+    kTooLarge = 1 << 3,     // F4 90..BF, or a lead above F4
+    kSurrogate = 1 << 4,    // ED A0..BF
+    kOverlong2 = 1 << 5,    // C0 or C1
+    kTooLarge1000 = 1 << 6, // a lead above F4 with 80..8F
+    kOverlong4 = 1 << 6,    // F0 80..8F
+    kTwoConts = 1 << 7,     // a continuation after a continuation
+    kCarry = kTooShort | kTooLong | kTwoConts,
+};
+
+STRANDLOOM_AVX2 __m256i table16(uchar a0, uchar a1, uchar a2, uchar a3, uchar a4, uchar a5,
+                                uchar a6, uchar a7, uchar a8, uchar a9, uchar a10, uchar a11,
+                                uchar a12, uchar a13, uchar a14, uchar a15)
+{
+    return _mm256_setr_epi8(char(a0), char(a1), char(a2), char(a3), char(a4), char(a5), char(a6),
+                            char(a7), char(a8), char(a9), char(a10), char(a11), char(a12),
+                            char(a13), char(a14), char(a15), char(a0), char(a1), char(a2), char(a3),
+                            char(a4), char(a5), char(a6), char(a7), char(a8), char(a9), char(a10),
+                            char(a11), char(a12), char(a13), char(a14), char(a15));
+}
+
+// The bytes of aInput moved N places on, the last N bytes of aPrevious coming in first.
+template <int N> STRANDLOOM_AVX2 __m256i previousBytes(__m256i aInput, __m256i aPrevious)
+{
+    return _mm256_alignr_epi8(aInput, _mm256_permute2x128_si256(aPrevious, aInput, 0x21), 16 - N);
+}
+
+STRANDLOOM_AVX2 __m256i highNibbles(__m256i aBytes)
+{
+    return _mm256_and_si256(_mm256_srli_epi16(aBytes, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The faults of 32 bytes that follow aPrevious (nonzero bytes where there are some).
+STRANDLOOM_AVX2 __m256i utf8Faults(__m256i aInput, __m256i aPrevious)
+{
+    const __m256i firstHigh = table16(
+        kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+        kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+        kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+    constexpr uchar kAbove = kCarry | kTooLarge | kTooLarge1000;
+    const __m256i firstLow =
+        table16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                kCarry | kTooLarge, kAbove, kAbove, kAbove, kAbove, kAbove, kAbove, kAbove, kAbove,
+                kAbove | kSurrogate, kAbove, kAbove);
+    constexpr uchar kCont = kTooLong | kOverlong2 | kTwoConts;
+    const __m256i secondHigh =
+        table16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                kTooShort, kCont | kOverlong3 | kTooLarge1000 | kOverlong4,
+                kCont | kOverlong3 | kTooLarge, kCont | kSurrogate | kTooLarge,
+                kCont | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort, kTooShort);
+    const __m256i previous1 = previousBytes<1>(aInput, aPrevious);
+    const __m256i special = _mm256_and_si256(
+        _mm256_and_si256(
+            _mm256_shuffle_epi8(firstHigh, highNibbles(previous1)),
+            _mm256_shuffle_epi8(firstLow, _mm256_and_si256(previous1, _mm256_set1_epi8(0x0F)))),
+        _mm256_shuffle_epi8(secondHigh, highNibbles(aInput)));
+    // 0x80 where a byte is the third after E0..FF or the fourth after F0..FF.
+    const __m256i third =
+        _mm256_subs_epu8(previousBytes<2>(aInput, aPrevious), _mm256_set1_epi8(char(0xE0 - 0x80)));
+    const __m256i fourth =
+        _mm256_subs_epu8(previousBytes<3>(aInput, aPrevious), _mm256_set1_epi8(char(0xF0 - 0x80)));
+    const __m256i continues =
+        _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+    return _mm256_xor_si256(continues, special);
+}
+
+// Nonzero where the last three of 32 bytes start a sequence that goes on past them.
+STRANDLOOM_AVX2 __m256i unfinished(__m256i aInput)
+{
+    const __m256i most = _mm256_setr_epi8(
+        char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF),
+        char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF),
+        char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF),
+        char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF),
+        char(0xFF), char(0xF0 - 1), char(0xE0 - 1), char(0xC0 - 1));
+    return _mm256_subs_epu8(aInput, most);
+}
+
+#undef STRANDLOOM_AVX2
+
+// Whether [aAt, aEnd) is UTF-8, the byte before aAt ending a sequence or ASCII.
+__attribute__((target("avx2"))) bool validUtf8Avx2(const uchar *aAt, const uchar *aEnd)
+{
+    __m256i previous = _mm256_setzero_si256();
+    __m256i faults = _mm256_setzero_si256();
+    __m256i open = _mm256_setzero_si256();
+    for (; aEnd - aAt >= 32; aAt += 32) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(aAt));
+        if (_mm256_movemask_epi8(input) == 0) {
+            faults = _mm256_or_si256(faults, open);
+            open = _mm256_setzero_si256();
+        } else {
+            faults = _mm256_or_si256(faults, utf8Faults(input, previous));
+            open = unfinished(input);
+            if (!_mm256_testz_si256(faults, faults))
+                return false;
+        }
+        previous = input;
+    }
+    if (aAt < aEnd) {
+        // The rest, padded with NULs: a sequence cut off by the end meets a NUL and is a fault.
+        alignas(32) uchar rest[32] = {};
+        std::memcpy(rest, aAt, size_t(aEnd - aAt));
+        faults = _mm256_or_si256(
+            faults,
+            utf8Faults(_mm256_load_si256(reinterpret_cast<const __m256i *>(rest)), previous));
+    } else {
+        faults = _mm256_or_si256(faults, open);
+    }
+    return _mm256_testz_si256(faults, faults);
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+} // namespace
+#endif
+
 bool IsValidUtf8(QByteArrayView aBytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(aBytes.data());
@@ -149,6 +286,10 @@ bool IsValidUtf8(QByteArrayView aBytes)
         }
         if (p >= end)
             break;
+#if defined(STRANDLOOM_UTF8_AVX2)
+        if (kHasAvx2 && end - p >= 64)
+            return validUtf8Avx2(p, end);
+#endif
         const int length = Utf8SequenceLength(p, end);
         if (length == 0)
             return false;

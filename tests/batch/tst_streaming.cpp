@@ -443,21 +443,33 @@ private slots:
             runThrough({"--encoding", "windows-1252", "lshave", "1"}, input, Path::Pipe, 64);
         QCOMPARE(chosen.exitCode, 0);
         QCOMPARE(chosen.out, whole.out);
-        // Jobs that need the whole text read a pipe whole, and here, as Windows-1252, cut it
-        // into lines, although their rules could stream its start.
-        for (const QStringList &job : {QStringList{"squeeze", "true"}, QStringList{"unparse", ","},
-                                       QStringList{"countdupes", "true"}, QStringList{"reverse"}}) {
-            const Result read = runThrough(job, input, Path::Redirect, 0);
-            const Result piped = runThrough(QStringList{"--times"} + job, input, Path::Pipe, 64);
-            QCOMPARE(piped.exitCode, 0);
-            QVERIFY2(!piped.err.contains("streamed"), piped.err.constData());
-            QCOMPARE(piped.out, read.out);
+        // Rules that see only bytes make the same of the text read as Windows-1252: their jobs
+        // stream a pipe all the same, unless a UTF-8 byte-order mark starts it (as Windows-1252
+        // a part of the first line). Reverse reads a pipe whole.
+        const QList<QPair<QStringList, bool>> jobs{
+            {{"squeeze", "true"}, true},    {{"unparse", ","}, true},
+            {{"countdupes", "true"}, true}, {{"parse", ",", "discard"}, true},
+            {{"unparse", "\u00e9"}, false}, {{"reverse"}, false}};
+        for (const auto &[job, streams] : jobs) {
+            for (const QByteArray &mark : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
+                if (!mark.isEmpty() && job.first() == "parse")
+                    continue; // a line-local job fails on it, as lshave does
+                const QByteArray text = mark + input;
+                const Result read = runThrough(job, text, Path::Redirect, 0);
+                const Result piped = runThrough(QStringList{"--times"} + job, text, Path::Pipe, 64);
+                const QByteArray what = job.join(' ').toUtf8() + (mark.isEmpty() ? "" : ", marked");
+                QVERIFY2(piped.exitCode == 0, what + ": " + piped.err);
+                QVERIFY2(piped.err.contains("streamed") == (streams && mark.isEmpty()),
+                         what + ": " + piped.err);
+                QVERIFY2(piped.out == read.out, what);
+            }
         }
     }
 
-    // A file is looked at whole in parts on all cores (two here: the parts meet at the first
-    // line start past the middle of what follows the first block): a byte that is not UTF-8
-    // in any of them, on either side of where they meet, makes all of the file Windows-1252.
+    // A file is looked at whole in parts on all cores (two here: the parts meet where the
+    // first character at or past the middle of what follows the first block starts, the middle
+    // falling inside a character here): a byte that is not UTF-8 in any of them, on either side
+    // of where they meet, makes all of the file Windows-1252.
     void notUtf8AnywhereInALargeFile_data()
     {
         QTest::addColumn<QString>("at");
@@ -473,15 +485,24 @@ private slots:
         for (int i = 0; input.size() < (3 << 20); ++i)
             input += "\xc3\xa9" + QByteArray::number(i) + " line\n";
         constexpr qsizetype kBlock = 1 << 16;
-        const qsizetype headEnd = input.lastIndexOf('\n', kBlock - 1) + 1;
-        const qsizetype middle = headEnd + (input.size() - headEnd) / 2;
+        auto continues = [&](qsizetype aAt) { return (uchar(input[aAt]) & 0xC0) == 0x80; };
+        qsizetype headEnd = 0, middle = 0;
+        for (int pad = 0; pad < 64; ++pad) {
+            headEnd = input.lastIndexOf('\n', kBlock - 1) + 1;
+            middle = headEnd + (input.size() - headEnd) / 2;
+            if (continues(middle))
+                break;
+            input.insert(input.size() - 1, 'x'); // moves the middle on by half a byte
+        }
+        QVERIFY(continues(middle));
+        const qsizetype meeting = middle + 1;
         qsizetype place = -1;
         if (at == "early")
             place = input.indexOf('\n', headEnd + 1000) - 1;
-        else if (at == "before the meeting") // the last byte of the first part
-            place = input.indexOf('\n', middle - 1) - 1;
+        else if (at == "before the meeting") // the lead of the first part's last character
+            place = middle - 1;
         else if (at == "after the meeting") // the first byte of the second
-            place = input.indexOf('\n', middle - 1) + 1;
+            place = meeting;
         else if (at == "end")
             place = input.size() - 2;
         if (place >= 0)

@@ -10,6 +10,7 @@
 #include "support/stringlist.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +74,20 @@ private slots:
         QTest::newRow("F5 lead byte") << QByteArray("\xf5\x80\x80\x80") << false;
         QTest::newRow("cut off at the end") << QByteArray("ok\xe2\x86") << false;
         QTest::newRow("ASCII in place of a continuation") << QByteArray("\xc3(") << false;
+        // Long texts are checked 32 bytes at a time: sequences across the seams, and the
+        // faults and the end just there.
+        const QByteArray a31(31, 'a'), a62(62, 'a'), wide = QByteArray("\xc3\xa9").repeated(40);
+        QTest::newRow("four bytes across a seam") << a62 + "\xf0\x9f\x98\x80" + a31 << true;
+        QTest::newRow("cut off at a seam, ASCII after")
+            << wide + QByteArray(14, 'a') + "\xe2\x86" + a62 << false;
+        QTest::newRow("cut off at the end of a whole block")
+            << wide + QByteArray(14, 'a') + "\xe2\x86" << false;
+        QTest::newRow("cut off in the rest") << wide + "\xf0\x9f\x98" << false;
+        QTest::newRow("surrogate across a seam") << wide + a31 + "\xed\xa0\x80" << false;
+        QTest::newRow("continuation after a full sequence") << wide + "\x80" + a62 << false;
+        QTest::newRow("F4 90 after many") << wide + "\xf4\x90\x80\x80" + wide << false;
+        QTest::newRow("FF after many") << wide + "\xff" + wide << false;
+        QTest::newRow("E0 A0 after many") << wide + "\xe0\xa0\x80" + wide << true;
     }
     void isValidUtf8()
     {
@@ -81,6 +96,62 @@ private slots:
         QCOMPARE(IsValidUtf8(bytes), valid);
         // The detection rule follows from it when there is no mark.
         QCOMPARE(DetectFileEncoding(bytes), valid ? TFileEncoding::Utf8NoBom : TFileEncoding::Ansi);
+    }
+
+    // Random texts of good and bad pieces, checked against the check of one sequence at a
+    // time, at every length around the seams of the 32-byte check.
+    void isValidUtf8AsSequencesSay()
+    {
+        const QList<QByteArray> good{"a",
+                                     "\n",
+                                     "\xc3\xa9",
+                                     "\xe2\x86\x92",
+                                     "\xf0\x9f\x98\x80",
+                                     "\xf4\x8f\xbf\xbf",
+                                     "\xed\x9f\xbf",
+                                     "\xee\x80\x80",
+                                     "\xe0\xa0\x80",
+                                     "\xf0\x90\x80\x80"};
+        const QList<QByteArray> bad{"\x80",
+                                    "\xbf",
+                                    "\xc0\x80",
+                                    "\xc1\xbf",
+                                    "\xe0\x9f\xbf",
+                                    "\xed\xa0\x80",
+                                    "\xf0\x8f\xbf\xbf",
+                                    "\xf4\x90\x80\x80",
+                                    "\xf5\x80\x80\x80",
+                                    "\xff",
+                                    "\xc3",
+                                    "\xe2\x86",
+                                    "\xf0\x9f\x98"};
+        auto sequences = [](const QByteArray &aBytes) {
+            const auto *at = reinterpret_cast<const uchar *>(aBytes.constData());
+            const auto *end = at + aBytes.size();
+            for (int length; at < end; at += length) {
+                if ((length = Utf8SequenceLength(at, end)) == 0)
+                    return false;
+            }
+            return true;
+        };
+        QRandomGenerator random(20261214);
+        int invalid = 0;
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray bytes;
+            const int pieces = random.bounded(1, 90);
+            // Mostly long runs of one kind, so that whole blocks are ASCII or not.
+            const bool ascii = random.bounded(2) == 0;
+            for (int i = 0; i < pieces; ++i)
+                bytes += ascii && random.bounded(8) ? QByteArray("b")
+                                                    : good[random.bounded(good.size())];
+            if (random.bounded(2))
+                bytes.insert(random.bounded(bytes.size() + 1), bad[random.bounded(bad.size())]);
+            const bool valid = sequences(bytes);
+            invalid += !valid;
+            if (IsValidUtf8(bytes) != valid)
+                QFAIL(qPrintable("disagrees on " + bytes.toHex(' ')));
+        }
+        QVERIFY(invalid > 5000 && invalid < 15000);
     }
 
     // Bytes of a document file, the lines and encoding they read as, and what the list writes
