@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -617,6 +618,10 @@ int run(const Options &aOptions, const Transform &aTransform, const BlockSteps &
             finishSource();
         }
         TStringList &document = input.lines;
+        // Read whole, the work makes a few large tables one after the other: each goes back to
+        // the system when freed, rather than staying with the heap (which would rather keep
+        // memory once freed for blocks of that size, as a stream reads them) beside the next.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
         readMs = clock.restart();
         aTransform(input, context, progress);

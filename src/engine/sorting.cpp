@@ -43,20 +43,11 @@ char16_t unitOf(QUtf8StringView aText, qsizetype aIndex)
 // is.
 struct DistinctKeys {
     std::vector<qsizetype> firstKeys;
-    std::vector<qsizetype> textOf;
+    std::vector<qint32> textOf;
 
-    // aClasses: each key numbered by the first key with its text.
-    explicit DistinctKeys(std::vector<qsizetype> aClasses) : textOf(std::move(aClasses))
-    {
-        for (size_t i = 0; i < textOf.size(); ++i) {
-            if (textOf[i] == qsizetype(i)) {
-                textOf[i] = qsizetype(firstKeys.size());
-                firstKeys.push_back(qsizetype(i));
-            } else {
-                textOf[i] = textOf[size_t(textOf[i])];
-            }
-        }
-    }
+    explicit DistinctKeys(TDistinctLines aDistinct)
+        : firstKeys(std::move(aDistinct.firstLine)), textOf(std::move(aDistinct.textOf))
+    {}
 
     // The keys' positions ordered by aRanks (the rank of each text, from 0 up), keeping the
     // order of keys of equal rank: a counting sort.
@@ -138,8 +129,7 @@ public:
         });
         std::partial_sum(fStart.begin(), fStart.end(), fStart.begin());
         fTokens.resize(size_t(fStart.back()));
-        // Text runs get their hash here and their rank below.
-        std::vector<size_t> hashes(fTokens.size(), 0);
+        // Text runs get their hash here, in place of their rank, and their rank below.
         ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
             for (qsizetype k = begin; k < end; ++k) {
                 CheckProgressAt(k, begin, end);
@@ -151,14 +141,15 @@ public:
                             ++aFrom;
                         fTokens[t] = digitsToken(key, aFrom, aEnd);
                     } else {
-                        fTokens[t] = {kText, qint32(aFrom), qint32(aEnd - aFrom)};
-                        hashes[t] = qHash(key.mid(aFrom, aEnd - aFrom));
+                        const quint64 hash = qHash(key.mid(aFrom, aEnd - aFrom));
+                        fTokens[t] = {kText | (hash & (kText - 1)), qint32(aFrom),
+                                      qint32(aEnd - aFrom)};
                     }
                     ++t;
                 });
             }
         });
-        rankTextRuns(std::move(hashes), aMatchCase);
+        rankTextRuns(aMatchCase);
     }
 
     int compare(qsizetype a, qsizetype b) const
@@ -228,45 +219,37 @@ private:
         return {1 + value, 0, 0};
     }
 
-    // Numbers the different text runs in an open-addressing table, ranks them by the collation
-    // and puts each run's rank into its code.
-    void rankTextRuns(std::vector<size_t> aHashes, bool aMatchCase)
+    // Numbers the different text runs in an open-addressing table by their hashes, ranks them
+    // by the collation and puts each run's rank into its code.
+    void rankTextRuns(bool aMatchCase)
     {
-        const size_t mask = size_t(qNextPowerOfTwo(quint64(fTokens.size()) * 2)) - 1;
-        std::vector<qint32> table(mask + 1, -1); // the number of a different run
-        std::vector<size_t> runTokens;           // the first token of each different run
-        std::vector<View> runs;
-        // Room for as many runs as there may be, so that growing never holds two copies.
         const size_t textRuns = size_t(std::count_if(
-            fTokens.cbegin(), fTokens.cend(), [](const Token &t) { return t.code == kText; }));
-        runTokens.reserve(textRuns);
+            fTokens.cbegin(), fTokens.cend(), [](const Token &t) { return t.code >= kText; }));
+        const size_t mask = size_t(qNextPowerOfTwo(quint64(textRuns) * 2)) - 1;
+        std::vector<qint32> table(mask + 1, -1); // the number of a different run
+        // Room for as many runs as there may be, so that growing never holds two copies.
+        std::vector<View> runs;
         runs.reserve(textRuns);
         const qsizetype n = qsizetype(fKeys.size());
         for (qsizetype k = 0; k < n; ++k) {
             CheckProgressAt(k, 0, n);
             for (qsizetype t = fStart[size_t(k)]; t < fStart[size_t(k) + 1]; ++t) {
                 Token &token = fTokens[size_t(t)];
-                if (token.code != kText)
+                if (token.code < kText)
                     continue;
                 const View run = fKeys[size_t(k)].mid(token.from, token.length);
-                size_t slot = aHashes[size_t(t)] & mask;
-                for (; table[slot] >= 0; slot = (slot + 1) & mask) {
-                    const size_t other = runTokens[size_t(table[slot])];
-                    if (aHashes[other] == aHashes[size_t(t)] && runs[size_t(table[slot])] == run)
-                        break;
-                }
+                size_t slot = size_t(token.code) & mask;
+                while (table[slot] >= 0 && runs[size_t(table[slot])] != run)
+                    slot = (slot + 1) & mask;
                 if (table[slot] < 0) {
                     table[slot] = qint32(runs.size());
-                    runTokens.push_back(size_t(t));
                     runs.push_back(run);
                 }
                 token.code = kText + quint64(table[slot]);
             }
         }
-        // Only the runs are needed from here on: the rest goes before they are ranked.
-        aHashes = std::vector<size_t>();
+        // Only the runs are needed from here on: the table goes before they are ranked.
         table = std::vector<qint32>();
-        runTokens = std::vector<size_t>();
         const std::vector<qsizetype> ranks = CollationRanks(runs, aMatchCase);
         for (Token &token : fTokens) {
             if (token.code >= kText)
@@ -452,7 +435,7 @@ std::vector<qsizetype> keyOrder(const TStringList &aKeys, qsizetype aFirst, qsiz
             aCount, [&](qsizetype i) { return aKeys.Line(aFirst + i).Bytes(); }, aDescending);
     if (aMode != sfmNatural && aMode != sfmText)
         throw StrandloomError(QStringLiteral("Unknown sort mode %1.").arg(aMode));
-    const DistinctKeys distinct(ExactClasses(aKeys, aFirst, aCount));
+    const DistinctKeys distinct(DistinctStoredLines(aKeys, aFirst, aCount));
     const qsizetype m = qsizetype(distinct.firstKeys.size());
     auto keyAt = [&](qsizetype k) { return aKeys.Line(aFirst + distinct.firstKeys[size_t(k)]); };
     auto ranksOf = [&](const auto &aTexts) {

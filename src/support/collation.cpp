@@ -328,10 +328,13 @@ public:
         sort(items.data(), items.data() + n, 0, budget);
         // Only here, with every helper thread joined, may a cancel end the sort.
         CheckProgress(n, n);
-        std::vector<qsizetype> result(static_cast<size_t>(n));
+        // The order is taken out at 4 bytes a line, so that the items are gone before the
+        // result is made.
+        std::vector<qint32> lines(static_cast<size_t>(n));
         for (qsizetype k = 0; k < n; ++k)
-            result[size_t(k)] = items[size_t(k)].line;
-        return result;
+            lines[size_t(k)] = items[size_t(k)].line;
+        items = std::vector<Item>();
+        return std::vector<qsizetype>(lines.cbegin(), lines.cend());
     }
 
 private:
@@ -429,46 +432,42 @@ private:
     qsizetype fThreadPart = kParallelSortPart;
 };
 
-// The different texts among some lines, the first line of each, and which of them each line
-// is. The lines are hashed on all cores, then looked up in an open-addressing table of
-// distinct texts.
-struct DistinctLines {
-    std::vector<qsizetype> firstLine;
-    std::vector<qsizetype> textOf;
-};
-
+// The different texts among some lines (see TDistinctLines). The lines are hashed on all
+// cores, then looked up in an open-addressing table of distinct texts.
 // aTextOf(i) is the view of line i (QStringView, or QByteArrayView of stored UTF-8, where equal
 // bytes are equal texts).
-template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf aTextOf)
+template <typename TextOf> TDistinctLines distinctLines(qsizetype aCount, TextOf aTextOf)
 {
     const qsizetype n = aCount;
     // Half of each hash is enough to tell most texts apart before they are compared; the
     // table's entries are distinct texts' numbers, below 2^31 as the lines are (see
-    // CheckResultSize). Both halve what a table of a million lines holds.
-    std::vector<quint32> hashes(static_cast<size_t>(n));
+    // CheckResultSize). Both halve what a table of a million lines holds. Each line's hash
+    // gives way to its text's number once the line is looked up.
+    TDistinctLines result;
+    std::vector<qint32> &hashes = result.textOf;
+    hashes.resize(static_cast<size_t>(n));
     ParallelFor(n, kParallelLines, [&](qsizetype, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             CheckProgressAt(i, begin, end);
-            hashes[size_t(i)] = quint32(qHash(aTextOf(i)));
+            hashes[size_t(i)] = qint32(quint32(qHash(aTextOf(i))));
         }
     });
     size_t capacity = 16;
     while (capacity < size_t(n) * 2)
         capacity *= 2;
     std::vector<qint32> table(capacity, -1); // the number of a distinct text, or -1
-    DistinctLines result;
     std::vector<qsizetype> &firstLine = result.firstLine;
     std::vector<quint32> distinctHash;
-    result.textOf.resize(static_cast<size_t>(n));
     // The table, the texts it points to and the lines are far apart in memory: each lookup asks
     // for what it will read some lines ahead, in three stages (the slot; then the distinct
     // text's entry and hash; then both texts), so that it is in the cache when it comes to it.
     constexpr qsizetype kAhead = 24;
-    auto entryAt = [&](qsizetype aLine) { return table[hashes[size_t(aLine)] & (capacity - 1)]; };
+    auto hashOf = [&](qsizetype aLine) { return quint32(hashes[size_t(aLine)]); };
+    auto entryAt = [&](qsizetype aLine) { return table[hashOf(aLine) & (capacity - 1)]; };
     for (qsizetype i = 0; i < n; ++i) {
         CheckProgressAt(i, 0, n);
         if (i + kAhead < n)
-            __builtin_prefetch(&table[hashes[size_t(i + kAhead)] & (capacity - 1)]);
+            __builtin_prefetch(&table[hashOf(i + kAhead) & (capacity - 1)]);
         if (i + kAhead / 2 < n) {
             const qsizetype entry = entryAt(i + kAhead / 2);
             if (entry >= 0) {
@@ -482,7 +481,7 @@ template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf 
                 __builtin_prefetch(aTextOf(firstLine[size_t(entry)]).data());
             __builtin_prefetch(aTextOf(i + kAhead / 4).data());
         }
-        const quint32 hash = hashes[size_t(i)];
+        const quint32 hash = hashOf(i);
         const auto line = aTextOf(i);
         size_t slot = hash & (capacity - 1);
         while (table[slot] >= 0 && !(distinctHash[size_t(table[slot])] == hash &&
@@ -493,7 +492,7 @@ template <typename TextOf> DistinctLines distinctLines(qsizetype aCount, TextOf 
             firstLine.push_back(i);
             distinctHash.push_back(hash);
         }
-        result.textOf[size_t(i)] = table[slot];
+        hashes[size_t(i)] = table[slot]; // the line's text, in place of its hash
     }
     return result;
 }
@@ -505,14 +504,14 @@ TextViews viewsOf(const QStringList &aLines)
     return TextViews(aLines.cbegin(), aLines.cend());
 }
 
-struct DistinctTexts : DistinctLines {
+struct DistinctTexts : TDistinctLines {
     TextViews texts;
 };
 
 DistinctTexts distinctTexts(const TextViews &aLines)
 {
     DistinctTexts result;
-    static_cast<DistinctLines &>(result) = distinctLines(
+    static_cast<TDistinctLines &>(result) = distinctLines(
         qsizetype(aLines.size()), [&aLines](qsizetype i) { return aLines[size_t(i)]; });
     result.texts.reserve(result.firstLine.size());
     for (qsizetype line : result.firstLine)
@@ -560,7 +559,7 @@ void visitNeighbours(const std::vector<qsizetype> &aOrder, const NeighbourVisit 
 // The lines put in the order of their different texts (aTextOrder, where aStartsRun tells
 // which places begin a run of texts that compare equal) by a counting sort, which keeps lines
 // of equal rank in their order.
-std::vector<qsizetype> orderFromTexts(const DistinctLines &aDistinct,
+std::vector<qsizetype> orderFromTexts(const TDistinctLines &aDistinct,
                                       const std::vector<qsizetype> &aTextOrder,
                                       const std::vector<bool> &aStartsRun,
                                       const NeighbourVisit &aVisit)
@@ -866,7 +865,7 @@ std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitiv
     if (aDistinct)
         return sortedOrder(decodedTexts(aLines).views, aCaseSensitive, aVisitNeighbours, true);
     // Equal bytes are equal texts: the different texts are found without decoding any.
-    const DistinctLines distinct = distinctLines(n, bytesOf);
+    const TDistinctLines distinct = distinctLines(n, bytesOf);
     std::vector<bool> startsRun;
     const std::vector<qsizetype> textOrder = orderWithRuns(
         qsizetype(distinct.firstLine.size()), startsRun, [&](const NeighbourVisit &aRuns) {
@@ -878,7 +877,7 @@ std::vector<qsizetype> sortedOrder(const StoredLines &aLines, bool aCaseSensitiv
 // Each line's class from the sorted order of the different texts: equal texts stand together
 // in it, the first of them first (the sort is stable), and each run is one class, named after
 // the first line of its first text.
-std::vector<qsizetype> classesFromTexts(const DistinctLines &aDistinct,
+std::vector<qsizetype> classesFromTexts(const TDistinctLines &aDistinct,
                                         const std::vector<qsizetype> &aTextOrder,
                                         const std::vector<bool> &aStartsRun)
 {
@@ -951,7 +950,7 @@ std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFir
     if (aCount == 0)
         return {};
     const StoredLines lines(aLines, aFirst, aCount);
-    const DistinctLines distinct =
+    const TDistinctLines distinct =
         distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
     std::vector<bool> startsRun;
     const std::vector<qsizetype> order = orderWithRuns(
@@ -964,20 +963,25 @@ std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFir
 namespace {
 
 // Each line numbered by the first line with its text.
-std::vector<qsizetype> firstOfEach(DistinctLines aDistinct)
+std::vector<qsizetype> firstOfEach(const TDistinctLines &aDistinct)
 {
-    std::vector<qsizetype> classes = std::move(aDistinct.textOf);
-    for (qsizetype &c : classes)
-        c = aDistinct.firstLine[size_t(c)];
+    std::vector<qsizetype> classes(aDistinct.textOf.size());
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = aDistinct.firstLine[size_t(aDistinct.textOf[i])];
     return classes;
 }
 
 } // namespace
 
-std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount)
+TDistinctLines DistinctStoredLines(const TStringList &aLines, qsizetype aFirst, qsizetype aCount)
 {
     const StoredLines lines(aLines, aFirst, aCount);
-    return firstOfEach(distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); }));
+    return distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
+}
+
+std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount)
+{
+    return firstOfEach(DistinctStoredLines(aLines, aFirst, aCount));
 }
 
 std::vector<qsizetype> SortedLineOrder(const TStringList &aLines, qsizetype aFirst,

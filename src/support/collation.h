@@ -66,5 +66,13 @@ std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFir
                                        qsizetype aCount, bool aCaseSensitive);
 std::vector<bool> EqualToPrevious(const TStringList &aLines, qsizetype aFirst, qsizetype aCount,
                                   bool aCaseSensitive);
+// The different texts among some lines: the first line of each, and which of them each line
+// is (their number, below 2^31 as the lines are).
+struct TDistinctLines {
+    std::vector<qsizetype> firstLine;
+    std::vector<qint32> textOf;
+};
+// The different texts of lines aFirst.. (aCount) of a stored list, equal when their bytes are.
+TDistinctLines DistinctStoredLines(const TStringList &aLines, qsizetype aFirst, qsizetype aCount);
 // Lines numbered by the first line with exactly their text.
 std::vector<qsizetype> ExactClasses(const TStringList &aLines, qsizetype aFirst, qsizetype aCount);
