@@ -77,25 +77,28 @@ qint64 residentBytes(const char *aField)
     return 0;
 }
 
-// "resident X MB (Yx the file), peak Z MB (Wx); private X MB (Yx), mapped from files X MB" for a
-// file of aFileSize bytes: the resident size holds the pages of the shared libraries that this
-// process touched, which other processes share; the private part
-// ("RssAnon") is what the program allocated itself.
-QString memoryReport(qint64 aFileSize)
+// "resident X MB (Yx the file), peak Z MB (Wx); private X MB (Yx), mapped from files X MB; the
+// document X MB (Yx)" for a file of aFileSize bytes: the resident size holds the pages of the
+// shared libraries that this process touched, which other processes share; the private part
+// ("RssAnon") is what the program allocated itself; the document's part is what the resident
+// size grew by from aBefore, the window's before anything was opened.
+QString memoryReport(qint64 aFileSize, qint64 aBefore)
 {
     const qint64 resident = residentBytes("VmRSS:");
     const qint64 peak = residentBytes("VmHWM:");
     const qint64 own = residentBytes("RssAnon:");
     const qint64 mapped = residentBytes("RssFile:");
     return QString("resident %1 MB (%2x the file), peak %3 MB (%4x); private %5 MB (%6x), "
-                   "mapped from files %7 MB")
+                   "mapped from files %7 MB; the document %8 MB (%9x)")
         .arg(resident / 1e6, 0, 'f', 1)
         .arg(double(resident) / aFileSize, 0, 'f', 2)
         .arg(peak / 1e6, 0, 'f', 1)
         .arg(double(peak) / aFileSize, 0, 'f', 2)
         .arg(own / 1e6, 0, 'f', 1)
         .arg(double(own) / aFileSize, 0, 'f', 2)
-        .arg(mapped / 1e6, 0, 'f', 1);
+        .arg(mapped / 1e6, 0, 'f', 1)
+        .arg((resident - aBefore) / 1e6, 0, 'f', 1)
+        .arg(double(resident - aBefore) / aFileSize, 0, 'f', 2);
 }
 
 double paintMicroseconds(Tfrmmain &aWindow)
@@ -151,6 +154,7 @@ int main(int argc, char *argv[])
             out << "scenarios: open, sort-undo, order, case\n";
             return 2;
         }
+        const qint64 before = residentBytes("VmRSS:");
         chooseFile(name);
         w.RunCommand(FindCommand("Open"));
         for (const char *command : found->second)
@@ -158,7 +162,7 @@ int main(int argc, char *argv[])
         out << QString("%1: %2 snapshots, %3\n")
                    .arg(QString::fromLatin1(scenario))
                    .arg(w.UndoHistory().size())
-                   .arg(memoryReport(QFileInfo(name).size()));
+                   .arg(memoryReport(QFileInfo(name).size(), before));
         return 0;
     }
     setDoc(w, {"a", "few", "lines", "of", "text", "here", "and", "some", "more", "done"});
@@ -167,6 +171,7 @@ int main(int argc, char *argv[])
 
     // File|Open: the dialog is answered by a timer that looks every 10 ms, included here.
     QElapsedTimer timer;
+    const qint64 beforeOpen = residentBytes("VmRSS:");
     chooseFile(name);
     timer.start();
     w.RunCommand(FindCommand("Open"));
@@ -275,6 +280,6 @@ int main(int argc, char *argv[])
         w.RunCommand(FindCommand(label));
     out << QString("after Open and 5 undo steps (%1 snapshots): %2\n")
                .arg(w.UndoHistory().size())
-               .arg(memoryReport(fileSize));
+               .arg(memoryReport(fileSize, beforeOpen));
     return 0;
 }
