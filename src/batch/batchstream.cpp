@@ -320,6 +320,8 @@ public:
     {}
 
     bool AtEnd() const { return fEnd <= fBegin; }
+    // Where the blocks still to come end: nothing from here on is read again.
+    qint64 End() const { return fEnd; }
 
     // The next block, the one before the last given; empty once the start is reached.
     QByteArray Next()
@@ -568,6 +570,11 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                                           inMemory ? head.size() : aInput.Size());
             for (;;) {
                 QByteArray block = cutter.Next(); // before AtEnd, which it moves
+                // A text in memory gives back what follows the blocks still to come.
+                if (inMemory && head.isDetached() && cutter.End() < head.size()) {
+                    head.truncate(qsizetype(cutter.End()));
+                    head.squeeze();
+                }
                 if (!handOver(std::move(block), cutter.AtEnd()))
                     return;
             }
