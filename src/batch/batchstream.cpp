@@ -104,6 +104,15 @@ void TBatchInput::ReadRest(QByteArray &aBytes)
     }
 }
 
+void TBatchInput::Rewind(qint64 aOffset)
+{
+    if (!fRegular)
+        return;
+    if (::lseek(fFd, fStart + aOffset, SEEK_SET) < 0)
+        fail(errno);
+    fRead = aOffset;
+}
+
 qsizetype TBatchInput::ReadAt(qint64 aOffset, char *aTo, qsizetype aSize) const
 {
     aSize = qsizetype(std::clamp<qint64>(fSize - aOffset, 0, aSize));
@@ -139,7 +148,10 @@ TFileEncoding TStepsStream::outputEncoding(const TStreamFormat &aFormat, bool &a
 void TStepsStream::Start(const TStreamFormat &aFormat)
 {
     fEncoding = outputEncoding(aFormat, fWithMark);
-    Open();
+    fLinesOut = 0;
+    fStepLineBases.clear();
+    if (!std::exchange(fOpened, true))
+        Open();
 }
 
 TBlockRule TStepsStream::BlockRule(const TStreamFormat &aFormat) const
@@ -151,6 +163,15 @@ TBlockRule TStepsStream::BlockRule(const TStreamFormat &aFormat) const
         withMark != aFormat.hasMark || fLineEnd)
         return {};
     return fMakeBlockRule(aFormat.lineEnd);
+}
+
+bool TStepsStream::RuleSeesBytes() const
+{
+    // Only where a text read as Windows-1252 is written back as it came, too.
+    TStreamFormat ansi;
+    ansi.encoding = TFileEncoding::Ansi;
+    bool withMark = false;
+    return fWay.seesBytes && outputEncoding(ansi, withMark) == TFileEncoding::Ansi && !withMark;
 }
 
 QByteArray TStepsStream::Process(TStringList &aLines, qint64 aLineBase, bool aFirst)
@@ -461,78 +482,78 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         aTimes.readMs += clock.elapsed();
     }
 
-    TStreamFormat format;
-    qsizetype markLength = 0;
-    bool checkBlocks = false; // a pipe read as UTF-8 on the strength of its start
-    if (aForced) {
-        if (IsUtf16(*aForced))
+    // A regular file that is UTF-8 as far as its head goes is taken to be so while the rest is
+    // looked at beside the first blocks; nothing is written before the look ends. A file that
+    // turns out not to be starts over after its head, known to be Windows-1252.
+    for (bool notUtf8 = false;; notUtf8 = true) {
+        TStreamFormat format;
+        qsizetype markLength = 0;
+        bool checkBlocks = false; // a pipe read as UTF-8 on the strength of its start
+        bool looking = false;     // a regular file looked at beside the first blocks
+        qsizetype headEnd = 0;
+        if (aForced) {
+            if (IsUtf16(*aForced))
+                return readWhole();
+            format.encoding = *aForced;
+            const QByteArray mark = ByteOrderMark(
+                *aForced == TFileEncoding::Utf8NoBom ? TFileEncoding::Utf8 : *aForced);
+            if (!mark.isEmpty() && head.startsWith(mark))
+                markLength = mark.size();
+            if (IsUtf8(format.encoding))
+                format.encoding = markLength > 0 ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
+        } else {
+            if (head.startsWith(ByteOrderMark(TFileEncoding::Utf16LE)) ||
+                head.startsWith(ByteOrderMark(TFileEncoding::Utf16BE)))
+                return readWhole();
+            const QByteArray mark = ByteOrderMark(TFileEncoding::Utf8);
+            markLength = head.startsWith(mark) ? mark.size() : 0;
+            // Read whole, one byte that is not UTF-8 anywhere makes all of it Windows-1252.
+            headEnd = head.lastIndexOf('\n') + 1;
+            bool utf8 = !notUtf8 && IsValidUtf8(QByteArrayView(head).first(headEnd));
+            if (utf8 && aInput.Regular())
+                looking = true;
+            else if (utf8 && inMemory)
+                utf8 = IsValidUtf8(QByteArrayView(head).sliced(headEnd));
+            else if (utf8)
+                checkBlocks = true;
+            if (!utf8)
+                markLength = 0;
+            format.encoding = !utf8            ? TFileEncoding::Ansi
+                              : markLength > 0 ? TFileEncoding::Utf8
+                                               : TFileEncoding::Utf8NoBom;
+        }
+        format.hasMark = markLength > 0;
+        format.lineEnd =
+            DetectLineEnd(QByteArrayView(head).sliced(markLength), TFileEncoding::Utf8);
+        // A work that goes only by its rule goes on every block or on none: bytes forced to be
+        // read as UTF-8 may not be, and a block that is not would need its lines; a pipe that is
+        // UTF-8 at its start only may turn out to be Windows-1252, as a whole read finds it.
+        const TBlockRule blockRule = aWork.BlockRule(format);
+        // Unless a UTF-8 byte-order mark starts the text (which read as Windows-1252 is a part of
+        // its first line), a rule that sees only bytes needs no blocks checked.
+        if (checkBlocks && blockRule && aWork.RuleSeesBytes() && markLength == 0)
+            checkBlocks = false;
+        if (aWork.OnlyByRule() && (!blockRule || aForced || checkBlocks))
             return readWhole();
-        format.encoding = *aForced;
-        const QByteArray mark =
-            ByteOrderMark(*aForced == TFileEncoding::Utf8NoBom ? TFileEncoding::Utf8 : *aForced);
-        if (!mark.isEmpty() && head.startsWith(mark))
-            markLength = mark.size();
-        if (IsUtf8(format.encoding))
-            format.encoding = markLength > 0 ? TFileEncoding::Utf8 : TFileEncoding::Utf8NoBom;
-    } else {
-        if (head.startsWith(ByteOrderMark(TFileEncoding::Utf16LE)) ||
-            head.startsWith(ByteOrderMark(TFileEncoding::Utf16BE)))
-            return readWhole();
-        const QByteArray mark = ByteOrderMark(TFileEncoding::Utf8);
-        markLength = head.startsWith(mark) ? mark.size() : 0;
-        // Read whole, one byte that is not UTF-8 anywhere makes all of it Windows-1252.
-        const qsizetype headEnd = head.lastIndexOf('\n') + 1;
-        bool utf8 = IsValidUtf8(QByteArrayView(head).first(headEnd));
-        if (utf8 && aInput.Regular())
-            utf8 = fileIsUtf8(aInput, headEnd);
-        else if (utf8 && inMemory)
-            utf8 = IsValidUtf8(QByteArrayView(head).sliced(headEnd));
-        else if (utf8)
-            checkBlocks = true;
-        if (!utf8)
-            markLength = 0;
-        format.encoding = !utf8            ? TFileEncoding::Ansi
-                          : markLength > 0 ? TFileEncoding::Utf8
-                                           : TFileEncoding::Utf8NoBom;
-    }
-    format.hasMark = markLength > 0;
-    format.lineEnd = DetectLineEnd(QByteArrayView(head).sliced(markLength), TFileEncoding::Utf8);
-    // A work that goes only by its rule goes on every block or on none: bytes forced to be
-    // read as UTF-8 may not be, and a block that is not would need its lines; a pipe that is
-    // UTF-8 at its start only may turn out to be Windows-1252, as a whole read finds it.
-    const TBlockRule blockRule = aWork.BlockRule(format);
-    // Unless a UTF-8 byte-order mark starts the text (which read as Windows-1252 is a part of
-    // its first line), a rule that sees only bytes needs no blocks checked.
-    if (checkBlocks && blockRule && aWork.RuleSeesBytes() && markLength == 0)
-        checkBlocks = false;
-    if (aWork.OnlyByRule() && (!blockRule || aForced || checkBlocks))
-        return readWhole();
-    aWork.Start(format);
+        aWork.Start(format);
 
-    // The threads stop at the first failure anywhere; it is thrown here once all have ended.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool failed = false;
-    std::exception_ptr failure;
-    auto fail = [&](std::exception_ptr aFailure) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (!failure)
-            failure = aFailure;
-        failed = true;
-        changed.notify_all();
-    };
-    THandOver<TReadBlock> readQueue(failed, mutex, changed);
-    THandOver<TMadeBlock> madeQueue(failed, mutex, changed);
-    TProgressState *const outer = CurrentProgress();
-    // On the reading and writing threads: a failure elsewhere stops a wait for input or for
-    // room to write, and so does a stop asked of the run.
-    auto threadScope = [&] {
-        return [&](qint64, qint64) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (failed)
-                    return false;
-            }
+        // The threads stop at the first failure anywhere; it is thrown here once all have ended.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool failed = false;
+        std::exception_ptr failure;
+        auto fail = [&](std::exception_ptr aFailure) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (!failure)
+                failure = aFailure;
+            failed = true;
+            changed.notify_all();
+        };
+        THandOver<TReadBlock> readQueue(failed, mutex, changed);
+        THandOver<TMadeBlock> madeQueue(failed, mutex, changed);
+        TProgressState *const outer = CurrentProgress();
+        // Whether the run goes on: false once a stop is asked of it.
+        auto runGoesOn = [outer] {
             TProgressAdopt adopt(outer);
             try {
                 CheckProgress(0, 0);
@@ -541,195 +562,242 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 return false;
             }
         };
-    };
-    // Read from the end, the blocks leave the byte-order mark out: it is written first.
-    const QByteArray mark = head.first(markLength);
-
-    auto readAll = [&] {
-        TProgressScope scope(threadScope());
-        QElapsedTimer clock;
-        clock.start();
-        auto readAt = [&](qint64 aOffset, char *aTo, qsizetype aSize) -> qsizetype {
-            if (!inMemory)
-                return aInput.ReadAt(aOffset, aTo, aSize);
-            aSize = qsizetype(std::clamp<qint64>(head.size() - aOffset, 0, aSize));
-            std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
-            return aSize;
-        };
-        // Hands a block over to the work; false once the last is handed or the stream failed.
-        auto handOver = [&](QByteArray aBlock, bool aLast) {
-            if (aLast)
-                head = QByteArray(); // a text in memory, all of it cut
-            aTimes.readMs += clock.restart();
-            const bool more = readQueue.Put({std::move(aBlock), aLast}) && !aLast;
-            clock.restart();
-            return more;
-        };
-        if (fromTheEnd) {
-            TBlockCutterFromTheEnd cutter(aInput.Described(), readAt, blockBytes, markLength,
-                                          inMemory ? head.size() : aInput.Size());
-            for (;;) {
-                QByteArray block = cutter.Next(); // before AtEnd, which it moves
-                // A text in memory gives back what follows the blocks still to come.
-                if (inMemory && head.isDetached() && cutter.End() < head.size()) {
-                    head.truncate(qsizetype(cutter.End()));
-                    head.squeeze();
+        // On the reading and writing threads: a failure elsewhere stops a wait for input or for
+        // room to write, and so does a stop asked of the run.
+        auto threadScope = [&] {
+            return [&](qint64, qint64) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    if (failed)
+                        return false;
                 }
+                return runGoesOn();
+            };
+        };
+        // Read from the end, the blocks leave the byte-order mark out: it is written first.
+        const QByteArray mark = head.first(markLength);
+
+        auto readAll = [&] {
+            TProgressScope scope(threadScope());
+            QElapsedTimer clock;
+            clock.start();
+            auto readAt = [&](qint64 aOffset, char *aTo, qsizetype aSize) -> qsizetype {
+                if (!inMemory)
+                    return aInput.ReadAt(aOffset, aTo, aSize);
+                aSize = qsizetype(std::clamp<qint64>(head.size() - aOffset, 0, aSize));
+                std::memcpy(aTo, head.constData() + aOffset, size_t(aSize));
+                return aSize;
+            };
+            // Hands a block over to the work; false once the last is handed or the stream failed.
+            auto handOver = [&](QByteArray aBlock, bool aLast) {
+                if (aLast)
+                    head = QByteArray(); // a text in memory, all of it cut
+                aTimes.readMs += clock.restart();
+                const bool more = readQueue.Put({std::move(aBlock), aLast}) && !aLast;
+                clock.restart();
+                return more;
+            };
+            if (fromTheEnd) {
+                TBlockCutterFromTheEnd cutter(aInput.Described(), readAt, blockBytes, markLength,
+                                              inMemory ? head.size() : aInput.Size());
+                for (;;) {
+                    QByteArray block = cutter.Next(); // before AtEnd, which it moves
+                    // A text in memory gives back what follows the blocks still to come.
+                    if (inMemory && head.isDetached() && cutter.End() < head.size()) {
+                        head.truncate(qsizetype(cutter.End()));
+                        head.squeeze();
+                    }
+                    if (!handOver(std::move(block), cutter.AtEnd()))
+                        return;
+                }
+            }
+            qint64 offset = 0; // in memory
+            TBlockCutter cutter(blockBytes, [&](char *aTo, qsizetype aMax) {
+                if (!inMemory)
+                    return aInput.Read(aTo, aMax);
+                const qsizetype got = readAt(offset, aTo, aMax);
+                offset += got;
+                return got;
+            });
+            if (!inMemory)
+                cutter.Begin(head); // shared: kept for a start over
+
+            for (;;) {
+                QByteArray block = cutter.Next();
+                if (checkBlocks && !IsValidUtf8(block))
+                    throw StrandloomError(
+                        aInput.Described() +
+                        QStringLiteral(" is not all UTF-8: bytes that are not come after its "
+                                       "start, which was already read and written as UTF-8. Give "
+                                       "--encoding windows-1252 to read all of it byte for byte, "
+                                       "or --encoding utf-8."));
                 if (!handOver(std::move(block), cutter.AtEnd()))
                     return;
             }
-        }
-        qint64 offset = 0; // in memory
-        TBlockCutter cutter(blockBytes, [&](char *aTo, qsizetype aMax) {
-            if (!inMemory)
-                return aInput.Read(aTo, aMax);
-            const qsizetype got = readAt(offset, aTo, aMax);
-            offset += got;
-            return got;
-        });
-        if (!inMemory)
-            cutter.Begin(std::move(head));
-        for (;;) {
-            QByteArray block = cutter.Next();
-            if (checkBlocks && !IsValidUtf8(block))
-                throw StrandloomError(
-                    aInput.Described() +
-                    QStringLiteral(" is not all UTF-8: bytes that are not come after its "
-                                   "start, which was already read and written as UTF-8. Give "
-                                   "--encoding windows-1252 to read all of it byte for byte, "
-                                   "or --encoding utf-8."));
-            if (!handOver(std::move(block), cutter.AtEnd()))
-                return;
-        }
-    };
-    bool writerDone = false;
-    auto writeAll = [&] {
-        // A reader of standard output that went ends the run as it ends one read whole: the
-        // signal reaches the runner's handler from the write that met it.
-        sigset_t brokenPipe;
-        sigemptyset(&brokenPipe);
-        sigaddset(&brokenPipe, SIGPIPE);
-        pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
-        TProgressScope scope(threadScope());
-        QElapsedTimer clock;
-        for (;;) {
-            TMadeBlock block;
-            if (!madeQueue.Take(block))
-                return;
-            clock.start();
-            aWork.Write(block.read, block.made);
-            aTimes.writeMs += clock.elapsed();
-            if (block.last) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                writerDone = true;
-                changed.notify_all();
-                return;
-            }
-        }
-    };
-    auto guarded = [&](auto aBody) {
-        return [&, aBody] {
-            try {
-                aBody();
-            } catch (...) {
-                fail(std::current_exception());
+        };
+        bool writerDone = false;
+        // The look at a regular file's rest: 0 while it goes on, then 1 (UTF-8) or 2 (not).
+        int verdict = looking ? 0 : 1;
+        auto writeAll = [&] {
+            // A reader of standard output that went ends the run as it ends one read whole: the
+            // signal reaches the runner's handler from the write that met it.
+            sigset_t brokenPipe;
+            sigemptyset(&brokenPipe);
+            sigaddset(&brokenPipe, SIGPIPE);
+            pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
+            TProgressScope scope(threadScope());
+            QElapsedTimer clock;
+            for (;;) {
+                TMadeBlock block;
+                if (!madeQueue.Take(block))
+                    return;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return verdict != 0 || failed; });
+                    if (failed || verdict == 2)
+                        return; // the stream starts over, or has failed
+                }
+                clock.start();
+                aWork.Write(block.read, block.made);
+                aTimes.writeMs += clock.elapsed();
+                if (block.last) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    writerDone = true;
+                    changed.notify_all();
+                    return;
+                }
             }
         };
-    };
+        auto guarded = [&](auto aBody) {
+            return [&, aBody] {
+                try {
+                    aBody();
+                } catch (...) {
+                    fail(std::current_exception());
+                }
+            };
+        };
 
-    std::thread reader;
-    std::thread writer;
-    try {
-        reader = StartQuietThread(guarded(readAll));
-        writer = StartQuietThread(guarded(writeAll));
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    const qint64 total = aInput.Regular() ? aInput.Size() : 0;
-    try {
-        qint64 lineBase = 0;
-        qint64 bytesDone = 0;
-        bool first = true;
-        QElapsedTimer clock;
-        // While this thread waits for the others, a stop asked of the run is heard here.
-        auto poll = [] {
-            if (!PollProgress())
-                throw TCancelledError();
+        // The look goes on whatever else fails meanwhile, so that a failure of a block taken
+        // wrongly for UTF-8 gives way to the start over; only a stop asked of the run ends it.
+        auto lookAtTheRest = [&] {
+            TProgressScope scope([&](qint64, qint64) { return runGoesOn(); });
+            const bool utf8 = fileIsUtf8(aInput, headEnd);
+            const std::lock_guard<std::mutex> lock(mutex);
+            verdict = utf8 ? 1 : 2;
+            if (!utf8)
+                failed = true; // the others stop; the stream starts over
+            changed.notify_all();
         };
-        for (;;) {
-            TReadBlock block;
-            if (!readQueue.Take(block, poll))
-                break;
-            clock.start();
-            const qint64 size = block.bytes.size();
-            // Bytes read as UTF-8 are valid unless the encoding was forced on them; those that
-            // are not must be decoded, as the lines of the rest are.
-            QByteArray made;
-            if (blockRule && (!aForced || IsValidUtf8(block.bytes))) {
-                // Shared with the bytes read until the rule writes (then they are copied when
-                // Write compares, else changed where they lie).
-                made = compares ? block.bytes : std::move(block.bytes);
-                // The rule sees the text without its byte-order mark, as the lines would.
-                if (first && !fromTheEnd)
-                    made.remove(0, markLength);
-                blockRule(made, block.last);
-                if (first)
-                    made.prepend(mark);
-            } else {
-                TStringList lines;
-                StoreTextLines(compares ? block.bytes : std::move(block.bytes),
-                               first ? markLength : 0, format.encoding, TLineCut::Source, lines,
-                               format.lineEnd);
-                const qint64 count = lines.size(); // as read, before the steps change them
-                // The steps' own progress counts within the block.
-                TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
-                    TProgressAdopt adopt(outer);
-                    try {
-                        CheckProgress(bytesDone + (aTotal > 0 ? size * aDone / aTotal : 0), total);
-                        return true;
-                    } catch (const TCancelledError &) {
-                        return false;
-                    }
-                });
-                made = aWork.Process(lines, lineBase, first);
-                lineBase += count;
-            }
-            // A block the rule took adds no lines to the count, which only the messages of the
-            // steps read: the rules are those of steps that never name a line.
-            bytesDone += size;
-            first = false;
-            CheckProgress(bytesDone, total);
-            aTimes.workMs += clock.elapsed();
-            if (!madeQueue.Put({compares ? block.bytes : QByteArray(), std::move(made), block.last},
-                               poll) ||
-                block.last)
-                break;
+
+        std::thread checker;
+        std::thread reader;
+        std::thread writer;
+        try {
+            if (looking)
+                checker = StartQuietThread(guarded(lookAtTheRest));
+            reader = StartQuietThread(guarded(readAll));
+            writer = StartQuietThread(guarded(writeAll));
+        } catch (...) {
+            fail(std::current_exception());
         }
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    if (reader.joinable())
-        reader.join();
-    if (writer.joinable()) {
-        // The writer may still wait for room in a pipe: a stop asked for meanwhile is heard
-        // here, and reaches it as a failure.
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!changed.wait_for(lock, std::chrono::milliseconds(200),
-                                 [&] { return writerDone || failed; })) {
+        const qint64 total = aInput.Regular() ? aInput.Size() : 0;
+        try {
+            qint64 lineBase = 0;
+            qint64 bytesDone = 0;
+            bool first = true;
+            QElapsedTimer clock;
+            // While this thread waits for the others, a stop asked of the run is heard here.
+            auto poll = [] {
+                if (!PollProgress())
+                    throw TCancelledError();
+            };
+            for (;;) {
+                TReadBlock block;
+                if (!readQueue.Take(block, poll))
+                    break;
+                clock.start();
+                const qint64 size = block.bytes.size();
+                // Bytes read as UTF-8 are valid unless the encoding was forced on them; those that
+                // are not must be decoded, as the lines of the rest are.
+                QByteArray made;
+                if (blockRule && (!aForced || IsValidUtf8(block.bytes))) {
+                    // Shared with the bytes read until the rule writes (then they are copied when
+                    // Write compares, else changed where they lie).
+                    made = compares ? block.bytes : std::move(block.bytes);
+                    // The rule sees the text without its byte-order mark, as the lines would.
+                    if (first && !fromTheEnd)
+                        made.remove(0, markLength);
+                    blockRule(made, block.last);
+                    if (first)
+                        made.prepend(mark);
+                } else {
+                    TStringList lines;
+                    StoreTextLines(compares ? block.bytes : std::move(block.bytes),
+                                   first ? markLength : 0, format.encoding, TLineCut::Source, lines,
+                                   format.lineEnd);
+                    const qint64 count = lines.size(); // as read, before the steps change them
+                    // The steps' own progress counts within the block.
+                    TProgressScope scope([&](qint64 aDone, qint64 aTotal) {
+                        TProgressAdopt adopt(outer);
+                        try {
+                            CheckProgress(bytesDone + (aTotal > 0 ? size * aDone / aTotal : 0),
+                                          total);
+                            return true;
+                        } catch (const TCancelledError &) {
+                            return false;
+                        }
+                    });
+                    made = aWork.Process(lines, lineBase, first);
+                    lineBase += count;
+                }
+                // A block the rule took adds no lines to the count, which only the messages of the
+                // steps read: the rules are those of steps that never name a line.
+                bytesDone += size;
+                first = false;
+                CheckProgress(bytesDone, total);
+                aTimes.workMs += clock.elapsed();
+                if (!madeQueue.Put(
+                        {compares ? block.bytes : QByteArray(), std::move(made), block.last},
+                        poll) ||
+                    block.last)
+                    break;
+            }
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        if (reader.joinable())
+            reader.join();
+        if (writer.joinable()) {
+            // The writer may still wait for room in a pipe: a stop asked for meanwhile is heard
+            // here, and reaches it as a failure.
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!changed.wait_for(lock, std::chrono::milliseconds(200),
+                                     [&] { return writerDone || failed; })) {
+                lock.unlock();
+                const bool goOn = PollProgress();
+                lock.lock();
+                if (!goOn) {
+                    failed = true;
+                    if (!failure)
+                        failure = std::make_exception_ptr(TCancelledError());
+                    changed.notify_all();
+                }
+            }
             lock.unlock();
-            const bool goOn = PollProgress();
-            lock.lock();
-            if (!goOn) {
-                failed = true;
-                if (!failure)
-                    failure = std::make_exception_ptr(TCancelledError());
-                changed.notify_all();
-            }
+            writer.join();
         }
-        lock.unlock();
-        writer.join();
+        if (checker.joinable())
+            checker.join();
+        if (verdict == 2) {
+            // Nothing was written: whatever failed meanwhile did so on bytes taken wrongly for
+            // UTF-8, or because the look stopped it. A stop asked of the run is heard again as
+            // the stream starts over.
+            aInput.Rewind(head.size());
+            continue;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        return true;
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    return true;
 }

@@ -38,6 +38,8 @@ public:
     // Reads aSize bytes at aOffset (from where reading started) of a regular file, without
     // moving on; fewer only at its end.
     qsizetype ReadAt(qint64 aOffset, char *aTo, qsizetype aSize) const;
+    // Reading of a regular file goes on at aOffset (from where reading started).
+    void Rewind(qint64 aOffset);
 
 private:
     [[noreturn]] void fail(int aError) const;
@@ -63,7 +65,8 @@ class TStreamWork
 {
 public:
     virtual ~TStreamWork() = default;
-    // Called once, before any block.
+    // Called before the first block; again, with another format, when the stream starts over
+    // before anything was written, which forgets the blocks made so far.
     virtual void Start(const TStreamFormat &aFormat) = 0;
     // The bytes the lines of one block give, aLineBase lines of the text coming before them;
     // aFirst for the first block, which a byte-order mark goes in front of. Runs on the
@@ -124,7 +127,7 @@ public:
     TBlockRule BlockRule(const TStreamFormat &aFormat) const override;
     bool OnlyByRule() const override { return fOnlyByRule; }
     bool RuleFromTheEnd() const override { return fWay.fromTheEnd; }
-    bool RuleSeesBytes() const override { return fWay.seesBytes; }
+    bool RuleSeesBytes() const override;
 
 protected:
     // Makes the output, once the encoding is known and before anything is written.
@@ -143,6 +146,7 @@ private:
     TMakeBlockRule fMakeBlockRule;
     bool fOnlyByRule = false;
     TRuleWay fWay;
+    bool fOpened = false;
     qint64 fLinesOut = 0;
     std::vector<qint64> fStepLineBases; // for a recipe's steps
 };

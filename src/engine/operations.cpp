@@ -3,6 +3,7 @@
 
 #include "engine/regex.h"
 #include "engine/textentries.h"
+#include "support/codecs.h"
 #include "support/error.h"
 #include "support/progress.h"
 #include "support/texthelpers.h"
@@ -503,8 +504,12 @@ std::vector<TOperation> buildOperations()
             return {};
         const QByteArray joint = delimiter.toUtf8();
         // A block's last LF is held back: it is the text's last only if no bytes follow it.
+        // Read whole, a text that is not all UTF-8 is Windows-1252, a character a byte: its
+        // size goes by that count once a block shows it (a pipe streams before it is known).
         struct TState {
             qint64 characters = 0; // of the line so far, in UTF-16 units, for the size limit
+            qint64 bytes = 0;      // the same, a character a byte
+            bool notUtf8 = false;
             bool held = false;
         };
         auto state = std::make_shared<TState>();
@@ -521,7 +526,9 @@ std::vector<TOperation> buildOperations()
             const qint64 characters = Utf16Units(aBytes.first(body), &inside);
             const qint64 breaks = inside + (held ? 1 : 0);
             state->characters += characters - inside + breaks * units;
-            TTTSEngine::CheckResultSize(1, state->characters);
+            state->bytes += body - inside + breaks * units;
+            state->notUtf8 = state->notUtf8 || !IsValidUtf8(aBytes.first(body));
+            TTTSEngine::CheckResultSize(1, state->notUtf8 ? state->bytes : state->characters);
             if (joint.size() == 1) {
                 replaceByte(aBytes.data(), body, '\n', joint[0]);
             } else {

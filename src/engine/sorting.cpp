@@ -176,8 +176,12 @@ public:
         return int(x != xEnd) - int(y != yEnd);
     }
 
+    // Whether a code stands for a digit run too long for its value, which only compare orders.
+    static bool isLongDigits(quint64 aCode) { return aCode == kLongDigits; }
+
     // The code of token aToken of key aKey, or 0 past its end: comparing these for the first
-    // tokens orders two keys wherever they differ, and ties leave it to compare.
+    // tokens orders two keys wherever they differ, and ties leave it to compare (unless a
+    // code is of long digits, see isLongDigits).
     quint64 code(qsizetype aKey, qsizetype aToken) const
     {
         const qsizetype at = fStart[size_t(aKey)] + aToken;
@@ -284,7 +288,8 @@ std::vector<qsizetype> naturalRanks(const std::vector<View> &aTexts, bool aMatch
     ParallelSort(items, [&natural](const Item &a, const Item &b) {
         if (a.first != b.first)
             return a.first < b.first;
-        if (a.second != b.second)
+        // Long digit runs of one code differ by length and digits before what follows them.
+        if (a.second != b.second && !NaturalKeys<View>::isLongDigits(a.first))
             return a.second < b.second;
         const int c = natural.compare(a.text, b.text);
         return c < 0 || (c == 0 && a.text < b.text);

@@ -446,13 +446,19 @@ private slots:
         // Rules that see only bytes make the same of the text read as Windows-1252: their jobs
         // stream a pipe all the same, unless a UTF-8 byte-order mark starts it (as Windows-1252
         // a part of the first line). Reverse reads a pipe whole.
+        // Written in another encoding than read, it would be converted as Windows-1252: read
+        // whole.
         const QList<QPair<QStringList, bool>> jobs{
-            {{"squeeze", "true"}, true},    {{"unparse", ","}, true},
-            {{"countdupes", "true"}, true}, {{"parse", ",", "discard"}, true},
-            {{"unparse", "\u00e9"}, false}, {{"reverse"}, false}};
+            {{"squeeze", "true"}, true},
+            {{"unparse", ","}, true},
+            {{"countdupes", "true"}, true},
+            {{"parse", ",", "discard"}, true},
+            {{"unparse", "\u00e9"}, false},
+            {{"reverse"}, false},
+            {{"--out-encoding", "utf-8", "squeeze", "true"}, false}};
         for (const auto &[job, streams] : jobs) {
             for (const QByteArray &mark : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
-                if (!mark.isEmpty() && job.first() == "parse")
+                if (!mark.isEmpty() && job.contains("parse"))
                     continue; // a line-local job fails on it, as lshave does
                 const QByteArray text = mark + input;
                 const Result read = runThrough(job, text, Path::Redirect, 0);

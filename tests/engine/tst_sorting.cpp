@@ -100,6 +100,9 @@ private slots:
             << natural(false, false)
             << lines("x18446744073709551616|x9|x18446744073709551615|x100000000000000000000000")
             << lines("x9|x18446744073709551615|x18446744073709551616|x100000000000000000000000");
+        QTest::newRow("a longer digit run first in the line, whatever follows")
+            << natural(false, false) << lines("99999999999999999999|9999999999999999999a")
+            << lines("9999999999999999999a|99999999999999999999");
         // Leading zeros leave the value alone; the tie goes to the plain sort, where 0 < 1.
         QTest::newRow("leading zeros") << natural(false, false) << lines("a10|a9|a010|a0|a|a00")
                                        << lines("a|a0|a00|a9|a010|a10");
