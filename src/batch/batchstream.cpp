@@ -590,7 +590,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             };
             // Hands a block over to the work; false once the last is handed or the stream failed.
             auto handOver = [&](QByteArray aBlock, bool aLast) {
-                if (aLast)
+                if (aLast && inMemory)
                     head = QByteArray(); // a text in memory, all of it cut
                 aTimes.readMs += clock.restart();
                 const bool more = readQueue.Put({std::move(aBlock), aLast}) && !aLast;
@@ -680,13 +680,29 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
 
         // The look goes on whatever else fails meanwhile, so that a failure of a block taken
         // wrongly for UTF-8 gives way to the start over; only a stop asked of the run ends it.
+        // Once the others have ended, a stop is heard by this thread, which tells the look.
+        bool stopLooking = false;
+        bool lookEnded = false;
         auto lookAtTheRest = [&] {
-            TProgressScope scope([&](qint64, qint64) { return runGoesOn(); });
+            TProgressScope scope([&](qint64, qint64) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    if (stopLooking)
+                        return false;
+                }
+                return runGoesOn();
+            });
             const bool utf8 = fileIsUtf8(aInput, headEnd);
             const std::lock_guard<std::mutex> lock(mutex);
             verdict = utf8 ? 1 : 2;
             if (!utf8)
                 failed = true; // the others stop; the stream starts over
+            changed.notify_all();
+        };
+        auto look = [&, body = guarded(lookAtTheRest)] {
+            body();
+            const std::lock_guard<std::mutex> lock(mutex);
+            lookEnded = true;
             changed.notify_all();
         };
 
@@ -695,7 +711,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         std::thread writer;
         try {
             if (looking)
-                checker = StartQuietThread(guarded(lookAtTheRest));
+                checker = StartQuietThread(look);
             reader = StartQuietThread(guarded(readAll));
             writer = StartQuietThread(guarded(writeAll));
         } catch (...) {
@@ -787,8 +803,21 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             lock.unlock();
             writer.join();
         }
-        if (checker.joinable())
+        if (checker.joinable()) {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!changed.wait_for(lock, std::chrono::milliseconds(200),
+                                     [&] { return lookEnded; })) {
+                lock.unlock();
+                const bool goOn = PollProgress();
+                lock.lock();
+                if (!goOn)
+                    stopLooking = true;
+            }
+            lock.unlock();
             checker.join();
+            if (stopLooking && verdict == 0)
+                throw TCancelledError();
+        }
         if (verdict == 2) {
             // Nothing was written: whatever failed meanwhile did so on bytes taken wrongly for
             // UTF-8, or because the look stopped it. A stop asked of the run is heard again as
@@ -798,6 +827,9 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
         }
         if (failure)
             std::rethrow_exception(failure);
+        // Read from its end, a file is left at its end all the same, as a reader of the whole
+        // of standard input leaves it for whoever reads it next.
+        aInput.Rewind(aInput.Size());
         return true;
     }
 }

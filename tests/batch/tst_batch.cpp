@@ -132,11 +132,14 @@ class TestBatch : public QObject
     // The tests that only move hundreds of megabytes through one thread take half a minute
     // and 5 GB each under the thread sanitizer, for nothing it could find there;
     // largeInputIsDecodedInSlices covers the threads.
-    static void skipUnderThreadSanitizer()
+    // 200 MB through one thread is slow and big under the thread sanitizer. (QSKIP goes in
+    // the test function itself: from a helper it would only leave the helper.)
+    static bool underThreadSanitizer()
     {
 #ifdef STRANDLOOM_SANITIZED
-        if (QByteArray(STRANDLOOM_SANITIZED).contains("thread"))
-            QSKIP("200 MB through one thread: slow and big under the thread sanitizer");
+        return QByteArray(STRANDLOOM_SANITIZED).contains("thread");
+#else
+        return false;
 #endif
     }
 
@@ -1348,7 +1351,8 @@ private slots:
     // One line of 200 MB, changed and written back whole.
     void hugeSingleLine()
     {
-        skipUnderThreadSanitizer();
+        if (underThreadSanitizer())
+            QSKIP("200 MB through one thread: slow and big under the thread sanitizer");
         QTemporaryDir dir;
         const QString in = dir.filePath("one-line.txt");
         const QString out = dir.filePath("out.txt");
@@ -1368,7 +1372,8 @@ private slots:
     // About 200 MB of 60-character lines in and out through files.
     void largeFile()
     {
-        skipUnderThreadSanitizer();
+        if (underThreadSanitizer())
+            QSKIP("200 MB through one thread: slow and big under the thread sanitizer");
         QTemporaryDir dir;
         const QString in = dir.filePath("big.txt");
         const QString out = dir.filePath("big-out.txt");

@@ -443,6 +443,21 @@ private slots:
             runThrough({"--encoding", "windows-1252", "lshave", "1"}, input, Path::Pipe, 64);
         QCOMPARE(chosen.exitCode, 0);
         QCOMPARE(chosen.out, whole.out);
+        // A file found not to be UTF-8 starts over with its head, which tells its line end:
+        // the lines a step adds end with CR LF here.
+        QByteArray crlf;
+        for (int i = 0; i < 600; ++i)
+            crlf += "a" + QByteArray::number(i) + ",b\r\n";
+        crlf += "x\xe9y,z\r\nt,u\r\n";
+        const QStringList split{"parse", ",", "ownline"};
+        const Result asRead =
+            runThrough(QStringList{"--encoding", "windows-1252"} + split, crlf, Path::Redirect, 0);
+        QVERIFY(asRead.out.startsWith("a0\r\n,\r\nb\r\n"));
+        for (const Path path : {Path::In, Path::Redirect}) {
+            const Result r = runThrough(split, crlf, path, 4096);
+            QCOMPARE(r.exitCode, 0);
+            QCOMPARE(r.out, asRead.out);
+        }
         // Rules that see only bytes make the same of the text read as Windows-1252: their jobs
         // stream a pipe all the same, unless a UTF-8 byte-order mark starts it (as Windows-1252
         // a part of the first line). Reverse reads a pipe whole.
@@ -470,6 +485,36 @@ private slots:
                 QVERIFY2(piped.out == read.out, what);
             }
         }
+    }
+
+    // Standard input from a file is left at its end, however the job read it: what reads it
+    // next finds nothing.
+    void standardInputLeftAtItsEnd_data()
+    {
+        QTest::addColumn<QStringList>("job");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray text = mixedText(3000);
+        QTest::newRow("streamed") << QStringList{"lshave", "1"} << text;
+        QTest::newRow("from the end") << QStringList{"reverse"} << text;
+        QTest::newRow("read whole") << QStringList{"sort"} << text;
+        QTest::newRow("started over, not UTF-8") << QStringList{"reverse"} << text + "caf\xe9\n";
+    }
+    void standardInputLeftAtItsEnd()
+    {
+        QFETCH(QStringList, job);
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt");
+        QVERIFY(writeBytes(in, input));
+        const Result alone = runThrough(job, input, Path::Redirect, 4096);
+        QCOMPARE(alone.exitCode, 0);
+        QProcess shell;
+        shell.setStandardInputFile(in);
+        startRunner(shell, "sh", QStringList{"-c", "\"$0\" \"$@\"; cat", STRANDLOOM_BATCH} + job,
+                    {"STRANDLOOM_BLOCK_BYTES=4096"});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(shell.readAllStandardOutput(), alone.out);
     }
 
     // A file is looked at whole in parts on all cores (two here: the parts meet where the
