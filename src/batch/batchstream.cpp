@@ -484,7 +484,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
 
     // A regular file that is UTF-8 as far as its head goes is taken to be so while the rest is
     // looked at beside the first blocks; nothing is written before the look ends. A file that
-    // turns out not to be starts over after its head, known to be Windows-1252.
+    // turns out not to be starts over from its start, known to be Windows-1252.
     for (bool notUtf8 = false;; notUtf8 = true) {
         TStreamFormat format;
         qsizetype markLength = 0;
@@ -620,7 +620,7 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
                 return got;
             });
             if (!inMemory)
-                cutter.Begin(head); // shared: kept for a start over
+                cutter.Begin(std::move(head)); // read again for a start over
 
             for (;;) {
                 QByteArray block = cutter.Next();
@@ -822,7 +822,8 @@ bool StreamLines(TBatchInput &aInput, std::optional<TFileEncoding> aForced, TStr
             // Nothing was written: whatever failed meanwhile did so on bytes taken wrongly for
             // UTF-8, or because the look stopped it. A stop asked of the run is heard again as
             // the stream starts over.
-            aInput.Rewind(head.size());
+            aInput.Rewind(0);
+            head = readHead(aInput, blockBytes, ended);
             continue;
         }
         if (failure)
