@@ -51,8 +51,8 @@ private:
     std::unique_ptr<TState> fstate;
 };
 
-// The time a run may take: aBase milliseconds, and what aAllowance() adds, asked only once a run
-// has taken aBase.
+// The time a run may take: base milliseconds, and what allowance() adds, asked only once a run
+// has taken base.
 struct TRegExBudget {
     qint64 base;
     std::function<qint64()> allowance;

@@ -950,8 +950,7 @@ std::vector<qsizetype> EqualityClasses(const TStringList &aLines, qsizetype aFir
     if (aCount == 0)
         return {};
     const StoredLines lines(aLines, aFirst, aCount);
-    const TDistinctLines distinct =
-        distinctLines(aCount, [&lines](qsizetype i) { return lines.bytes(i); });
+    const TDistinctLines distinct = DistinctStoredLines(aLines, aFirst, aCount);
     std::vector<bool> startsRun;
     const std::vector<qsizetype> order = orderWithRuns(
         qsizetype(distinct.firstLine.size()), startsRun, [&](const NeighbourVisit &aRuns) {
